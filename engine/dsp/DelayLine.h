@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <vector>
+
+namespace tvl
+{
+
+/** Whole samples in `seconds` at `sampleRate`: the product in single precision, truncated toward
+    zero (so 2.6 s at 48000 Hz is 124799). Any thread. */
+int samplesIn (float seconds, float sampleRate) noexcept;
+
+/** Length of an effect delay line that holds `seconds`: samplesIn plus 4 guard samples
+    (124803 for 2.6 s at 48000 Hz). Any thread. */
+int delayLineLength (float seconds, float sampleRate) noexcept;
+
+/**
+    A circular line of floats with a linearly interpolated read.
+
+    The length is set exactly (effect lines are not powers of two: their lengths are part of the
+    sound), so reads wrap with a conditional subtraction instead of a mask. A read `d` samples
+    behind the write position is valid for 0 <= d < size; a longer delay wraps around the line.
+*/
+class DelayLine
+{
+public:
+    /** Resizes to `numSamples` zeros and puts the write position at 0. Message thread; allocates. */
+    void setSize (int numSamples);
+
+    /** Fills the line with zeros; size and write position stay. Audio thread. */
+    void clear() noexcept;
+
+    /** Number of samples the line holds; 0 before the first setSize. */
+    int getSize() const noexcept { return (int) buffer.size(); }
+
+    /** Position at which the next sample will be written. */
+    int getWritePosition() const noexcept { return writePos; }
+
+    /** Stores `x` at the write position and advances it, wrapping at the size. Audio thread. */
+    void push (float x) noexcept
+    {
+        assert (! buffer.empty());
+        buffer[(std::size_t) writePos] = x;
+
+        if (++writePos == (int) buffer.size())
+            writePos = 0;
+    }
+
+    /** The line `delaySamples` behind the write position, linearly interpolated between the two
+        neighbouring samples (single precision throughout). The sample pushed k pushes ago lies at
+        a delay of k: a read after pushing the current input finds it at a delay of 1, a read
+        before the push finds the previous input there. Audio thread. */
+    float read (float delaySamples) const noexcept
+    {
+        assert (! buffer.empty());
+        const int size = (int) buffer.size();
+
+        float p = (float) writePos - delaySamples;
+
+        while (p < 0.0f)
+            p += (float) size;
+
+        int i = (int) p;
+        const float frac = p - (float) i;
+
+        // p can round up to size itself, and only an unclamped negative delay can go further.
+        if (i >= size)
+            i %= size;
+
+        const int j = (i + 1 == size) ? 0 : i + 1;
+        const float a = buffer[(std::size_t) i];
+        return a + (buffer[(std::size_t) j] - a) * frac;
+    }
+
+private:
+    // state
+    std::vector<float> buffer;
+    int writePos = 0;
+};
+
+} // namespace tvl

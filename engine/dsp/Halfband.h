@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace tvl
+{
+
+/** Taps of the half-band low-pass of the 2x oversampler. */
+inline constexpr int kHalfbandTaps = 47;
+
+/** Two consecutive samples at the doubled rate, in time order. */
+struct OversampledPair
+{
+    float first, second;
+};
+
+/**
+    The 47-tap half-band low-pass FIR (Blackman-windowed sinc, unity gain at 0 Hz) used for 2x
+    up- and downsampling. One instance filters one direction of one channel.
+
+    The history ring stores every sample twice (at slot i and i + 47), so the 47 newest samples
+    always lie contiguously and each output is one straight dot product.
+*/
+class Halfband
+{
+public:
+    /** Designs the taps and clears the history. */
+    Halfband() noexcept;
+
+    /** Clears the history. Audio thread. */
+    void clear() noexcept;
+
+    /** The 47 taps, symmetric around tap 23. */
+    const std::array<float, kHalfbandTaps>& getCoefficients() const noexcept { return coeffs; }
+
+    /** Upsamples one input sample into two samples at twice the rate (zero stuffing, gain 2 to
+        keep the level). Audio thread. */
+    OversampledPair upsample (float x) noexcept;
+
+    /** Low-passes two samples at twice the rate, in time order, and keeps one. Audio thread. */
+    float downsample (float a, float b) noexcept;
+
+private:
+    void store (int slot, float x) noexcept { history[(std::size_t) slot] = history[(std::size_t) (slot + kHalfbandTaps)] = x; }
+    static int nextSlot (int slot) noexcept { return slot >= kHalfbandTaps - 1 ? 0 : slot + 1; }
+    float convolveFrom (int slot) const noexcept;
+
+    // derived coefficients
+    std::array<float, kHalfbandTaps> coeffs {};
+
+    // state
+    std::array<float, 2 * kHalfbandTaps> history {};
+    int pos = 0;
+};
+
+} // namespace tvl

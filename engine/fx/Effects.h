@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/fx/Compressor.h"
+#include "engine/fx/Equaliser.h"
+#include "engine/fx/FxContext.h"
+#include "engine/fx/RackOrder.h"
+
+#include <atomic>
+
+namespace tvl
+{
+
+/**
+    The effects rack: twelve stereo modules that process the engine's mix in place, one after
+    another, in the order of `rackOrder`. A module whose on switch is below 0.5 is skipped and
+    its state stands still. Each module is its own class holding its own state; the rack owns
+    one of each, prepares them and dispatches to them. All memory is allocated in `prepare`.
+*/
+class Effects
+{
+public:
+    /** Builds every module; `prepare` must run before the first `process`. */
+    Effects() = default;
+
+    /** Stores the rate, sizes and clears every line, designs rate-dependent coefficients and
+        resets. Message thread, or the audio thread's prepare step; allocates. Never concurrent
+        with `process`. */
+    void prepare (float newSampleRate);
+
+    /** Clears the rack's audio memory (lines, oversampler histories, one-shot states); filter
+        memories, LFO phases and envelopes persist. Called by prepare. */
+    void reset() noexcept;
+
+    /** Runs the switched-on modules of one complete `rackOrder` over n samples (at most
+        kFxBlock) of both channels, in place. Before the first prepare it outputs silence.
+        Audio thread. */
+    void process (float* left, float* right, int n, const FxContext& ctx) noexcept;
+
+    /** The rate the rack was last prepared for; 48000 before. */
+    float getSampleRate() const noexcept { return sampleRate; }
+
+    /** The processing order, written whole by the message thread and read once per block. */
+    RackOrder rackOrder;
+
+    /** Fracture display: true while the current grid step repeats a slice, false while the
+        fracture is off. Written by the audio thread, read by the editor, relaxed order. */
+    std::atomic<bool> fractureRepeating { false };
+
+    /** Fracture display: grid steps counted modulo 16; keeps its value while the fracture is
+        off. Written by the audio thread, read by the editor, relaxed order. */
+    std::atomic<int> fractureStep { 0 };
+
+private:
+    static bool isOn (const FxContext& ctx, FxModule module) noexcept;
+    void runModule (FxModule module, float* left, float* right, int n, const FxContext& ctx) noexcept;
+
+    // settings
+    float sampleRate = 48000.0f;
+    bool prepared = false;
+
+    // state: one instance of each module
+    Equaliser equaliser;
+    Compressor compressor;
+};
+
+} // namespace tvl

@@ -1,0 +1,172 @@
+#include "engine/fx/Equaliser.h"
+
+#include "params/ParamSpec.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace
+{
+using tvl::FxField;
+
+struct EqSettings
+{
+    float lowDb = 0.0f, midHz = 1000.0f, midDb = 0.0f, highDb = 0.0f;
+};
+
+std::array<float, tvl::kNumFxFields> fxValuesFor (const EqSettings& s)
+{
+    std::array<float, tvl::kNumFxFields> values {};
+
+    for (int i = 0; i < tvl::kNumFxFields; ++i)
+        values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
+
+    values[(size_t) FxField::eq_low] = s.lowDb;
+    values[(size_t) FxField::eq_mid_freq] = s.midHz;
+    values[(size_t) FxField::eq_mid] = s.midDb;
+    values[(size_t) FxField::eq_high] = s.highDb;
+    return values;
+}
+
+// Runs the signal through in effect blocks, as the rack does.
+void run (tvl::Equaliser& eq, std::vector<float>& left, std::vector<float>& right, const EqSettings& s, float sampleRate)
+{
+    const auto values = fxValuesFor (s);
+    tvl::FxContext ctx;
+    ctx.fxValues = values.data();
+    ctx.sampleRate = sampleRate;
+
+    for (size_t b = 0; b < left.size(); b += tvl::kFxBlock)
+    {
+        const int n = (int) std::min<size_t> (tvl::kFxBlock, left.size() - b);
+        eq.process (left.data() + b, right.data() + b, n, ctx);
+    }
+}
+
+// Steady-state gain of a sine: one second to settle, then the amplitude over the next second by
+// correlation with sine and cosine (an integer frequency fits whole cycles, so nothing leaks).
+double toneGainDb (tvl::Equaliser& eq, const EqSettings& s, float sampleRate, double hz)
+{
+    const int second = (int) sampleRate;
+    const double amplitude = 0.25;
+    std::vector<float> left ((size_t) (2 * second)), right;
+
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = (float) (amplitude * std::sin (2.0 * std::numbers::pi * hz * (double) i / sampleRate));
+
+    right = left;
+    run (eq, left, right, s, sampleRate);
+    EXPECT_EQ (left, right) << "both channels must get the same filter";
+
+    double sinSum = 0.0, cosSum = 0.0;
+
+    for (int i = second; i < 2 * second; ++i)
+    {
+        const double phase = 2.0 * std::numbers::pi * hz * (double) i / sampleRate;
+        sinSum += left[(size_t) i] * std::sin (phase);
+        cosSum += left[(size_t) i] * std::cos (phase);
+    }
+
+    const double measured = 2.0 / second * std::hypot (sinSum, cosSum);
+    return 20.0 * std::log10 (measured / amplitude);
+}
+
+double toneGainDb (const EqSettings& s, float sampleRate, double hz)
+{
+    tvl::Equaliser eq;
+    eq.prepare (sampleRate);
+    return toneGainDb (eq, s, sampleRate, hz);
+}
+} // namespace
+
+TEST (Equaliser, EachBandHitsItsGainAtItsFrequency)
+{
+    struct Case { const char* what; float sampleRate; EqSettings settings; double probeHz, expectDb; };
+
+    // Expected figures are the cookbook responses evaluated in double precision.
+    const Case cases[] = {
+        { "low shelf deep bass", 48000.0f, { 15.0f, 1000.0f, 0.0f, 0.0f }, 20.0, 14.982 },
+        { "low shelf corner", 48000.0f, { 15.0f, 1000.0f, 0.0f, 0.0f }, 120.0, 7.5 },
+        { "low shelf above 1 kHz", 48000.0f, { 15.0f, 1000.0f, 0.0f, 0.0f }, 1000.0, 0.005 },
+        { "low shelf cut", 48000.0f, { -15.0f, 1000.0f, 0.0f, 0.0f }, 120.0, -7.5 },
+        { "peak centre", 48000.0f, { 0.0f, 1000.0f, 15.0f, 0.0f }, 1000.0, 15.0 },
+        { "peak 0.85 octave up", 48000.0f, { 0.0f, 1000.0f, 15.0f, 0.0f }, 1000.0 * std::pow (2.0, 0.85), 7.474 },
+        { "peak 0.85 octave down", 48000.0f, { 0.0f, 1000.0f, 15.0f, 0.0f }, 1000.0 * std::pow (2.0, -0.85), 7.5 },
+        { "peak cut", 48000.0f, { 0.0f, 3000.0f, -15.0f, 0.0f }, 3000.0, -15.0 },
+        { "high shelf corner", 48000.0f, { 0.0f, 1000.0f, 0.0f, 15.0f }, 7000.0, 7.5 },
+        { "high shelf top", 48000.0f, { 0.0f, 1000.0f, 0.0f, 15.0f }, 20000.0, 14.993 },
+        { "high shelf below 1 kHz", 48000.0f, { 0.0f, 1000.0f, 0.0f, 15.0f }, 500.0, 0.0005 },
+        { "high shelf corner does not move at 44.1 kHz", 44100.0f, { 0.0f, 1000.0f, 0.0f, 15.0f }, 7000.0, 7.5 },
+        { "bands add in dB", 48000.0f, { 6.0f, 1000.0f, -6.0f, 6.0f }, 1000.0, -6.0 + 0.0013 + 0.002 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // The correlation is exact to about 0.001 dB; single-precision designs add a little more.
+        EXPECT_NEAR (toneGainDb (c.settings, c.sampleRate, c.probeHz), c.expectDb, 0.02);
+    }
+}
+
+TEST (Equaliser, MidFrequencyAboveTheDeviceNyquistIsClampedAndStable)
+{
+    struct Case { float sampleRate, midDb; };
+    const Case cases[] = { { 16000.0f, 15.0f }, { 16000.0f, -15.0f }, { 22050.0f, 15.0f }, { 22050.0f, -15.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, " << c.midDb << " dB");
+        // 10 kHz lies above 0.45 of these rates: the peak moves to 0.45 of the rate.
+        const EqSettings settings { 0.0f, 10000.0f, c.midDb, 0.0f };
+        EXPECT_NEAR (toneGainDb (settings, c.sampleRate, 0.45 * c.sampleRate), c.midDb, 0.02);
+    }
+}
+
+TEST (Equaliser, FlatSettingsPassTheSignalThrough)
+{
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> left (48000), right (48000);
+
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = dist (rng);
+        right[i] = dist (rng);
+    }
+
+    auto outLeft = left, outRight = right;
+    tvl::Equaliser eq;
+    eq.prepare (48000.0f);
+    run (eq, outLeft, outRight, {}, 48000.0f);
+
+    // With every gain at 0 dB each section's numerator equals its denominator bit for bit, so
+    // the recursion is an exact identity.
+    EXPECT_EQ (outLeft, left);
+    EXPECT_EQ (outRight, right);
+}
+
+TEST (Equaliser, AChangedValueIsDesignedAtTheNextCall)
+{
+    tvl::Equaliser eq;
+    eq.prepare (48000.0f);
+
+    struct Step { EqSettings settings; double probeHz, expectDb; };
+    const Step steps[] = {
+        { { 0.0f, 1000.0f, 15.0f, 0.0f }, 1000.0, 15.0 },
+        { { 0.0f, 3000.0f, 15.0f, 0.0f }, 3000.0, 15.0 },
+        { { 0.0f, 3000.0f, -9.0f, 0.0f }, 3000.0, -9.0 },
+        { { 0.0f, 3000.0f, -9.0f, 0.0f }, 1000.0, -1.729 },
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.probeHz);
+        // Same tolerance as the gain table; the last figure is the cookbook response to 0.01 dB.
+        EXPECT_NEAR (toneGainDb (eq, s.settings, 48000.0f, s.probeHz), s.expectDb, 0.02);
+    }
+}
