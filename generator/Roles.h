@@ -21,9 +21,7 @@ struct RoleEntry
     std::string category;
 };
 
-/** The 23 roles keyed by role key ("808" first, "wobble" last); built on first use, thread-safe.
-    A role whose builder is not registered yet has an empty builder.
-*/
+/** The 23 roles keyed by role key ("808" first, "wobble" last); built on first use, thread-safe. */
 const std::map<std::string, RoleEntry>& builders();
 
 } // namespace tvl::gen

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,42 @@ namespace
 
         return -1;
     }
+
+    /** Expects every number within its parameter's range, and whole for integer and switch parameters. */
+    void expectNumbersInRange (const P& p)
+    {
+        for (const auto& [id, value] : p.params)
+        {
+            const int index = tvl::findParam (id);
+
+            if (index < 0 || value.isText)
+                continue;
+
+            const auto& spec = tvl::paramSpecs()[(size_t) index];
+            EXPECT_GE (value.num, (double) spec.min) << id;
+            EXPECT_LE (value.num, (double) spec.max) << id;
+
+            if (spec.kind == tvl::ParamKind::Int || spec.kind == tvl::ParamKind::Bool)
+            {
+                EXPECT_EQ (value.num, std::trunc (value.num)) << id;
+            }
+        }
+    }
+
+    /** Expects routes to fill slots 1 to modCount, each with its source, destination and amount, and no other. */
+    void expectRoutesInSlotsFromOne (const P& p)
+    {
+        for (int slot = 1; slot <= 32; ++slot)
+        {
+            const bool used = slot <= p.modCount;
+
+            for (const char* member : { "_src", "_dst", "_amt" })
+            {
+                const auto id = "mod" + std::to_string (slot) + member;
+                EXPECT_EQ (p.params.count (id), used ? 1u : 0u) << id;
+            }
+        }
+    }
 }
 
 TEST (Roles, TableListsTheRolesInByteOrderWithTheirCategories)
@@ -56,23 +93,26 @@ TEST (Roles, TableListsTheRolesInByteOrderWithTheirCategories)
     EXPECT_THROW (builders().at ("Pluck"), std::out_of_range);
 }
 
-TEST (Roles, RegisteredBuildersReturnTheirRowsCategory)
+TEST (Roles, EveryBuilderReturnsItsCategoryAndValidValuesForEveryGenre)
 {
-    ASSERT_TRUE (builders().at ("sub").builder);
-
     for (const auto& [role, entry] : builders())
     {
-        if (! entry.builder)
-            continue;
-
+        ASSERT_TRUE (entry.builder) << role;
         SCOPED_TRACE (role);
-        for (std::uint32_t seed : { 0u, 1u, 5489u, 0xFFFFFFFFu })
+        for (const auto& genre : profiles())
         {
-            Rand rand (seed);
-            const auto [p, category] = entry.builder (rand, house());
-            EXPECT_EQ (category, entry.category);
-            EXPECT_LE (p.modCount, 32);
-            expectKnownParameters (p);
+            SCOPED_TRACE (genre.name);
+            for (std::uint32_t seed : { 0u, 1u, 7u, 5489u, 0xFFFFFFFFu })
+            {
+                SCOPED_TRACE (seed);
+                Rand rand (seed);
+                const auto [p, category] = entry.builder (rand, genre.profile);
+                EXPECT_EQ (category, entry.category);
+                EXPECT_LE (p.modCount, 32);
+                expectKnownParameters (p);
+                expectNumbersInRange (p);
+                expectRoutesInSlotsFromOne (p);
+            }
         }
     }
 }
