@@ -1,0 +1,102 @@
+// The voice filter, one stereo instance per run, at 48 kHz.
+//
+// Method: fixed-seed noise on both channels, 0.1 s per iteration in 16-sample control steps;
+// each step calls `set` with a cutoff sweeping 200 Hz to 6.4 kHz and back (resonance 0.6,
+// drive 0 or 0.3, the latter running the tanh drive stage), then filters the step with
+// `processBlock`, as a voice does. The per-sample interface runs alongside (perSample:1) to show
+// what the block form saves. The input copy into the working buffers is included (a few per cent
+// of the cheapest run).
+//
+// Guards: the worst case the synthesizer allows, 16 voices with two filters each, costs 32 times
+// the cpu_per_audio_s counter (CPU seconds per second of audio); it must leave room on one core.
+
+#include "engine/Filter.h"
+#include "engine/Rng.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+constexpr float kRate = 48000.0f;
+constexpr int kSamples = 4800;
+constexpr int kSteps = kSamples / tvl::kRenderStep;
+
+std::vector<float> noise (std::uint32_t seed)
+{
+    tvl::Rng rng (seed);
+    std::vector<float> x (kSamples);
+    for (auto& v : x)
+        v = 0.5f * rng.bipolar();
+    return x;
+}
+
+// One sweep up and down per iteration, exponential in frequency.
+std::vector<float> sweptCutoffs()
+{
+    std::vector<float> cutoffs (kSteps);
+    for (int s = 0; s < kSteps; ++s)
+    {
+        const float up = 0.5f - 0.5f * std::cos (2.0f * std::numbers::pi_v<float> * (float) s / (float) kSteps);
+        cutoffs[(size_t) s] = 200.0f * std::exp2 (5.0f * up);
+    }
+    return cutoffs;
+}
+
+void voiceFilter (benchmark::State& state)
+{
+    const auto type = static_cast<tvl::FilterType> (state.range (0));
+    const bool perSample = state.range (1) != 0;
+    const float drive = state.range (2) != 0 ? 0.3f : 0.0f;
+
+    tvl::Filter filter;
+    filter.prepare ({ kRate, tvl::kRenderStep, 2 });
+
+    const auto inputLeft = noise (1);
+    const auto inputRight = noise (2);
+    const auto cutoffs = sweptCutoffs();
+    std::vector<float> left (kSamples), right (kSamples);
+
+    for (auto _ : state)
+    {
+        std::copy (inputLeft.begin(), inputLeft.end(), left.begin());
+        std::copy (inputRight.begin(), inputRight.end(), right.begin());
+
+        for (int s = 0; s < kSteps; ++s)
+        {
+            filter.set (type, cutoffs[(size_t) s], 0.6f, drive, kRate);
+            float* l = left.data() + s * tvl::kRenderStep;
+            float* r = right.data() + s * tvl::kRenderStep;
+
+            if (perSample)
+            {
+                for (int i = 0; i < tvl::kRenderStep; ++i)
+                {
+                    l[i] = filter.process (0, l[i]);
+                    r[i] = filter.process (1, r[i]);
+                }
+            }
+            else
+            {
+                filter.processBlock (l, r, tvl::kRenderStep, 1.0f);
+            }
+        }
+
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["cpu_per_audio_s"] = benchmark::Counter ((double) kSamples / (double) kRate,
+                                                            benchmark::Counter::kIsIterationInvariantRate
+                                                                | benchmark::Counter::kInvert);
+}
+}
+
+BENCHMARK (voiceFilter)
+    ->ArgNames ({ "type", "perSample", "driven" })
+    ->ArgsProduct ({ benchmark::CreateDenseRange (0, 7, 1), { 0, 1 }, { 0, 1 } });
