@@ -11,6 +11,16 @@ void Effects::prepare (float newSampleRate)
     assert (newSampleRate > 0.0f);
     sampleRate = newSampleRate;
 
+    distortion.prepare (sampleRate);
+    fracture.prepare (sampleRate);
+    chorus.prepare (sampleRate);
+    flanger.prepare (sampleRate);
+    phaser.prepare (sampleRate);
+    hyper.prepare (sampleRate);
+    freqShifter.prepare (sampleRate);
+    resonator.prepare (sampleRate);
+    delay.prepare (sampleRate);
+    reverb.prepare (sampleRate);
     equaliser.prepare (sampleRate);
     compressor.prepare (sampleRate);
 
@@ -20,6 +30,16 @@ void Effects::prepare (float newSampleRate)
 
 void Effects::reset() noexcept
 {
+    distortion.reset();
+    fracture.reset();
+    chorus.reset();
+    flanger.reset();
+    phaser.reset();
+    hyper.reset();
+    freqShifter.reset();
+    resonator.reset();
+    delay.reset();
+    reverb.reset();
     equaliser.reset();
     compressor.reset();
 }
@@ -58,21 +78,22 @@ void Effects::runModule (FxModule module, float* left, float* right, int n, cons
 {
     switch (module)
     {
+        case FxModule::distortion:  distortion.process (left, right, n, ctx); break;
+        case FxModule::fracture:
+            fracture.process (left, right, n, ctx);
+            fractureRepeating.store (fracture.isRepeating(), std::memory_order_relaxed);
+            fractureStep.store (fracture.getStep(), std::memory_order_relaxed);
+            break;
+        case FxModule::chorus:      chorus.process (left, right, n, ctx); break;
+        case FxModule::flanger:     flanger.process (left, right, n, ctx); break;
+        case FxModule::phaser:      phaser.process (left, right, n, ctx); break;
+        case FxModule::hyper:       hyper.process (left, right, n, ctx); break;
+        case FxModule::freqshift:   freqShifter.process (left, right, n, ctx); break;
+        case FxModule::resonator:   resonator.process (left, right, n, ctx); break;
+        case FxModule::delay:       delay.process (left, right, n, ctx); break;
+        case FxModule::reverb:      reverb.process (left, right, n, ctx); break;
         case FxModule::eq:          equaliser.process (left, right, n, ctx); break;
         case FxModule::compressor:  compressor.process (left, right, n, ctx); break;
-
-        // Not built yet: these leave the signal as it is.
-        case FxModule::distortion:
-        case FxModule::fracture:
-        case FxModule::chorus:
-        case FxModule::flanger:
-        case FxModule::phaser:
-        case FxModule::hyper:
-        case FxModule::freqshift:
-        case FxModule::resonator:
-        case FxModule::delay:
-        case FxModule::reverb:
-            break;
     }
 }
 

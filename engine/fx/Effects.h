@@ -1,7 +1,17 @@
 #pragma once
 
+#include "engine/fx/Chorus.h"
 #include "engine/fx/Compressor.h"
+#include "engine/fx/Delay.h"
+#include "engine/fx/Distortion.h"
 #include "engine/fx/Equaliser.h"
+#include "engine/fx/Flanger.h"
+#include "engine/fx/Fracture.h"
+#include "engine/fx/FreqShifter.h"
+#include "engine/fx/Hyper.h"
+#include "engine/fx/Phaser.h"
+#include "engine/fx/Resonator.h"
+#include "engine/fx/Reverb.h"
 #include "engine/fx/FxContext.h"
 #include "engine/fx/RackOrder.h"
 
@@ -59,6 +69,16 @@ private:
     bool prepared = false;
 
     // state: one instance of each module
+    Distortion distortion;
+    Fracture fracture;
+    Chorus chorus;
+    Flanger flanger;
+    Phaser phaser;
+    Hyper hyper;
+    FreqShifter freqShifter;
+    Resonator resonator;
+    Delay delay;
+    Reverb reverb;
     Equaliser equaliser;
     Compressor compressor;
 };

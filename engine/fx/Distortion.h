@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/dsp/Halfband.h"
+#include "engine/fx/FxContext.h"
+
+#include <array>
+
+namespace tvl
+{
+
+/** The "dist_mode" choices; any other number shapes as soft. */
+enum class DistMode : int
+{
+    soft,
+    hard,
+    fold,
+    tube,
+    crush,
+    rectify
+};
+
+/**
+    Effect module 0: a waveshaper in six modes, then a one-pole tone low-pass and a dry/wet mix.
+
+    Every mode but crush shapes at twice the rate between two half-band filters, which together
+    delay the wet signal by 22.5 samples; the dry path is not delayed to match. Crush quantises
+    and holds at the base rate and adds no delay. Tube and rectify add a DC blocker after the
+    downsampler, because their curves are asymmetric.
+*/
+class Distortion
+{
+public:
+    /** Stores the rate. Message thread. */
+    void prepare (float newSampleRate) noexcept;
+
+    /** Clears the oversampler histories; tone, DC blocker and crush memories persist by design.
+        Audio thread. */
+    void reset() noexcept;
+
+    /** Distorts n samples of both channels in place. Audio thread. */
+    void process (float* left, float* right, int n, const FxContext& ctx) noexcept;
+
+private:
+    struct Settings
+    {
+        float drive, gain, toneCoeff, levels, compensation, mix;
+    };
+
+    void processCrush (float* left, float* right, int n, const Settings& s) noexcept;
+
+    template <typename Shape>
+    void processOversampled (float* x, int n, int channel, bool blockDc, const Settings& s, Shape shape) noexcept;
+
+    // settings
+    float sampleRate = 48000.0f;
+
+    // state: per channel (left, right)
+    std::array<float, 2> tone {};
+    std::array<std::array<float, 2>, 2> dcBlocker {};   // previous input, previous output
+    std::array<float, 2> crushHeld {};
+    float crushCount = 0.0f;                             // shared by both channels
+    std::array<Halfband, 4> halfbands;                   // upsampler left, right, downsampler left, right
+};
+
+} // namespace tvl

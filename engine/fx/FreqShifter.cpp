@@ -1,0 +1,84 @@
+#include "engine/fx/FreqShifter.h"
+
+#include "engine/dsp/DryWet.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace tvl
+{
+
+namespace
+{
+    constexpr float kTwoPi = 6.2831855f;
+
+    // The two halves of a 90-degree phase-difference network; chain A is used one sample late.
+    constexpr std::array<float, FreqShifter::numSections> kChainA { 0.6923878f, 0.9360654f, 0.9882295f, 0.9987488f };
+    constexpr std::array<float, FreqShifter::numSections> kChainB { 0.4021921f, 0.8561711f, 0.9722909f, 0.9952885f };
+}
+
+void FreqShifter::prepare (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+}
+
+float FreqShifter::runChain (Chain& chain, const std::array<float, numSections>& coeffs, float x) noexcept
+{
+    for (int k = 0; k < numSections; ++k)
+    {
+        auto& s = chain[(std::size_t) k];
+        const float y = coeffs[(std::size_t) k] * (x + s.y2) - s.x2;
+        s.x2 = s.x1;
+        s.x1 = x;
+        s.y2 = s.y1;
+        s.y1 = y;
+        x = y;
+    }
+
+    return x;
+}
+
+void FreqShifter::process (float* left, float* right, int n, const FxContext& ctx) noexcept
+{
+    const float increment = ctx.value (FxField::fsh_shift) / sampleRate;
+    const float feedbackAmount = ctx.value (FxField::fsh_feedback);
+    const float mix = ctx.value (FxField::fsh_mix);
+
+    float* const channels[2] = { left, right };
+    auto sectionsA = chainA;
+    auto sectionsB = chainB;
+    auto late = delayed;
+    auto fed = feedback;
+    float ph = phase;
+
+    for (int i = 0; i < n; ++i)
+    {
+        // floor rather than a single wrap, so negative shifts stay in 0..1 too.
+        ph = ph + increment;
+        ph = ph - std::floor (ph);
+        const float si = std::sin (kTwoPi * ph);
+        const float co = std::cos (kTwoPi * ph);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const float x = channels[c][i];
+            const float v = x + fed[(std::size_t) c] * feedbackAmount;
+            const float a = runChain (sectionsA[(std::size_t) c], kChainA, v);
+            const float b = runChain (sectionsB[(std::size_t) c], kChainB, v);
+
+            const float o = b * si + late[(std::size_t) c] * co;
+            late[(std::size_t) c] = a;
+            fed[(std::size_t) c] = std::tanh (o);
+
+            channels[c][i] = mixDryWet (x, o, mix);
+        }
+    }
+
+    chainA = sectionsA;
+    chainB = sectionsB;
+    delayed = late;
+    feedback = fed;
+    phase = ph;
+}
+
+} // namespace tvl

@@ -1,0 +1,294 @@
+#include "engine/fx/Distortion.h"
+
+#include "params/ParamSpec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace
+{
+using tvl::DistMode;
+using tvl::FxField;
+
+constexpr float kRate = 48000.0f;
+
+struct DistSettings
+{
+    DistMode mode = DistMode::soft;
+    float drive = 0.4f, toneHz = 20000.0f, mix = 1.0f;
+};
+
+class DistortionRun
+{
+public:
+    explicit DistortionRun (const DistSettings& s)
+    {
+        for (int i = 0; i < tvl::kNumFxFields; ++i)
+            values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
+
+        values[(size_t) FxField::dist_mode] = (float) s.mode;
+        values[(size_t) FxField::dist_drive] = s.drive;
+        values[(size_t) FxField::dist_tone] = s.toneHz;
+        values[(size_t) FxField::dist_mix] = s.mix;
+        ctx.fxValues = values.data();
+        distortion.prepare (kRate);
+        distortion.reset();
+    }
+
+    // The same signal on both channels (their states are separate, so they must agree).
+    std::vector<float> process (std::vector<float> left, int blockLength = tvl::kFxBlock)
+    {
+        auto right = left;
+
+        for (size_t b = 0; b < left.size(); b += (size_t) blockLength)
+            distortion.process (left.data() + b, right.data() + b,
+                                (int) std::min<size_t> ((size_t) blockLength, left.size() - b), ctx);
+
+        EXPECT_EQ (left, right);
+        return left;
+    }
+
+private:
+    std::array<float, tvl::kNumFxFields> values {};
+    tvl::FxContext ctx;
+    tvl::Distortion distortion;
+};
+
+const DistMode kAllModes[] = { DistMode::soft, DistMode::hard, DistMode::fold,
+                               DistMode::tube, DistMode::crush, DistMode::rectify };
+
+std::vector<float> sine (double hz, double amplitude, int length)
+{
+    std::vector<float> x ((size_t) length);
+
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = (float) (amplitude * std::sin (2.0 * std::numbers::pi * hz * (double) i / kRate));
+
+    return x;
+}
+
+std::vector<float> noise (int length, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> x ((size_t) length);
+
+    for (auto& v : x)
+        v = dist (rng);
+
+    return x;
+}
+
+// The Fourier coefficient of x at `hz` over [from, end), which must hold whole cycles.
+std::complex<double> component (const std::vector<float>& x, double hz, size_t from)
+{
+    std::complex<double> sum;
+
+    for (size_t i = from; i < x.size(); ++i)
+        sum += (double) x[i] * std::polar (1.0, -2.0 * std::numbers::pi * hz * (double) i / kRate);
+
+    return sum * (2.0 / (double) (x.size() - from));
+}
+
+double rms (const std::vector<float>& x, size_t from)
+{
+    double sum = 0.0;
+
+    for (size_t i = from; i < x.size(); ++i)
+        sum += (double) x[i] * x[i];
+
+    return std::sqrt (sum / (double) (x.size() - from));
+}
+
+double mean (const std::vector<float>& x, size_t from)
+{
+    double sum = 0.0;
+
+    for (size_t i = from; i < x.size(); ++i)
+        sum += x[i];
+
+    return sum / (double) (x.size() - from);
+}
+
+// The held values of the crush mode, recovered from the tone low-pass output by inverting
+// y[n] = y[n-1] + (h[n] - y[n-1]) c.
+std::vector<double> heldValues (const std::vector<float>& y, float toneHz)
+{
+    const double c = 1.0 - std::exp (-2.0 * std::numbers::pi * toneHz / kRate);
+    std::vector<double> held (y.size());
+    double previous = 0.0;
+
+    for (size_t i = 0; i < y.size(); ++i)
+    {
+        held[i] = previous + ((double) y[i] - previous) / c;
+        previous = y[i];
+    }
+
+    return held;
+}
+} // namespace
+
+TEST (Distortion, MixZeroReturnsTheInputInEveryMode)
+{
+    const auto in = noise (4800, 1);
+
+    for (auto mode : kAllModes)
+    {
+        SCOPED_TRACE ((int) mode);
+        DistortionRun run ({ mode, 1.0f, 3000.0f, 0.0f });
+        EXPECT_EQ (run.process (in), in);
+    }
+}
+
+TEST (Distortion, OversampledPathDelaysTheWetSignalByTwentyTwoAndAHalfSamples)
+{
+    // At drive 0 soft and hard modes are linear for a small signal, so the chain is the two
+    // half-band filters (a pure delay in the pass band) followed by the tone low-pass.
+    const double hz = 750.0;   // 64 samples per cycle: the window below holds whole cycles
+    const double omega = 2.0 * std::numbers::pi * hz / kRate;
+    const double c = 1.0 - std::exp (-2.0 * std::numbers::pi * 20000.0 / kRate);
+    const auto tone = c / (1.0 - (1.0 - c) * std::polar (1.0, -omega));
+    const auto expected = tone * std::polar (1.0, -omega * 22.5);
+
+    for (auto mode : { DistMode::soft, DistMode::hard })
+    {
+        SCOPED_TRACE ((int) mode);
+        DistortionRun run ({ mode, 0.0f, 20000.0f, 1.0f });
+        const auto in = sine (hz, 0.001, 9600);
+        const auto out = run.process (in);
+        const auto response = component (out, hz, 3200) / component (in, hz, 3200);
+
+        // Pass-band ripple of the half-band pair and tanh's curvature at 0.001 are far below
+        // this; a delay off by one sample would miss the phase by 0.1 rad.
+        EXPECT_NEAR (std::abs (response), std::abs (expected), 1.0e-4);
+        EXPECT_NEAR (std::arg (response / expected), 0.0, 1.0e-3);
+    }
+}
+
+TEST (Distortion, SteadyInputSettlesToTheShapedLevel)
+{
+    struct Case { DistMode mode; float drive, input; double expect; };
+    const Case cases[] = {
+        { DistMode::soft, 0.0f, 0.5f, std::tanh (0.5) },
+        { DistMode::soft, 1.0f, 0.5f, 1.0 / 2.2 },      // +36 dB drives tanh into its ceiling
+        { DistMode::hard, 1.0f, 1.0f, 1.0 / 2.2 },      // clipped at 1, then compensated
+        { DistMode::hard, 1.0f, -3.0f, -1.0 / 2.2 },
+        { DistMode::hard, 0.5f, 0.01f, 0.01 * std::pow (10.0, 0.9) / 1.6 },
+        { DistMode::fold, 0.0f, 1.0f, 0.8 },            // 0.8 sin(pi/2)
+        { DistMode::fold, 1.0f, 1.0f, 0.0 },            // 0.8 sin(5 pi)
+        { DistMode::fold, 1.0f, 0.1f, 0.8 * std::sin (0.5 * std::numbers::pi) },
+        { DistMode::tube, 1.0f, 0.5f, 0.0 },            // the DC blocker removes any steady level
+        { DistMode::tube, 1.0f, -0.5f, 0.0 },
+        { DistMode::rectify, 1.0f, -0.5f, 0.0 },
+        { DistMode::crush, 1.0f, 0.3f, 0.25 },          // steps of 1/8
+        { DistMode::crush, 0.0f, 0.3f, std::round (0.3 * 65536.0) / 65536.0 },
+        { (DistMode) 9, 0.0f, 0.5f, std::tanh (0.5) },  // an unknown mode shapes as soft
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << (int) c.mode << ", drive " << c.drive << ", input " << c.input);
+        DistortionRun run ({ c.mode, c.drive, 12000.0f, 1.0f });
+        const auto out = run.process (std::vector<float> (12000, c.input));
+        // The half-band taps sum to 1 only to float rounding, and the DC blocker's pole at 0.995
+        // has decayed below 1e-20 after a quarter of a second.
+        EXPECT_NEAR (out.back(), c.expect, 2.0e-5);
+    }
+}
+
+TEST (Distortion, TubeAndRectifyMakeEvenHarmonicsWithoutDc)
+{
+    struct Case { DistMode mode; bool even; };
+    const Case cases[] = { { DistMode::soft, false }, { DistMode::hard, false }, { DistMode::fold, false },
+                           { DistMode::tube, true }, { DistMode::rectify, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.mode);
+        DistortionRun run ({ c.mode, 0.5f, 20000.0f, 1.0f });
+        const auto out = run.process (sine (750.0, 0.5, 48000));
+
+        // The second harmonic's amplitude against the output's peak-equivalent level: float
+        // noise for the symmetric curves, a clear share for the asymmetric ones (tube measured
+        // 0.09; rectify folds the whole sine onto its even harmonics).
+        const double second = std::abs (component (out, 1500.0, 24000)) / (rms (out, 24000) * std::sqrt (2.0));
+        if (c.even)
+            EXPECT_GT (second, 0.05);
+        else
+            EXPECT_LT (second, 1.0e-4);
+
+        EXPECT_NEAR (mean (out, 24000), 0.0, 1.0e-3);
+    }
+}
+
+TEST (Distortion, CrushHoldsAndQuantisesAtTheBaseRate)
+{
+    struct Case { float drive, rampStep; std::vector<int> runs; double levels; };
+    const Case cases[] = {
+        { 0.0f, 0.001f, { 1 }, 65536.0 },
+        { 1.0f, 0.01f, { 24 }, 8.0 },
+        { 0.5f, 0.01f, { 12, 13 }, std::exp2 (9.5) },   // a hold of 12.5 alternates 12 and 13
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.drive);
+        DistortionRun run ({ DistMode::crush, c.drive, 20000.0f, 1.0f });
+        std::vector<float> ramp (480);
+        for (size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = (float) i * c.rampStep;
+
+        const auto held = heldValues (run.process (ramp), 20000.0f);
+
+        std::vector<int> lengths { 1 };
+        for (size_t i = 1; i < held.size(); ++i)
+        {
+            // Recovery through the low-pass is exact to about 1e-6 here.
+            if (std::abs (held[i] - held[i - 1]) < 1.0e-4)
+                ++lengths.back();
+            else
+                lengths.push_back (1);
+
+            EXPECT_NEAR (held[i] * c.levels, std::round (held[i] * c.levels), 0.05) << i;
+        }
+
+        // The first hold starts with the counter at 0 and the last is cut off by the end.
+        for (size_t k = 1; k + 1 < lengths.size(); ++k)
+            EXPECT_TRUE (std::find (c.runs.begin(), c.runs.end(), lengths[k]) != c.runs.end()) << k << ": " << lengths[k];
+
+        if (c.runs.size() == 2)
+        {
+            for (size_t k = 2; k + 1 < lengths.size(); ++k)
+                EXPECT_NE (lengths[k], lengths[k - 1]);
+        }
+    }
+
+    // Drive 0 holds every sample at once: no delay, as the oversampled modes have.
+    DistortionRun run ({ DistMode::crush, 0.0f, 20000.0f, 1.0f });
+    const auto in = sine (750.0, 0.5, 960);
+    const auto held = heldValues (run.process (in), 20000.0f);
+    for (size_t i = 0; i < in.size(); ++i)
+        EXPECT_NEAR (held[i], in[i], 1.0 / 65536.0) << i;
+}
+
+TEST (Distortion, SameInputGivesIdenticalOutputForAnyBlockSplit)
+{
+    const auto in = noise (9600, 2);
+
+    for (auto mode : kAllModes)
+    {
+        SCOPED_TRACE ((int) mode);
+        const DistSettings settings { mode, 0.73f, 5000.0f, 0.8f };
+        DistortionRun a (settings), b (settings), c (settings);
+        const auto reference = a.process (in);
+        EXPECT_EQ (b.process (in), reference);
+        EXPECT_EQ (c.process (in, 7), reference);
+    }
+}
