@@ -11,6 +11,9 @@ inline constexpr int kNumVoices = 16;
 /** Samples per control step: modulation, LFOs, glide and filter coefficients update once per step. */
 inline constexpr int kRenderStep = 16;
 
+/** The most unison copies a wavetable oscillator plays. */
+inline constexpr int kMaxUnison = 16;
+
 /** Points of a drawn LFO shape, sampled at x = i / kLfoTableSize. */
 inline constexpr int kLfoTableSize = 256;
 

@@ -1,0 +1,218 @@
+#include "engine/Engine.h"
+
+#include "params/Divisions.h"
+#include "params/Warmup.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace tvl
+{
+
+namespace
+{
+    constexpr int kMasterParam = kGlobalBase;
+    constexpr int kArpOnParam = kArpBase, kArpLatchParam = kArpBase + 6;
+
+    int lfoParam (int lfo, int member) noexcept { return kLfoBase + lfo * kLfoStride + member; }
+
+    // Members of an LFO's parameter block.
+    constexpr int kLfoRate = 1, kLfoSync = 3, kLfoDiv = 4;
+
+    float dbToGain (float db) noexcept { return std::pow (10.0f, db / 20.0f); }
+}
+
+Engine::Engine()
+{
+    // Every lazily built table the audio thread can reach is built here, not in the first render.
+    warmUpParamTables();
+
+    static const std::shared_ptr<const WavetableBank> shared = std::make_shared<const WavetableBank>();
+    bank = shared;
+
+    for (auto& table : lfoTables)
+    {
+        for (int i = 0; i < kLfoTableSize; ++i)
+        {
+            const float x = (float) i / (float) kLfoTableSize;
+            table.halves[1][i] = x < 0.5f ? 4.0f * x - 1.0f : 3.0f - 4.0f * x;
+        }
+
+        table.active.store (1, std::memory_order_relaxed);
+    }
+
+    for (auto& ptr : userTablePtrs)
+        ptr.store (nullptr, std::memory_order_relaxed);
+
+    const auto& specs = paramSpecs();
+
+    for (int p = 0; p < kNumParams; ++p)
+    {
+        paramValues[(size_t) p].store (specs[(size_t) p].defaultValue, std::memory_order_relaxed);
+        normValues[(size_t) p] = specs[(size_t) p].toNormalised (specs[(size_t) p].defaultValue);
+    }
+}
+
+void Engine::prepare (double newSampleRate)
+{
+    assert (newSampleRate > 0.0);
+    sampleRate = newSampleRate;
+
+    for (auto& voice : voices)
+    {
+        voice.gate = false;
+
+        for (auto& env : voice.envs)
+        {
+            env.stage = EnvStage::idle;
+            env.level = 0.0f;
+        }
+
+        voice.prepare ((float) sampleRate);
+    }
+
+    effects.prepare ((float) sampleRate);
+    masterGain = dbToGain (param (kMasterParam));
+    prepared = true;
+}
+
+void Engine::setParam (int index, float plain) noexcept
+{
+    // A non-finite value would latch into the master gain or a filter's memories for good.
+    if (index < 0 || index >= kNumParams || ! std::isfinite (plain))
+        return;
+
+    auto& stored = paramValues[(size_t) index];
+
+    if (stored.load (std::memory_order_relaxed) == plain)
+        return;
+
+    stored.store (plain, std::memory_order_relaxed);
+    normValues[(size_t) index] = paramSpecs()[(size_t) index].toNormalised (plain);
+}
+
+void Engine::render (float* left, float* right, int n) noexcept
+{
+    assert (left != right);
+    assert (n >= 0);
+
+    renderCounter.fetch_add (1, std::memory_order_seq_cst);
+
+    std::fill (left, left + n, 0.0f);
+    std::fill (right, right + n, 0.0f);
+
+    if (prepared)
+    {
+        const double beatStart = beatPosition;
+        const double beatsPerSample = (double) bpm / 60.0 / sampleRate;
+        const bool arpOn = param (kArpOnParam) > 0.5f;
+        updateArpeggiatorSwitch (arpOn);
+
+        for (int i = 0; i < n; i += kRenderStep)
+        {
+            const int len = std::min (kRenderStep, n - i);
+
+            if (arpOn)
+            {
+                const double span = (double) len * beatsPerSample;
+                const double from = playing ? beatStart + (double) i * beatsPerSample : arp.freeBeat;
+
+                if (! playing)
+                    arp.freeBeat = from + span;
+
+                arp.process (*this, from, from + span);
+            }
+
+            for (auto& voice : voices)
+                if (voice.isActive())
+                    voice.render (*this, left + i, right + i, len);
+
+            advanceGlobalLfos (len, beatStart + (double) (i + len) * beatsPerSample);
+        }
+
+        renderEffects (left, right, n, beatStart);
+        beatPosition = beatStart + (double) n * beatsPerSample;
+        applyMasterGain (left, right, n);
+    }
+
+    renderCounter.fetch_add (1, std::memory_order_seq_cst);
+}
+
+void Engine::updateArpeggiatorSwitch (bool arpOn) noexcept
+{
+    if (arpOn != arp.wasOn)
+    {
+        // Keys held across the switch must neither drone under the arpeggio nor stay on the note
+        // stack, where mono fall-back and the effects would keep using them.
+        if (arpOn)
+            releaseEveryVoice();
+        else
+            arp.clear (*this);
+
+        arp.wasOn = arpOn;
+    }
+
+    if (arpOn && param (kArpLatchParam) < 0.5f)
+        arp.dropReleasedKeys (*this);
+}
+
+void Engine::advanceGlobalLfos (int n, double stepEndBeat) noexcept
+{
+    for (int j = 0; j < kNumLfos; ++j)
+    {
+        const bool synced = param (lfoParam (j, kLfoSync)) > 0.5f;
+        const float divisionBeats = lfoDivision ((int) param (lfoParam (j, kLfoDiv))) * 4.0f;
+        const float old = lfoPhases[(size_t) j];
+
+        if (playing && synced)
+        {
+            const double t = stepEndBeat / (double) divisionBeats;
+            const float now = (float) (t - std::floor (t));
+            lfoPhases[(size_t) j] = now;
+
+            if (old > now)
+                lfoRandoms[(size_t) j] = rng.bipolar();
+
+            continue;
+        }
+
+        const float rate = synced ? bpm / 60.0f / divisionBeats : param (lfoParam (j, kLfoRate));
+        const float t = old + rate * (float) n / (float) sampleRate;
+
+        if (t >= 1.0f)
+            lfoRandoms[(size_t) j] = rng.bipolar();
+
+        lfoPhases[(size_t) j] = t - std::floor (t);
+    }
+}
+
+void Engine::applyMasterGain (float* left, float* right, int n) noexcept
+{
+    const float target = dbToGain (param (kMasterParam));
+    const float coefficient = std::exp (-1.0f / ((float) sampleRate * 0.005f));
+    float gain = masterGain;
+
+    for (int t = 0; t < n; ++t)
+    {
+        gain += (target - gain) * (1.0f - coefficient);
+        left[t] *= gain;
+        right[t] *= gain;
+    }
+
+    masterGain = gain;
+}
+
+int Engine::activeVoices() const noexcept
+{
+    return (int) std::count_if (voices.begin(), voices.end(), [] (const Voice& v) { return v.isActive(); });
+}
+
+bool Engine::isGlobalSource (ModSource source) noexcept
+{
+    const int s = (int) source;
+    return (s >= (int) ModSource::lfo1 && s <= (int) ModSource::lfo8)
+        || (s >= (int) ModSource::modwheel && s <= (int) ModSource::macro4);
+}
+
+} // namespace tvl

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "engine/Arpeggiator.h"
+#include "engine/EngineConstants.h"
+#include "engine/LfoTable.h"
+#include "engine/ModMatrix.h"
+#include "engine/ModSource.h"
+#include "engine/Rng.h"
+#include "engine/Voice.h"
+#include "engine/fx/Effects.h"
+#include "engine/wavetable/WavetableBank.h"
+#include "params/ParamSpec.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tvl
+{
+
+/** Most notes the held-note stack keeps, and most notes one key's chord starts. */
+inline constexpr int kMaxStackNotes = 8;
+
+/** Value of "voice_mode". */
+enum class VoiceMode : int
+{
+    poly = 0,
+    mono = 1,
+    legato = 2
+};
+
+/**
+    The whole synthesizer behind one plain interface: parameter values, notes and controller
+    values go in, stereo blocks come out.
+
+    Work runs in control steps of kRenderStep samples (the arpeggiator, each sounding voice, the
+    global LFOs), then through the effects rack in blocks of kFxBlock samples under the global
+    modulation of the effect parameters, then through the master gain with a 5 ms smoothing. One engine is driven from the audio thread; `setUserTable`,
+    `setLfoTable` and `tableFor` may also be called from the message thread while it renders.
+    `prepare` must come before the first `render`; until then `render` outputs silence.
+*/
+class Engine
+{
+public:
+    /** Builds the engine, the shared built-in bank (first engine only) and every static table
+        the audio thread reaches. Message thread; allocates. */
+    Engine();
+
+    /** Stores the rate, silences every voice and readies voices and effects; note stack and chord
+        memory stay. Message thread, or the audio thread's prepare step; allocates. */
+    void prepare (double newSampleRate);
+
+    /** One parameter's plain value by parameter index; an index outside the table or a
+        non-finite value is ignored. Audio thread. */
+    void setParam (int index, float plain) noexcept;
+
+    /** The plain value of a parameter. Any thread (relaxed read). */
+    float param (int index) const noexcept { return paramValues[(size_t) index].load (std::memory_order_relaxed); }
+
+    /** A key goes down, velocity 0..1: chord expansion, then the voices, or the arpeggiator's
+        held list while it is on. Audio thread. */
+    void noteOn (int note, float velocity) noexcept;
+
+    /** A key goes up: releases the notes its note-on started. Audio thread. */
+    void noteOff (int note) noexcept;
+
+    /** Releases every voice and forgets the held notes, the arpeggiator's notes and the chord
+        memory. Audio thread. */
+    void allNotesOff() noexcept;
+
+    /** Starts one sounding note through the voice mode's allocation; used by the keys and the
+        arpeggiator. Audio thread. */
+    void voiceOn (int note, float velocity) noexcept;
+
+    /** Ends one sounding note (mono and legato fall back to the newest held note). Audio thread. */
+    void voiceOff (int note) noexcept;
+
+    /** Overwrites n >= 0 samples of both buffers, which must be different, with the output.
+        Audio thread. */
+    void render (float* left, float* right, int n) noexcept;
+
+    /** The number of voices whose amplitude envelope is not idle. Audio thread. */
+    int activeVoices() const noexcept;
+
+    /** Writes kNumParams modulation offsets: the newest sounding voice's (0 without one), with
+        the effect parameters' replaced by the global offsets of the last effect block.
+        Audio thread. */
+    void captureModulation (float* out) const noexcept;
+
+    /** The table oscillator osc (0..2) reads: its user table when chosen and present, else the
+        built-in table of its choice (0 for an empty user slot). Audio or message thread; the
+        table stays valid while current or retired. */
+    const Wavetable* tableFor (int osc) const noexcept;
+
+    /** Replaces oscillator slot's (0..2) user table; the old one is retired and released only
+        once no render can still read it. Message thread; allocates. */
+    void setUserTable (int slot, std::shared_ptr<const Wavetable> table);
+
+    /** Replaces the drawn shape of LFO lfo (0..7) by kLfoTableSize values. May wait (yielding)
+        for the render that was running at this LFO's previous switch. Message thread. */
+    void setLfoTable (int lfo, const float* values);
+
+    /** True for the sources that exist once for the whole engine: the LFOs, mod wheel,
+        aftertouch and macros. Any thread. */
+    static bool isGlobalSource (ModSource source) noexcept;
+
+    /** A user table replaced while a render may still have been reading it. */
+    struct RetiredTable
+    {
+        std::shared_ptr<const Wavetable> table;
+        std::uint64_t renderCountAtRetire = 0;   ///< the render counter when it was replaced
+    };
+
+    std::shared_ptr<const WavetableBank> bank;   ///< the built-in tables, shared by every engine
+    Effects effects;                             ///< the rack; its `rackOrder` is written by the message thread
+    std::array<Voice, kNumVoices> voices;
+    ParamValues paramValues;                     ///< plain value per parameter index
+    std::array<float, kNumParams> normValues {}; ///< the same values normalised, for modulation
+    Rng rng;                                     ///< every random draw of the engine, in order
+    double sampleRate = 48000.0;
+    float pitchBend = 0.0f;                      ///< -1..1, written by the processor
+    float modWheel = 0.0f;                       ///< 0..1, written by the processor
+    float channelPressure = 0.0f;                ///< 0..1, written by the processor
+    std::array<float, kNumLfos> lfoPhases {};    ///< phase 0..1 of each global LFO
+    std::array<float, kNumLfos> lfoRandoms {};   ///< sample-and-hold value of each global LFO
+    std::array<float, kNumFxFields> fxModOffsets {};  ///< global offset per effect field in the last effect block
+    float masterGain = 0.0f;                     ///< the current linear output gain
+    std::uint64_t noteCounter = 0;               ///< counts voice starts; a started voice's age
+    std::array<int, kMaxStackNotes> noteStack {};  ///< started, unreleased notes, newest first
+    int noteStackCount = 0;
+    float bpm = 120.0f;                          ///< written by the processor before each block
+    bool playing = false;                        ///< host transport running
+    double beatPosition = 0.0;                   ///< quarter-note beats at the next render's start
+    int lastNote = -1;                           ///< the note voiceOn started last; -1 before any
+    std::array<std::array<int, kMaxStackNotes>, 128> chordNotes {};  ///< the notes each key started
+    std::array<int, 128> chordNoteCounts {};
+    Arpeggiator arp;                             ///< held notes, sequence and clock of the arpeggiator
+    std::array<std::atomic<const Wavetable*>, kNumOscs> userTablePtrs {};  ///< read by the audio thread
+    std::array<std::shared_ptr<const Wavetable>, kNumOscs> userTableRefs;  ///< their owners
+    std::vector<RetiredTable> retiredTables;     ///< replaced user tables kept alive; message thread
+    std::array<LfoTable, kNumLfos> lfoTables;    ///< drawn LFO shapes
+
+private:
+    void pushNoteStack (int note) noexcept;
+    bool removeFromNoteStack (int note) noexcept;
+    int chooseVoice (int note) const noexcept;
+    int expandChord (int note, int* out) const noexcept;
+    void releaseChordNote (int note) noexcept;
+    void releaseEveryVoice() noexcept;
+    void updateArpeggiatorSwitch (bool arpOn) noexcept;
+    void updateFxModulation() noexcept;
+    void advanceGlobalLfos (int n, double stepEndBeat) noexcept;
+    void renderEffects (float* left, float* right, int n, double beatStart) noexcept;
+    void applyMasterGain (float* left, float* right, int n) noexcept;
+    bool renderHasEndedSince (std::uint64_t renderCount) const noexcept;
+
+    // settings
+    bool prepared = false;
+
+    // state
+    std::array<float, kNumFxFields> fxValues {};   // the effective effect values of the current effect block
+
+    /** Incremented at the start and at the end of every render, so an odd value means a render
+        is running. Written by the audio thread, read by the message thread. */
+    std::atomic<std::uint64_t> renderCounter { 0 };
+
+    /** Per LFO, the render counter at its table's last switch. Message thread. */
+    std::array<std::uint64_t, kNumLfos> lfoSwitchCounts {};
+};
+
+} // namespace tvl

@@ -1,0 +1,76 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace tvl
+{
+
+namespace
+{
+    // Retired tables kept before the oldest are released, and how many go at once.
+    constexpr size_t kMaxRetiredTables = 16;
+    constexpr size_t kRetiredReleaseBatch = 8;
+
+    constexpr int kOscTableMember = 1;
+}
+
+bool Engine::renderHasEndedSince (std::uint64_t renderCount) const noexcept
+{
+    // An even count means no render was running when it was noted; an odd one names a render
+    // that has ended once the counter has moved on.
+    return (renderCount & 1u) == 0 || renderCounter.load (std::memory_order_seq_cst) != renderCount;
+}
+
+const Wavetable* Engine::tableFor (int osc) const noexcept
+{
+    int choice = (int) param (kOscBase + osc * kOscStride + kOscTableMember);
+
+    if (choice == kUserTableChoice)
+    {
+        if (const auto* user = userTablePtrs[(size_t) osc].load (std::memory_order_seq_cst))
+            return user;
+
+        choice = 0;
+    }
+
+    // The raw pointer, not a shared_ptr copy: the bank keeps its tables alive for the process.
+    return bank->tables[(size_t) std::clamp (choice, 0, (int) bank->tables.size() - 1)].get();
+}
+
+void Engine::setUserTable (int slot, std::shared_ptr<const Wavetable> table)
+{
+    auto previous = std::move (userTableRefs[(size_t) slot]);
+    userTableRefs[(size_t) slot] = std::move (table);
+    userTablePtrs[(size_t) slot].store (userTableRefs[(size_t) slot].get(), std::memory_order_seq_cst);
+
+    // Noted after the new pointer is visible: only a render running now can still hold the old one.
+    if (previous != nullptr)
+        retiredTables.push_back ({ std::move (previous), renderCounter.load (std::memory_order_seq_cst) });
+
+    if (retiredTables.size() <= kMaxRetiredTables)
+        return;
+
+    // Of the oldest batch, a table still possibly read by the render running at its replacement
+    // stays for a later call.
+    const auto batchEnd = retiredTables.begin() + (std::ptrdiff_t) kRetiredReleaseBatch;
+    const auto kept = std::stable_partition (retiredTables.begin(), batchEnd, [this] (const RetiredTable& r)
+                                             { return ! renderHasEndedSince (r.renderCountAtRetire); });
+    retiredTables.erase (kept, batchEnd);
+}
+
+void Engine::setLfoTable (int lfo, const float* values)
+{
+    auto& table = lfoTables[(size_t) lfo];
+
+    while (! renderHasEndedSince (lfoSwitchCounts[(size_t) lfo]))
+        std::this_thread::yield();
+
+    const int inactive = 1 - table.active.load (std::memory_order_relaxed);
+    std::memcpy (table.halves[inactive], values, sizeof (float) * kLfoTableSize);
+    table.active.store (inactive, std::memory_order_seq_cst);
+    lfoSwitchCounts[(size_t) lfo] = renderCounter.load (std::memory_order_seq_cst);
+}
+
+} // namespace tvl

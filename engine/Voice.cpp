@@ -1,0 +1,341 @@
+#include "engine/Voice.h"
+
+#include "engine/Engine.h"
+#include "params/Divisions.h"
+
+#include <cmath>
+
+namespace tvl
+{
+
+namespace
+{
+    constexpr int kBendRangeParam = 1;
+    constexpr int kGlideParam = 3;
+    constexpr int kRoutingParam = 4;
+
+    // Members of an oscillator's parameter block.
+    constexpr int kOscOn = 0, kOscPos = 2, kOscOct = 3, kOscSemi = 4, kOscFine = 5, kOscLevel = 6,
+                  kOscPan = 7, kOscUnison = 8, kOscDetune = 9, kOscWidth = 10, kOscRandPhase = 11,
+                  kOscWarp1 = 12, kOscWarp1Amt = 13, kOscWarp2 = 14, kOscWarp2Amt = 15, kOscRoute = 16;
+
+    constexpr int kSubOn = kSubBase, kSubShape = kSubBase + 1, kSubOct = kSubBase + 2, kSubLevel = kSubBase + 3,
+                  kSubPan = kSubBase + 4, kSubRoute = kSubBase + 5;
+
+    constexpr int kNoiseOn = kNoiseBase, kNoiseType = kNoiseBase + 1, kNoiseLevel = kNoiseBase + 2,
+                  kNoisePan = kNoiseBase + 3, kNoiseRoute = kNoiseBase + 4;
+
+    // Members of a filter's, an envelope's and an LFO's parameter block.
+    constexpr int kFltOn = 0, kFltType = 1, kFltCutoff = 2, kFltReso = 3, kFltDrive = 4, kFltKeytrack = 5, kFltMix = 6;
+    constexpr int kEnvAttack = 0, kEnvDecay = 1, kEnvSustain = 2, kEnvRelease = 3, kEnvCurve = 4;
+    constexpr int kLfoShape = 0, kLfoRate = 1, kLfoRetrig = 2, kLfoSync = 3, kLfoDiv = 4, kLfoOneShot = 5;
+
+    // Positions of the five mono outputs; also the warp sources they serve.
+    constexpr int kSubOutput = 3, kNoiseOutput = 4;
+
+    // Values of a source's route parameter and of "flt_routing".
+    constexpr int kRouteF1 = 0, kRouteF2 = 1, kRouteBoth = 2, kRouteDirect = 3;
+    constexpr int kParallel = 1;
+
+    constexpr float kMinGlideSeconds = 0.0005f;
+
+    int oscParam (int osc, int member) noexcept { return kOscBase + osc * kOscStride + member; }
+    int filterParam (int filter, int member) noexcept { return kFilterBase + filter * kFilterStride + member; }
+    int envParam (int env, int member) noexcept { return kEnvBase + env * kEnvStride + member; }
+    int lfoParam (int lfo, int member) noexcept { return kLfoBase + lfo * kLfoStride + member; }
+
+    float noteToHz (float pitch) noexcept { return 440.0f * std::exp2 ((pitch - 69.0f) / 12.0f); }
+
+    /** The output (0..4: A, B, C, sub, noise) that modulates a warp mode, or -1 for a mode without a source. */
+    int warpSourceOf (WarpMode mode) noexcept
+    {
+        switch (mode)
+        {
+            case WarpMode::fm_a: case WarpMode::am_a: case WarpMode::rm_a: return 0;
+            case WarpMode::fm_b: case WarpMode::am_b: case WarpMode::rm_b: return 1;
+            case WarpMode::fm_c: case WarpMode::am_c: case WarpMode::rm_c: return 2;
+            case WarpMode::fm_sub: case WarpMode::am_sub: case WarpMode::rm_sub: return kSubOutput;
+            case WarpMode::fm_noise: return kNoiseOutput;
+            default: return -1;
+        }
+    }
+}
+
+void Voice::prepare (float sampleRate)
+{
+    ProcessSpec spec;
+    spec.sampleRate = sampleRate;
+    spec.maximumBlockSize = (std::uint32_t) kRenderStep;
+    spec.numChannels = 2;
+
+    for (auto& filter : filters)
+        filter.prepare (spec);
+}
+
+void Voice::release() noexcept
+{
+    gate = false;
+
+    for (auto& env : envs)
+        env.startRelease();
+}
+
+float Voice::effective (const Engine& engine, int index) const noexcept
+{
+    return effectiveValue (index, engine.param (index), engine.normValues[(size_t) index], modOffsets[(size_t) index]);
+}
+
+void Voice::configureEnvelopes (const Engine& engine, float sampleRate) noexcept
+{
+    for (int e = 0; e < kNumEnvs; ++e)
+    {
+        auto& env = envs[(size_t) e];
+        env.attack = engine.param (envParam (e, kEnvAttack));
+        env.decay = engine.param (envParam (e, kEnvDecay));
+        env.sustain = engine.param (envParam (e, kEnvSustain));
+        env.release = engine.param (envParam (e, kEnvRelease));
+        env.curve = engine.param (envParam (e, kEnvCurve));
+        env.sampleRate = sampleRate;
+    }
+}
+
+void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept
+{
+    const bool wasActive = isActive();
+
+    note = newNote;
+    pitch = glideFrom >= 0.0f ? glideFrom : (float) newNote;
+    velocity = newVelocity;
+    age = newAge;
+    gate = true;
+    noteRandom = engine.rng.uniform();
+
+    configureEnvelopes (engine, (float) engine.sampleRate);
+
+    for (auto& env : envs)
+        env.retrigger();
+
+    for (int j = 0; j < kNumLfos; ++j)
+    {
+        const bool retrig = engine.param (lfoParam (j, kLfoRetrig)) > 0.5f;
+        lfos[(size_t) j].restart (retrig ? 0.0f : engine.lfoPhases[(size_t) j], engine.rng);
+    }
+
+    for (int k = 0; k < kNumOscs; ++k)
+        oscs[(size_t) k].start (engine.param (oscParam (k, kOscRandPhase)), engine.rng);
+
+    sub.phase = 0.0;
+
+    // A voice restarted while it still sounds keeps its filter state, so it does not click.
+    if (! wasActive)
+        for (auto& filter : filters)
+            filter.reset();
+}
+
+void Voice::fillSources (const Engine& engine, float* sources) const noexcept
+{
+    sources[(int) ModSource::none] = 0.0f;
+
+    for (int e = 0; e < kNumEnvs; ++e)
+        sources[(int) ModSource::env1 + e] = envs[(size_t) e].level;
+
+    for (int j = 0; j < kNumLfos; ++j)
+        sources[(int) ModSource::lfo1 + j] = lfos[(size_t) j].output;
+
+    sources[(int) ModSource::velocity] = velocity;
+    sources[(int) ModSource::note] = (float) (note - 60) / 60.0f;
+    sources[(int) ModSource::modwheel] = engine.modWheel;
+    sources[(int) ModSource::aftertouch] = engine.channelPressure;
+
+    for (int m = 0; m < kNumMacros; ++m)
+        sources[(int) ModSource::macro1 + m] = engine.param (kMacroBase + m);
+
+    sources[(int) ModSource::note_random] = noteRandom;
+}
+
+void Voice::advanceLfos (Engine& engine, int n, float sampleRate) noexcept
+{
+    for (int j = 0; j < kNumLfos; ++j)
+    {
+        const auto shape = (LfoShape) (int) engine.param (lfoParam (j, kLfoShape));
+        const float rate = engine.param (lfoParam (j, kLfoSync)) < 0.5f
+                               ? engine.param (lfoParam (j, kLfoRate))
+                               : lfoSyncRateHz (engine.bpm, lfoDivision ((int) engine.param (lfoParam (j, kLfoDiv))));
+        const float* table = shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr;
+        const bool oneShot = engine.param (lfoParam (j, kLfoOneShot)) > 0.5f;
+        lfos[(size_t) j].advance (shape, rate, n, sampleRate, engine.rng, table, oneShot);
+    }
+}
+
+void Voice::route (int destination, int routing, const float* srcL, const float* srcR, Buses& buses, int n) noexcept
+{
+    if (destination == kRouteBoth && routing == kParallel)
+    {
+        for (int t = 0; t < n; ++t)
+        {
+            buses.f1L[(size_t) t] += 0.5f * srcL[t];
+            buses.f1R[(size_t) t] += 0.5f * srcR[t];
+            buses.f2L[(size_t) t] += 0.5f * srcL[t];
+            buses.f2R[(size_t) t] += 0.5f * srcR[t];
+        }
+
+        return;
+    }
+
+    float* busL = buses.f1L.data();
+    float* busR = buses.f1R.data();
+
+    if (destination == kRouteF2)
+    {
+        busL = buses.f2L.data();
+        busR = buses.f2R.data();
+    }
+    else if (destination == kRouteDirect)
+    {
+        busL = buses.directL.data();
+        busR = buses.directR.data();
+    }
+
+    for (int t = 0; t < n; ++t)
+    {
+        busL[t] += srcL[t];
+        busR[t] += srcR[t];
+    }
+}
+
+void Voice::renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, int routing,
+                              MonoOutputs& monos, Buses& buses, int n) noexcept
+{
+    WavetableOsc::Settings s;
+    s.table = engine.tableFor (osc);
+    s.position = effective (engine, oscParam (osc, kOscPos));
+    s.pitch = effective (engine, oscParam (osc, kOscOct)) * 12.0f + effective (engine, oscParam (osc, kOscSemi))
+            + effective (engine, oscParam (osc, kOscFine)) / 100.0f;
+    s.level = effective (engine, oscParam (osc, kOscLevel));
+    s.pan = effective (engine, oscParam (osc, kOscPan));
+    s.detune = effective (engine, oscParam (osc, kOscDetune));
+    s.width = effective (engine, oscParam (osc, kOscWidth));
+    s.unison = (int) std::lround (effective (engine, oscParam (osc, kOscUnison)));
+    s.warp1 = (WarpMode) (int) engine.param (oscParam (osc, kOscWarp1));
+    s.warp2 = (WarpMode) (int) engine.param (oscParam (osc, kOscWarp2));
+    s.warp1Amount = effective (engine, oscParam (osc, kOscWarp1Amt));
+    s.warp2Amount = effective (engine, oscParam (osc, kOscWarp2Amt));
+
+    // An oscillator rendered earlier in this step gives this step's output; itself and the ones
+    // after it give the previous step's, so self-modulation works with one step of delay.
+    const auto sourceBuffer = [&] (WarpMode mode) -> const float*
+    {
+        const int source = warpSourceOf (mode);
+
+        if (source < 0)
+            return nullptr;
+
+        return source < osc ? monos[(size_t) source].data()
+             : source < kNumOscs ? lastOutputs[(size_t) source].data()
+                                 : monos[(size_t) source].data();
+    };
+
+    s.warp1Source = sourceBuffer (s.warp1);
+    s.warp2Source = sourceBuffer (s.warp2);
+
+    std::array<float, kRenderStep> scratchL {}, scratchR {};
+    oscs[(size_t) osc].render (s, baseHz, sampleRate, scratchL.data(), scratchR.data(), monos[(size_t) osc].data(), n);
+    route ((int) engine.param (oscParam (osc, kOscRoute)), routing, scratchL.data(), scratchR.data(), buses, n);
+}
+
+void Voice::filterStage (const Engine& engine, int filter, float* busL, float* busR, float sampleRate, int n) noexcept
+{
+    if (engine.param (filterParam (filter, kFltOn)) < 0.5f)
+        return;
+
+    const float keytrack = effective (engine, filterParam (filter, kFltKeytrack));
+    const float cutoffHz = effective (engine, filterParam (filter, kFltCutoff)) * std::exp2 (keytrack * (pitch - 60.0f) / 12.0f);
+
+    filters[(size_t) filter].set ((FilterType) (int) engine.param (filterParam (filter, kFltType)), cutoffHz,
+                                  effective (engine, filterParam (filter, kFltReso)),
+                                  effective (engine, filterParam (filter, kFltDrive)), sampleRate);
+    filters[(size_t) filter].processBlock (busL, busR, n, effective (engine, filterParam (filter, kFltMix)));
+}
+
+void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
+{
+    const float sr = (float) engine.sampleRate;
+
+    std::array<float, kNumModSources> sources {};
+    fillSources (engine, sources.data());
+    runModMatrix (engine.paramValues, sources.data(), modOffsets.data(), modTouched.data(), modTouchedCount);
+
+    configureEnvelopes (engine, sr);
+    advanceLfos (engine, n, sr);
+
+    const float glide = engine.param (kGlideParam);
+
+    if (glide > kMinGlideSeconds)
+        pitch += ((float) note - pitch) * (1.0f - std::exp (-3.0f * (float) n / (glide * sr)));
+    else
+        pitch = (float) note;
+
+    const float bentPitch = pitch + engine.pitchBend * engine.param (kBendRangeParam);
+
+    Buses buses;
+    MonoOutputs monos {};
+    const int routing = (int) engine.param (kRoutingParam);
+
+    if (engine.param (kSubOn) > 0.5f)
+    {
+        std::array<float, kRenderStep> scratchL {}, scratchR {};
+        const float hz = noteToHz (engine.param (kSubOct) * 12.0f + bentPitch);
+        sub.render ((SubShape) (int) engine.param (kSubShape), hz, effective (engine, kSubLevel), effective (engine, kSubPan),
+                    sr, scratchL.data(), scratchR.data(), monos[kSubOutput].data(), n);
+        route ((int) engine.param (kSubRoute), routing, scratchL.data(), scratchR.data(), buses, n);
+    }
+
+    if (engine.param (kNoiseOn) > 0.5f)
+    {
+        std::array<float, kRenderStep> scratchL {}, scratchR {};
+        noise.render ((NoiseType) (int) engine.param (kNoiseType), effective (engine, kNoiseLevel),
+                      effective (engine, kNoisePan), engine.rng, scratchL.data(), scratchR.data(),
+                      monos[kNoiseOutput].data(), n);
+        route ((int) engine.param (kNoiseRoute), routing, scratchL.data(), scratchR.data(), buses, n);
+    }
+
+    const float baseHz = noteToHz (bentPitch);
+
+    for (int k = 0; k < kNumOscs; ++k)
+        if (engine.param (oscParam (k, kOscOn)) >= 0.5f)
+            renderOscillator (engine, k, baseHz, sr, routing, monos, buses, n);
+
+    lastOutputs = monos;
+
+    filterStage (engine, 0, buses.f1L.data(), buses.f1R.data(), sr, n);
+
+    if (routing != kParallel)
+    {
+        for (int t = 0; t < n; ++t)
+        {
+            buses.f2L[(size_t) t] += buses.f1L[(size_t) t];
+            buses.f2R[(size_t) t] += buses.f1R[(size_t) t];
+        }
+    }
+
+    filterStage (engine, 1, buses.f2L.data(), buses.f2R.data(), sr, n);
+
+    std::array<float, kRenderStep> amp {}, unused {};
+    envs[0].process (amp.data(), n);
+
+    for (int e = 1; e < kNumEnvs; ++e)
+        envs[(size_t) e].process (unused.data(), n);
+
+    const float parallelF1 = routing == kParallel ? 1.0f : 0.0f;
+
+    for (int t = 0; t < n; ++t)
+    {
+        const auto i = (size_t) t;
+        const float outL = buses.f2L[i] + buses.directL[i] + parallelF1 * buses.f1L[i];
+        const float outR = buses.f2R[i] + buses.directR[i] + parallelF1 * buses.f1R[i];
+        left[t] += outL * amp[i] * velocity;
+        right[t] += outR * amp[i] * velocity;
+    }
+}
+
+} // namespace tvl

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/EngineConstants.h"
+#include "engine/Envelope.h"
+#include "engine/Filter.h"
+#include "engine/Lfo.h"
+#include "engine/ModSource.h"
+#include "engine/NoiseOsc.h"
+#include "engine/SubOsc.h"
+#include "engine/WavetableOsc.h"
+#include "params/ParamSpec.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tvl
+{
+
+class Engine;
+
+/**
+    One sounding note: three wavetable oscillators, a sub oscillator and a noise source routed
+    into two filters (serial or parallel) or past them, four envelopes, eight LFOs and a 32-slot
+    modulation matrix evaluated for this voice alone.
+
+    The voice keeps no copy of the parameters: it reads the engine's values, controllers,
+    random generator, global LFO phases and tables directly. It is active exactly while its
+    amplitude envelope (`envs[0]`) is not idle.
+*/
+class Voice
+{
+public:
+    /** Sizes both filters' comb lines for the rate and clears the filter memories.
+        Message thread, or the audio thread's prepare step; allocates. */
+    void prepare (float sampleRate);
+
+    /** Starts or restarts the voice; a negative glideFrom means no glide. Envelopes rise from
+        where they stand; the filters are cleared only when the voice was idle. Audio thread. */
+    void start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept;
+
+    /** Renders one control step of n samples (1..kRenderStep) and adds it into left and right.
+        Audio thread. */
+    void render (Engine& engine, float* left, float* right, int n) noexcept;
+
+    /** Lets go of the key: gate off, every envelope that is not idle enters its release. Audio thread. */
+    void release() noexcept;
+
+    /** True while the amplitude envelope is not idle. */
+    bool isActive() const noexcept { return envs[0].stage != EnvStage::idle; }
+
+    int note = 60;                         ///< the MIDI note played
+    float pitch = 60.0f;                   ///< the gliding pitch in semitones on the MIDI note scale
+    float velocity = 1.0f;                 ///< 0..1
+    float noteRandom = 0.0f;               ///< 0..1, drawn at each start
+    bool gate = false;                     ///< the key is held
+    std::uint64_t age = 0;                 ///< the engine's note counter at the last start
+    std::array<Envelope, kNumEnvs> envs;   ///< envelopes 1 to 4; envs[0] is the amplitude
+    std::array<Lfo, kNumLfos> lfos;        ///< the voice's own LFOs 1 to 8
+    std::array<WavetableOsc, kNumOscs> oscs;  ///< oscillators A, B, C
+    SubOsc sub;
+    NoiseOsc noise;
+    std::array<Filter, kNumFilters> filters;  ///< filter 1 and filter 2
+
+    /** This voice's summed modulation offset per parameter index, normalised units. */
+    std::array<float, kNumParams> modOffsets {};
+
+    /** The parameter indices the last matrix pass wrote, so the next pass clears only those. */
+    std::array<int, kNumModSlots> modTouched {};
+    int modTouchedCount = 0;
+
+    /** Mono outputs of A, B, C, the sub and the noise in the previous step: the modulators of
+        warps whose source is rendered later (or is the oscillator itself). */
+    std::array<std::array<float, kRenderStep>, 5> lastOutputs {};
+
+private:
+    /** Three stereo buses of one step: into filter 1, into filter 2 and past both filters. */
+    struct Buses
+    {
+        std::array<float, kRenderStep> f1L {}, f1R {}, f2L {}, f2R {}, directL {}, directR {};
+    };
+
+    using MonoOutputs = std::array<std::array<float, kRenderStep>, 5>;
+
+    float effective (const Engine& engine, int index) const noexcept;
+    void fillSources (const Engine& engine, float* sources) const noexcept;
+    void configureEnvelopes (const Engine& engine, float sampleRate) noexcept;
+    void advanceLfos (Engine& engine, int n, float sampleRate) noexcept;
+    void renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, int routing,
+                           MonoOutputs& monos, Buses& buses, int n) noexcept;
+    void filterStage (const Engine& engine, int filter, float* busL, float* busR, float sampleRate, int n) noexcept;
+
+    static void route (int destination, int routing, const float* srcL, const float* srcR, Buses& buses, int n) noexcept;
+};
+
+} // namespace tvl

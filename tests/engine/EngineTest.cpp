@@ -1,0 +1,309 @@
+#include "engine/Engine.h"
+#include "params/Divisions.h"
+#include "params/ModDestinations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace
+{
+// Allocations counted on this thread while set; the replaced operator new below feeds it.
+thread_local bool countingAllocations = false;
+thread_local int allocationCount = 0;
+}
+
+[[gnu::noinline]] void* operator new (std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete (void* p) noexcept { std::free (p); }
+[[gnu::noinline]] void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+
+using namespace tvl;
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo render (Engine& engine, int n)
+{
+    Stereo out { std::vector<float> ((size_t) n), std::vector<float> ((size_t) n) };
+    engine.render (out.left.data(), out.right.data(), n);
+    return out;
+}
+
+void set (Engine& engine, const char* id, float value) { engine.setParam (findParam (id), value); }
+
+std::unique_ptr<Engine> preparedEngine()
+{
+    auto engine = std::make_unique<Engine>();
+    engine->prepare (48000.0);
+    return engine;
+}
+
+/** Frequency from the rising zero crossings, interpolated, over the whole buffer. */
+double frequencyOf (const std::vector<float>& x, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (size_t i = 1; i < x.size(); ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double at = (double) (i - 1) + x[i - 1] / (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
+TEST (Engine, DefaultPatchPlaysNote69AsA440HzSineAtTheLevelTimesMaster)
+{
+    auto engine = preparedEngine();
+    engine->noteOn (69, 1.0f);
+    render (*engine, 4800);   // past the 2 ms attack and most of the curved decay to sustain 1
+    const auto tone = render (*engine, 48000);
+
+    EXPECT_NEAR (frequencyOf (tone.left, 48000.0), 440.0, 0.01);
+
+    // Oscillator level 0.75 at centre pan, sustain 1, master -6 dB, times the sine of frame 0,
+    // which the table's common peak normalisation leaves below 1. The open 20 kHz low-pass
+    // passes 440 Hz within 0.1 %.
+    const auto& table = *engine->bank->tables[0];
+    const auto frame0 = table.data.begin() + (std::ptrdiff_t) Wavetable::blockOffset (0, 0);
+    const float sinePeak = std::abs (*std::max_element (frame0, frame0 + kFrameSize,
+                                                        [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+    const float expected = 0.75f * std::pow (10.0f, -6.0f / 20.0f) * sinePeak;
+    const float peak = *std::max_element (tone.left.begin(), tone.left.end());
+    EXPECT_NEAR (peak, expected, expected * 0.002f);
+}
+
+TEST (Engine, TwoEnginesFedTheSameCallsRenderBitIdenticalAudio)
+{
+    auto a = preparedEngine();
+    auto b = preparedEngine();
+
+    for (auto* engine : { a.get(), b.get() })
+    {
+        set (*engine, "osc_a_unison", 5.0f);
+        set (*engine, "noise_on", 1.0f);
+        set (*engine, "lfo1_shape", 5.0f);
+        set (*engine, "lfo1_rate", 30.0f);
+        set (*engine, "mod1_src", (float) ModSource::lfo1);
+        set (*engine, "mod1_dst", 3.0f);
+        set (*engine, "mod1_amt", 0.5f);
+        set (*engine, "rev_on", 1.0f);
+    }
+
+    const int sizes[] = { 100, 17, 0, 512, 3, 256 };
+
+    for (int i = 0; i < 6; ++i)
+    {
+        for (auto* engine : { a.get(), b.get() })
+        {
+            engine->noteOn (48 + 5 * i, 0.8f);
+            if (i > 1)
+                engine->noteOff (48 + 5 * (i - 2));
+        }
+
+        const auto outA = render (*a, sizes[i]);
+        const auto outB = render (*b, sizes[i]);
+        EXPECT_EQ (outA.left, outB.left);
+        EXPECT_EQ (outA.right, outB.right);
+    }
+}
+
+TEST (Engine, RenderOfZeroSamplesKeepsTheBeatAndSeventeenIsOneStepOfSixteenAndOneOfOne)
+{
+    auto whole = preparedEngine();
+    auto split = preparedEngine();
+
+    for (auto* engine : { whole.get(), split.get() })
+    {
+        set (*engine, "osc_a_rand_phase", 0.0f);
+        engine->noteOn (60, 1.0f);
+    }
+
+    const double beatBefore = whole->beatPosition;
+    float untouched = 7.0f;
+    whole->render (&untouched, &untouched + 1, 0);
+    EXPECT_EQ (whole->beatPosition, beatBefore);
+    EXPECT_EQ (untouched, 7.0f);
+
+    const auto one = render (*whole, 17);
+    auto first = render (*split, 16);
+    const auto second = render (*split, 1);
+    first.left.push_back (second.left[0]);
+    EXPECT_EQ (one.left, first.left);
+    EXPECT_DOUBLE_EQ (whole->beatPosition, 17.0 * 120.0 / 60.0 / 48000.0);
+}
+
+TEST (Engine, RenderBeforePrepareIsSilent)
+{
+    auto engine = std::make_unique<Engine>();
+    engine->noteOn (69, 1.0f);
+    const auto out = render (*engine, 256);
+    EXPECT_TRUE (std::all_of (out.left.begin(), out.left.end(), [] (float x) { return x == 0.0f; }));
+}
+
+TEST (Engine, SetParamIgnoresIndicesOutsideTheTableAndNonFiniteValues)
+{
+    auto engine = preparedEngine();
+    const int cutoff = findParam ("flt_cutoff");
+    engine->setParam (cutoff, 500.0f);
+    const float norm = engine->normValues[(size_t) cutoff];
+
+    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        engine->setParam (cutoff, bad);
+        EXPECT_EQ (engine->param (cutoff), 500.0f);
+        EXPECT_EQ (engine->normValues[(size_t) cutoff], norm);
+    }
+
+    engine->setParam (-1, 1.0f);
+    engine->setParam (kNumParams, 1.0f);
+    engine->setParam (cutoff, 500.0f);
+    EXPECT_EQ (engine->normValues[(size_t) cutoff], norm);
+}
+
+TEST (Engine, MasterGainStartsAtItsLevelAndGlidesWithFiveMillisecondSmoothing)
+{
+    auto engine = preparedEngine();
+    EXPECT_FLOAT_EQ (engine->masterGain, std::pow (10.0f, -6.0f / 20.0f));
+
+    set (*engine, "master", 0.0f);
+    render (*engine, 240);   // one time constant
+    const float start = std::pow (10.0f, -6.0f / 20.0f);
+    EXPECT_NEAR (engine->masterGain, 1.0f - (1.0f - start) * std::exp (-1.0f), 1e-4f);
+}
+
+TEST (Engine, GlobalLfoFollowsTheTempoFreeOrTheHostBeat)
+{
+    auto engine = preparedEngine();
+    set (*engine, "lfo1_sync", 1.0f);
+    const float beatsPerCycle = lfoDivision ((int) engine->param (findParam ("lfo1_div"))) * 4.0f;
+
+    render (*engine, 4800);
+    EXPECT_NEAR (engine->lfoPhases[0], 0.2f / beatsPerCycle, 1e-5f);
+
+    engine->playing = true;
+    engine->beatPosition = 0.3 * beatsPerCycle;
+    render (*engine, 16);
+    EXPECT_NEAR (engine->lfoPhases[0], 0.3f + 16.0f * 2.0f / 48000.0f / beatsPerCycle, 1e-5f);
+}
+
+TEST (Engine, TableForFallsBackToTableZeroForAnEmptyUserSlot)
+{
+    auto engine = preparedEngine();
+    set (*engine, "osc_b_table", (float) kUserTableChoice);
+    EXPECT_EQ (engine->tableFor (1), engine->bank->tables[0].get());
+
+    const auto user = Wavetable::fromCycles ("User", { std::vector<float> (2048, 0.0f) });
+    engine->setUserTable (1, user);
+    EXPECT_EQ (engine->tableFor (1), user.get());
+
+    set (*engine, "osc_b_table", 3.0f);
+    EXPECT_EQ (engine->tableFor (1), engine->bank->tables[3].get());
+}
+
+TEST (Engine, OnlyLfosControllersAndMacrosAreGlobalSources)
+{
+    for (int s = 0; s < kNumModSources; ++s)
+    {
+        SCOPED_TRACE (s);
+        const bool expected = (s >= 5 && s <= 12) || (s >= 15 && s <= 20);
+        EXPECT_EQ (Engine::isGlobalSource ((ModSource) s), expected);
+    }
+}
+
+TEST (Engine, RenderingAndNotesAllocateNothing)
+{
+    auto engine = preparedEngine();
+
+    for (int p = 0; p < kNumParams; ++p)
+        if (paramSpecs()[(size_t) p].id.size() > 3 && paramSpecs()[(size_t) p].id.ends_with ("_on"))
+            engine->setParam (p, 1.0f);
+
+    set (*engine, "chord_on", 1.0f);
+    set (*engine, "mod1_src", (float) ModSource::lfo1);
+    set (*engine, "mod1_dst", 1.0f);
+    set (*engine, "mod1_amt", 0.5f);
+    set (*engine, "lfo1_shape", (float) LfoShape::custom);
+    std::vector<float> left (512), right (512);
+
+    countingAllocations = true;
+
+    for (int block = 0; block < 20; ++block)
+    {
+        engine->noteOn (40 + block, 0.9f);
+        engine->render (left.data(), right.data(), 512);
+        engine->noteOff (40 + block - 3);
+    }
+
+    engine->allNotesOff();
+    engine->render (left.data(), right.data(), 100);
+    countingAllocations = false;
+
+    EXPECT_EQ (allocationCount, 0);
+}
+
+TEST (Engine, ArpeggiatorAndEffectModulationAllocateNothing)
+{
+    auto engine = preparedEngine();
+    set (*engine, "arp_on", 1.0f);
+    set (*engine, "arp_div", 16.0f);   // 1/32: many steps per block
+    set (*engine, "chord_on", 1.0f);
+    set (*engine, "dly_on", 1.0f);
+    set (*engine, "mod1_src", (float) ModSource::lfo1);
+    set (*engine, "mod1_dst", (float) (std::find (modDestinations().begin(), modDestinations().end(),
+                                                  findParam ("dly_mix")) - modDestinations().begin()));
+    set (*engine, "mod1_amt", 0.5f);
+    set (*engine, "lfo1_shape", (float) LfoShape::custom);
+    std::vector<float> left (512), right (512), offsets (kNumParams);
+
+    countingAllocations = true;
+
+    for (int block = 0; block < 24; ++block)
+    {
+        set (*engine, "arp_mode", (float) (block % 6));
+        set (*engine, "arp_octaves", (float) (1 + block % 4));
+        set (*engine, "arp_latch", block % 8 < 4 ? 1.0f : 0.0f);
+        engine->playing = block >= 12;
+        engine->noteOn (40 + block, 0.9f);
+        engine->render (left.data(), right.data(), 512);
+        engine->noteOff (40 + block - 2);
+        engine->captureModulation (offsets.data());
+    }
+
+    set (*engine, "arp_on", 0.0f);
+    engine->render (left.data(), right.data(), 100);
+    engine->allNotesOff();
+    countingAllocations = false;
+
+    EXPECT_EQ (allocationCount, 0);
+}
+
+} // namespace
