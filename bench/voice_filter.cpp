@@ -9,6 +9,10 @@
 //
 // Guards: the worst case the synthesizer allows, 16 voices with two filters each, costs 32 times
 // the cpu_per_audio_s counter (CPU seconds per second of audio); it must leave room on one core.
+//
+// voiceFilterBank runs that worst case whole: 32 filters with their own cutoffs, stepped as the
+// engine steps them, either side by side in lanes (`Filter::processBlocks`, lanes:1) or one by
+// one (lanes:0); its counter is for all 32 together.
 
 #include "engine/Filter.h"
 #include "engine/Rng.h"
@@ -95,8 +99,71 @@ void voiceFilter (benchmark::State& state)
                                                             benchmark::Counter::kIsIterationInvariantRate
                                                                 | benchmark::Counter::kInvert);
 }
+
+void voiceFilterBank (benchmark::State& state)
+{
+    constexpr int numFilters = 2 * tvl::kNumVoices;
+    const auto type = static_cast<tvl::FilterType> (state.range (0));
+    const bool lanes = state.range (1) != 0;
+    const float drive = state.range (2) != 0 ? 0.3f : 0.0f;
+
+    std::vector<tvl::Filter> filters (numFilters);
+    std::vector<std::vector<float>> inputs, left (numFilters, std::vector<float> (kSamples)), right = left;
+
+    for (int f = 0; f < numFilters; ++f)
+    {
+        filters[(size_t) f].prepare ({ kRate, tvl::kRenderStep, 2 });
+        inputs.push_back (noise ((std::uint32_t) f + 1));
+    }
+
+    const auto cutoffs = sweptCutoffs();
+    std::vector<tvl::Filter*> filterPointers;
+    std::vector<float*> lefts (numFilters), rights (numFilters);
+    const std::vector<float> mixes (numFilters, 1.0f);
+
+    for (auto& filter : filters)
+        filterPointers.push_back (&filter);
+
+    for (auto _ : state)
+    {
+        for (size_t f = 0; f < (size_t) numFilters; ++f)
+        {
+            std::copy (inputs[f].begin(), inputs[f].end(), left[f].begin());
+            std::copy (inputs[(f + 1) % numFilters].begin(), inputs[(f + 1) % numFilters].end(), right[f].begin());
+        }
+
+        for (int s = 0; s < kSteps; ++s)
+        {
+            for (size_t f = 0; f < (size_t) numFilters; ++f)
+            {
+                // Each filter a little higher than the last, as voices over the keyboard.
+                filters[f].set (type, cutoffs[(size_t) s] * (1.0f + 0.05f * (float) f), 0.6f, drive, kRate);
+                lefts[f] = left[f].data() + s * tvl::kRenderStep;
+                rights[f] = right[f].data() + s * tvl::kRenderStep;
+            }
+
+            if (lanes)
+                tvl::Filter::processBlocks (filterPointers.data(), lefts.data(), rights.data(), mixes.data(), numFilters, tvl::kRenderStep);
+            else
+                for (size_t f = 0; f < (size_t) numFilters; ++f)
+                    filters[f].processBlock (lefts[f], rights[f], tvl::kRenderStep, 1.0f);
+        }
+
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["cpu_per_audio_s"] = benchmark::Counter ((double) kSamples / (double) kRate,
+                                                            benchmark::Counter::kIsIterationInvariantRate
+                                                                | benchmark::Counter::kInvert);
+}
 }
 
 BENCHMARK (voiceFilter)
     ->ArgNames ({ "type", "perSample", "driven" })
     ->ArgsProduct ({ benchmark::CreateDenseRange (0, 7, 1), { 0, 1 }, { 0, 1 } });
+
+BENCHMARK (voiceFilterBank)
+    ->ArgNames ({ "type", "lanes", "driven" })
+    ->ArgsProduct ({ { 0, 4 }, { 0, 1 }, { 0, 1 } });

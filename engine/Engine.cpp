@@ -92,6 +92,59 @@ void Engine::setParam (int index, float plain) noexcept
     normValues[(size_t) index] = paramSpecs()[(size_t) index].toNormalised (plain);
 }
 
+/*  Each active voice's step, split so that the filters of all voices run side by side
+    (Filter::processBlocks): the sources of every voice first, in voice order as they draw from
+    the generator, then filter 1 and filter 2 of all voices, then the envelopes and the mix,
+    again in voice order, so the output is the same as rendering voice after voice. */
+void Engine::renderVoices (float* left, float* right, int n) noexcept
+{
+    std::array<Voice*, kNumVoices> active {};
+    int numActive = 0;
+
+    for (auto& voice : voices)
+    {
+        if (voice.isActive())
+        {
+            voice.renderSources (*this, n);
+            active[(size_t) numActive++] = &voice;
+        }
+    }
+
+    if (numActive == 0)
+        return;
+
+    for (int f = 0; f < kNumFilters; ++f)
+    {
+        std::array<Filter*, kNumVoices> filters {};
+        std::array<float*, kNumVoices> lefts {}, rights {};
+        std::array<float, kNumVoices> mixes {};
+        int numFilters = 0;
+
+        for (int v = 0; v < numActive; ++v)
+        {
+            Voice& voice = *active[(size_t) v];
+            const auto k = (size_t) numFilters;
+
+            if (voice.prepareFilter (*this, f, mixes[k]))
+            {
+                filters[k] = &voice.filters[(size_t) f];
+                lefts[k] = voice.busFor (f, 0);
+                rights[k] = voice.busFor (f, 1);
+                ++numFilters;
+            }
+        }
+
+        Filter::processBlocks (filters.data(), lefts.data(), rights.data(), mixes.data(), numFilters, n);
+
+        if (f == 0)
+            for (int v = 0; v < numActive; ++v)
+                active[(size_t) v]->mergeSerial (n);
+    }
+
+    for (int v = 0; v < numActive; ++v)
+        active[(size_t) v]->finish (left, right, n);
+}
+
 void Engine::render (float* left, float* right, int n) noexcept
 {
     assert (left != right);
@@ -124,9 +177,7 @@ void Engine::render (float* left, float* right, int n) noexcept
                 arp.process (*this, from, from + span);
             }
 
-            for (auto& voice : voices)
-                if (voice.isActive())
-                    voice.render (*this, left + i, right + i, len);
+            renderVoices (left + i, right + i, len);
 
             advanceGlobalLfos (len, beatStart + (double) (i + len) * beatsPerSample);
         }

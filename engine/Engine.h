@@ -152,6 +152,7 @@ private:
     void updateArpeggiatorSwitch (bool arpOn) noexcept;
     void updateFxModulation() noexcept;
     void advanceGlobalLfos (int n, double stepEndBeat) noexcept;
+    void renderVoices (float* left, float* right, int n) noexcept;
     void renderEffects (float* left, float* right, int n, double beatStart) noexcept;
     void applyMasterGain (float* left, float* right, int n) noexcept;
     bool renderHasEndedSince (std::uint64_t renderCount) const noexcept;

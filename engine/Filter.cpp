@@ -84,14 +84,26 @@ inline float driveTick (float x, const DriveCoeffs& c) noexcept
     return filterTanh (x * c.gain) * c.outputGain;
 }
 
+/*  The drive of up to kRenderStep samples of both channels, taken before the filter runs: it
+    does not depend on the filter's state, so it runs in lanes (Filter::driveSamples) with the
+    same bits as driveTick. Undriven, the input passes as it is. */
 template <bool driven>
-inline float driveInput (float x, const DriveCoeffs& c) noexcept
+struct DrivenInputs
 {
-    if constexpr (driven)
-        return driveTick (x, c);
-    else
-        return x;
-}
+    DrivenInputs (const float* left, const float* right, int n, const DriveCoeffs& c) noexcept
+    {
+        if constexpr (driven)
+        {
+            Filter::driveSamples (left, drivenLeft.data(), n, c);
+            Filter::driveSamples (right, drivenRight.data(), n, c);
+        }
+    }
+
+    float left (int i, float dry) const noexcept { return driven ? drivenLeft[(size_t) i] : dry; }
+    float right (int i, float dry) const noexcept { return driven ? drivenRight[(size_t) i] : dry; }
+
+    std::array<float, kRenderStep> drivenLeft, drivenRight;
+};
 }
 
 void Filter::prepare (const ProcessSpec& spec)
@@ -218,14 +230,22 @@ void Filter::runBlock (float* left, float* right, int numSamples, float mix) noe
     Memories l = memories[0];
     Memories r = memories[1];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kRenderStep)
     {
-        const float dryL = left[i];
-        const float dryR = right[i];
-        const float wetL = tick<kind> (driveInput<driven> (dryL, c.drive), l, c);
-        const float wetR = tick<kind> (driveInput<driven> (dryR, c.drive), r, c);
-        left[i] = dryL + (wetL - dryL) * mix;
-        right[i] = dryR + (wetR - dryR) * mix;
+        const int len = std::min (kRenderStep, numSamples - start);
+        float* blockL = left + start;
+        float* blockR = right + start;
+        DrivenInputs<driven> in (blockL, blockR, len, c.drive);
+
+        for (int i = 0; i < len; ++i)
+        {
+            const float dryL = blockL[i];
+            const float dryR = blockR[i];
+            const float wetL = tick<kind> (in.left (i, dryL), l, c);
+            const float wetR = tick<kind> (in.right (i, dryR), r, c);
+            blockL[i] = dryL + (wetL - dryL) * mix;
+            blockR[i] = dryR + (wetR - dryR) * mix;
+        }
     }
 
     memories[0] = l;
@@ -256,18 +276,26 @@ void Filter::runCombBlock (float* left, float* right, int numSamples, float mix)
     float dampingR = memories[1].combDamping;
     int write = combWrite;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kRenderStep)
     {
-        const float dryL = left[i];
-        const float dryR = right[i];
-        const float wetL = combTick (driveInput<driven> (dryL, d), lineL, length, write, dampingL, c);
-        const float wetR = combTick (driveInput<driven> (dryR, d), lineR, length, write, dampingR, c);
+        const int len = std::min (kRenderStep, numSamples - start);
+        float* blockL = left + start;
+        float* blockR = right + start;
+        DrivenInputs<driven> in (blockL, blockR, len, d);
 
-        if (++write == length)
-            write = 0;
+        for (int i = 0; i < len; ++i)
+        {
+            const float dryL = blockL[i];
+            const float dryR = blockR[i];
+            const float wetL = combTick (in.left (i, dryL), lineL, length, write, dampingL, c);
+            const float wetR = combTick (in.right (i, dryR), lineR, length, write, dampingR, c);
 
-        left[i] = dryL + (wetL - dryL) * mix;
-        right[i] = dryR + (wetR - dryR) * mix;
+            if (++write == length)
+                write = 0;
+
+            blockL[i] = dryL + (wetL - dryL) * mix;
+            blockR[i] = dryR + (wetR - dryR) * mix;
+        }
     }
 
     memories[0].combDamping = dampingL;

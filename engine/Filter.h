@@ -55,6 +55,16 @@ public:
         the same result as calling `process` for left, then right, at each sample. Audio thread. */
     void processBlock (float* left, float* right, int numSamples, float mix) noexcept;
 
+    /** Runs one step of several filters in place, bit for bit as if each ran
+        `processBlock (lefts[i], rights[i], numSamples, mixes[i])`: the ladder and state-variable
+        types run side by side in lanes, the comb and formant filters one by one. Audio thread. */
+    static void processBlocks (Filter* const* filters, float* const* lefts, float* const* rights,
+                               const float* mixes, int count, int numSamples) noexcept;
+
+    /** out[i] = tanh (in[i] * gain) * outputGain for n samples, the drive stage in lanes, bit for
+        bit as sample by sample. Audio thread. */
+    static void driveSamples (const float* in, float* out, int n, const DriveCoeffs& drive) noexcept;
+
     /** The type of the last `set`. */
     FilterType getType() const noexcept { return type; }
 
@@ -80,6 +90,8 @@ private:
         CombCoeffs comb;
         FormantCoeffs formant;
     };
+
+    struct LanePass;
 
     template <FilterType kind>
     static float tick (float x, Memories& m, const Coeffs& c) noexcept;

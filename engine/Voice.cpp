@@ -203,8 +203,7 @@ void Voice::route (int destination, int routing, const float* srcL, const float*
     }
 }
 
-void Voice::renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, int routing,
-                              MonoOutputs& monos, Buses& buses, int n) noexcept
+void Voice::renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, MonoOutputs& monos, int n) noexcept
 {
     WavetableOsc::Settings s;
     s.table = engine.tableFor (osc);
@@ -243,21 +242,49 @@ void Voice::renderOscillator (Engine& engine, int osc, float baseHz, float sampl
     route ((int) engine.param (oscParam (osc, kOscRoute)), routing, scratchL.data(), scratchR.data(), buses, n);
 }
 
-void Voice::filterStage (const Engine& engine, int filter, float* busL, float* busR, float sampleRate, int n) noexcept
+bool Voice::prepareFilter (const Engine& engine, int filter, float& mix) noexcept
 {
     if (engine.param (filterParam (filter, kFltOn)) < 0.5f)
-        return;
+        return false;
 
+    const float sr = (float) engine.sampleRate;
     const float keytrack = effective (engine, filterParam (filter, kFltKeytrack));
     const float cutoffHz = effective (engine, filterParam (filter, kFltCutoff)) * std::exp2 (keytrack * (pitch - 60.0f) / 12.0f);
 
     filters[(size_t) filter].set ((FilterType) (int) engine.param (filterParam (filter, kFltType)), cutoffHz,
                                   effective (engine, filterParam (filter, kFltReso)),
-                                  effective (engine, filterParam (filter, kFltDrive)), sampleRate);
-    filters[(size_t) filter].processBlock (busL, busR, n, effective (engine, filterParam (filter, kFltMix)));
+                                  effective (engine, filterParam (filter, kFltDrive)), sr);
+    mix = effective (engine, filterParam (filter, kFltMix));
+    return true;
+}
+
+float* Voice::busFor (int filter, int channel) noexcept
+{
+    if (filter == 0)
+        return channel == 0 ? buses.f1L.data() : buses.f1R.data();
+
+    return channel == 0 ? buses.f2L.data() : buses.f2R.data();
 }
 
 void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
+{
+    renderSources (engine, n);
+
+    for (int f = 0; f < kNumFilters; ++f)
+    {
+        float mix = 0.0f;
+
+        if (prepareFilter (engine, f, mix))
+            filters[(size_t) f].processBlock (busFor (f, 0), busFor (f, 1), n, mix);
+
+        if (f == 0)
+            mergeSerial (n);
+    }
+
+    finish (left, right, n);
+}
+
+void Voice::renderSources (Engine& engine, int n) noexcept
 {
     const float sr = (float) engine.sampleRate;
 
@@ -277,9 +304,9 @@ void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
 
     const float bentPitch = pitch + engine.pitchBend * engine.param (kBendRangeParam);
 
-    Buses buses;
+    buses = {};
     MonoOutputs monos {};
-    const int routing = (int) engine.param (kRoutingParam);
+    routing = (int) engine.param (kRoutingParam);
 
     if (engine.param (kSubOn) > 0.5f)
     {
@@ -303,23 +330,25 @@ void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
 
     for (int k = 0; k < kNumOscs; ++k)
         if (engine.param (oscParam (k, kOscOn)) >= 0.5f)
-            renderOscillator (engine, k, baseHz, sr, routing, monos, buses, n);
+            renderOscillator (engine, k, baseHz, sr, monos, n);
 
     lastOutputs = monos;
+}
 
-    filterStage (engine, 0, buses.f1L.data(), buses.f1R.data(), sr, n);
+void Voice::mergeSerial (int n) noexcept
+{
+    if (routing == kParallel)
+        return;
 
-    if (routing != kParallel)
+    for (int t = 0; t < n; ++t)
     {
-        for (int t = 0; t < n; ++t)
-        {
-            buses.f2L[(size_t) t] += buses.f1L[(size_t) t];
-            buses.f2R[(size_t) t] += buses.f1R[(size_t) t];
-        }
+        buses.f2L[(size_t) t] += buses.f1L[(size_t) t];
+        buses.f2R[(size_t) t] += buses.f1R[(size_t) t];
     }
+}
 
-    filterStage (engine, 1, buses.f2L.data(), buses.f2R.data(), sr, n);
-
+void Voice::finish (float* left, float* right, int n) noexcept
+{
     std::array<float, kRenderStep> amp {}, unused {};
     envs[0].process (amp.data(), n);
 

@@ -39,8 +39,27 @@ public:
     void start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept;
 
     /** Renders one control step of n samples (1..kRenderStep) and adds it into left and right.
-        Audio thread. */
+        The same as renderSources, then for each filter prepareFilter with its processBlock and,
+        after filter 1, mergeSerial, then finish. Audio thread. */
     void render (Engine& engine, float* left, float* right, int n) noexcept;
+
+    /** First part of a step: modulation, LFOs, glide and the sources, mixed into the buses.
+        Audio thread. */
+    void renderSources (Engine& engine, int n) noexcept;
+
+    /** Designs filter 0 or 1 for the step and gives its mix; false when the filter is off and its
+        bus passes unfiltered. Audio thread. */
+    bool prepareFilter (const Engine& engine, int filter, float& mix) noexcept;
+
+    /** Under serial routing, adds the filter 1 bus into the filter 2 bus. Audio thread. */
+    void mergeSerial (int n) noexcept;
+
+    /** Last part of a step: ticks the envelopes and adds the buses, times the amplitude envelope
+        and velocity, into left and right. Audio thread. */
+    void finish (float* left, float* right, int n) noexcept;
+
+    /** The step's bus into filter 0 or 1, left or right channel (0, 1). */
+    float* busFor (int filter, int channel) noexcept;
 
     /** Lets go of the key: gate off, every envelope that is not idle enters its release. Audio thread. */
     void release() noexcept;
@@ -79,15 +98,17 @@ private:
         std::array<float, kRenderStep> f1L {}, f1R {}, f2L {}, f2R {}, directL {}, directR {};
     };
 
+    // scratch of the step in flight, between renderSources and finish
+    Buses buses;
+    int routing = 0;
+
     using MonoOutputs = std::array<std::array<float, kRenderStep>, 5>;
 
     float effective (const Engine& engine, int index) const noexcept;
     void fillSources (const Engine& engine, float* sources) const noexcept;
     void configureEnvelopes (const Engine& engine, float sampleRate) noexcept;
     void advanceLfos (Engine& engine, int n, float sampleRate) noexcept;
-    void renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, int routing,
-                           MonoOutputs& monos, Buses& buses, int n) noexcept;
-    void filterStage (const Engine& engine, int filter, float* busL, float* busR, float sampleRate, int n) noexcept;
+    void renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, MonoOutputs& monos, int n) noexcept;
 
     static void route (int destination, int routing, const float* srcL, const float* srcR, Buses& buses, int n) noexcept;
 };

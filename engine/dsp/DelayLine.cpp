@@ -22,11 +22,13 @@ void DelayLine::setSize (int numSamples)
     assert (numSamples > 0);
     buffer.assign ((std::size_t) numSamples, 0.0f);
     writePos = 0;
+    zeroRun = numSamples;
 }
 
 void DelayLine::clear() noexcept
 {
     std::fill (buffer.begin(), buffer.end(), 0.0f);
+    zeroRun = (std::int64_t) buffer.size();
 }
 
 } // namespace tvl

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/dsp/Silence.h"
+
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tvl
@@ -42,9 +45,25 @@ public:
     {
         assert (! buffer.empty());
         buffer[(std::size_t) writePos] = x;
+        zeroRun = isPositiveZero (x) ? zeroRun + 1 : 0;
 
         if (++writePos == (int) buffer.size())
             writePos = 0;
+    }
+
+    /** True when every sample of the line is +0 (the last getSize() pushes were, or it was
+        cleared since), so every read returns +0. Audio thread. */
+    bool isSilent() const noexcept { return zeroRun >= (std::int64_t) buffer.size(); }
+
+    /** The same as n pushes of +0 into a silent line: only the write position moves. Audio thread. */
+    void pushSilence (int n) noexcept
+    {
+        assert (isSilent() && n >= 0);
+
+        if (! buffer.empty())
+            writePos = (int) (((std::int64_t) writePos + n) % (std::int64_t) buffer.size());
+
+        zeroRun += n;
     }
 
     /** The line `delaySamples` behind the write position, linearly interpolated between the two
@@ -77,6 +96,7 @@ private:
     // state
     std::vector<float> buffer;
     int writePos = 0;
+    std::int64_t zeroRun = 0;   // pushes of +0 in a row since the last other value or clear
 };
 
 } // namespace tvl

@@ -1,5 +1,7 @@
 #include "engine/dsp/Halfband.h"
 
+#include "engine/dsp/Silence.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,11 @@ Halfband::Halfband() noexcept
 void Halfband::clear() noexcept
 {
     std::fill (history.begin(), history.end(), 0.0f);
+}
+
+bool Halfband::isSilent() const noexcept
+{
+    return std::all_of (history.begin(), history.end(), isPositiveZero);
 }
 
 float Halfband::convolveFrom (int slot) const noexcept

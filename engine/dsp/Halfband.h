@@ -41,6 +41,13 @@ public:
     /** Low-passes two samples at twice the rate, in time order, and keeps one. Audio thread. */
     float downsample (float a, float b) noexcept;
 
+    /** True when the whole history is +0, so the filter outputs +0 while +0 comes in. */
+    bool isSilent() const noexcept;
+
+    /** The same as storing n samples of +0 (at twice the rate) into a silent history: only the
+        write slot moves. Audio thread. */
+    void pushSilence (int n) noexcept { pos = (pos + n) % kHalfbandTaps; }
+
 private:
     void store (int slot, float x) noexcept { history[(std::size_t) slot] = history[(std::size_t) (slot + kHalfbandTaps)] = x; }
     static int nextSlot (int slot) noexcept { return slot >= kHalfbandTaps - 1 ? 0 : slot + 1; }

@@ -62,4 +62,20 @@ void Chorus::process (float* left, float* right, int n, const FxContext& ctx) no
     phase = ph;
 }
 
+bool Chorus::passSilence (int n, const FxContext& ctx) noexcept
+{
+    if (! lines[0].isSilent() || ! lines[1].isSilent())
+        return false;
+
+    for (auto& line : lines)
+        line.pushSilence (n);
+
+    const float increment = ctx.value (FxField::cho_rate) / sampleRate;
+
+    for (int i = 0; i < n; ++i)
+        advanceLfoPhase (phase, increment);
+
+    return true;
+}
+
 } // namespace tvl

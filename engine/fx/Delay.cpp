@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/OnePole.h"
+#include "engine/dsp/Silence.h"
 #include "params/Divisions.h"
 
 #include <algorithm>
@@ -93,6 +94,30 @@ void Delay::process (float* left, float* right, int n, const FxContext& ctx) noe
     delaySamples = time;
     toneLowPass = tone;
     bassLowPass = bass;
+}
+
+// The feedback is 0..0.95, so the loop writes tanh (+0) = +0.
+bool Delay::passSilence (int n, const FxContext& ctx) noexcept
+{
+    if (! lines[0].isSilent() || ! lines[1].isSilent()
+        || ! std::all_of (toneLowPass.begin(), toneLowPass.end(), isPositiveZero)
+        || ! std::all_of (bassLowPass.begin(), bassLowPass.end(), isPositiveZero))
+        return false;
+
+    const float target = targetDelaySamples (ctx);
+
+    if (delaySamples <= 0.0f)
+        delaySamples = target;
+
+    const float glide = onePoleCoeffForSeconds (0.08f, sampleRate);
+
+    for (int i = 0; i < n; ++i)
+        delaySamples += (target - delaySamples) * glide;
+
+    for (auto& line : lines)
+        line.pushSilence (n);
+
+    return true;
 }
 
 } // namespace tvl

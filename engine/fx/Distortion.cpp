@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/OnePole.h"
+#include "engine/dsp/Silence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,22 @@ void Distortion::processCrush (float* left, float* right, int n, const Settings&
     crushCount = count;
     crushHeld = held;
     tone = lowPass;
+}
+
+// Every oversampled shape maps +0 to +0; the crush mode counts samples, so it always runs.
+bool Distortion::passSilence (int n, const FxContext& ctx) noexcept
+{
+    if ((DistMode) (int) ctx.value (FxField::dist_mode) == DistMode::crush
+        || ! std::all_of (tone.begin(), tone.end(), isPositiveZero)
+        || ! std::all_of (dcBlocker.begin(), dcBlocker.end(), [] (const auto& dc) { return std::all_of (dc.begin(), dc.end(), isPositiveZero); })
+        || ! std::all_of (halfbands.begin(), halfbands.end(), [] (const Halfband& h) { return h.isSilent(); }))
+        return false;
+
+    // Each sample stores two samples at twice the rate, into the upsamplers and the downsamplers alike.
+    for (auto& h : halfbands)
+        h.pushSilence (2 * n);
+
+    return true;
 }
 
 } // namespace tvl

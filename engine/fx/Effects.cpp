@@ -1,5 +1,7 @@
 #include "engine/fx/Effects.h"
 
+#include "engine/dsp/Silence.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -65,12 +67,34 @@ void Effects::process (float* left, float* right, int n, const FxContext& ctx) n
     if (! isOn (ctx, FxModule::fracture))
         fractureRepeating.store (false, std::memory_order_relaxed);
 
+    // A module at rest given silence would output that silence, so it only moves its clocks.
+    bool silent = isSilence (left, n) && isSilence (right, n);
+
     for (const int m : rackOrder.get())
     {
         const auto module = (FxModule) m;
 
-        if (isOn (ctx, module))
-            runModule (module, left, right, n, ctx);
+        if (! isOn (ctx, module) || (silent && passSilence (module, n, ctx)))
+            continue;
+
+        runModule (module, left, right, n, ctx);
+        silent = isSilence (left, n) && isSilence (right, n);
+    }
+}
+
+bool Effects::passSilence (FxModule module, int n, const FxContext& ctx) noexcept
+{
+    switch (module)
+    {
+        case FxModule::distortion: return distortion.passSilence (n, ctx);
+        case FxModule::chorus:     return chorus.passSilence (n, ctx);
+        case FxModule::flanger:    return flanger.passSilence (n, ctx);
+        case FxModule::phaser:     return phaser.passSilence (n, ctx);
+        case FxModule::hyper:      return hyper.passSilence (n, ctx);
+        case FxModule::freqshift:  return freqShifter.passSilence (n, ctx);
+        case FxModule::delay:      return delay.passSilence (n, ctx);
+        case FxModule::reverb:     return reverb.passSilence (n, ctx);
+        default:                   return false;
     }
 }
 

@@ -23,7 +23,8 @@ namespace tvl
 /**
     The effects rack: twelve stereo modules that process the engine's mix in place, one after
     another, in the order of `rackOrder`. A module whose on switch is below 0.5 is skipped and
-    its state stands still. Each module is its own class holding its own state; the rack owns
+    its state stands still; a module at rest that is given silence only moves its clocks, since
+    it would return that silence. Each module is its own class holding its own state; the rack owns
     one of each, prepares them and dispatches to them. All memory is allocated in `prepare`.
 */
 class Effects
@@ -63,6 +64,7 @@ public:
 private:
     static bool isOn (const FxContext& ctx, FxModule module) noexcept;
     void runModule (FxModule module, float* left, float* right, int n, const FxContext& ctx) noexcept;
+    bool passSilence (FxModule module, int n, const FxContext& ctx) noexcept;
 
     // settings
     float sampleRate = 48000.0f;

@@ -61,4 +61,21 @@ void Flanger::process (float* left, float* right, int n, const FxContext& ctx) n
     phase = ph;
 }
 
+// The loop writes tanh (feedback * 0 + 0), which is +0 for either sign of the feedback.
+bool Flanger::passSilence (int n, const FxContext& ctx) noexcept
+{
+    if (! lines[0].isSilent() || ! lines[1].isSilent())
+        return false;
+
+    for (auto& line : lines)
+        line.pushSilence (n);
+
+    const float increment = ctx.value (FxField::fla_rate) / sampleRate;
+
+    for (int i = 0; i < n; ++i)
+        advanceLfoPhase (phase, increment);
+
+    return true;
+}
+
 } // namespace tvl

@@ -1,7 +1,9 @@
 #include "engine/fx/FreqShifter.h"
 
 #include "engine/dsp/DryWet.h"
+#include "engine/dsp/Silence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -79,6 +81,41 @@ void FreqShifter::process (float* left, float* right, int n, const FxContext& ct
     delayed = late;
     feedback = fed;
     phase = ph;
+}
+
+/*  With +0 in, every section gives +0, but the output b sin + late cos sums two zeros whose signs
+    follow sin and cos, so the fed-back sample may be -0; it only ever meets +0 in the next
+    sample's sum, where either zero gives +0, so either counts as rest. Its sign is set as the
+    last sample of process would set it. */
+bool FreqShifter::passSilence (int n, const FxContext& ctx) noexcept
+{
+    const auto sectionAtRest = [] (const Section& s)
+    {
+        return isPositiveZero (s.x1) && isPositiveZero (s.x2) && isPositiveZero (s.y1) && isPositiveZero (s.y2);
+    };
+
+    for (const auto* chains : { &chainA, &chainB })
+        for (const auto& chain : *chains)
+            if (! std::all_of (chain.begin(), chain.end(), sectionAtRest))
+                return false;
+
+    if (! std::all_of (delayed.begin(), delayed.end(), isPositiveZero)
+        || ! std::all_of (feedback.begin(), feedback.end(), [] (float x) { return x == 0.0f; }))
+        return false;
+
+    const float increment = ctx.value (FxField::fsh_shift) / sampleRate;
+    float ph = phase;
+
+    for (int i = 0; i < n; ++i)
+    {
+        ph = ph + increment;
+        ph = ph - std::floor (ph);
+    }
+
+    const float o = 0.0f * std::sin (kTwoPi * ph) + 0.0f * std::cos (kTwoPi * ph);
+    feedback.fill (std::tanh (o));
+    phase = ph;
+    return true;
 }
 
 } // namespace tvl

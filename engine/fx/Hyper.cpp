@@ -87,4 +87,30 @@ void Hyper::process (float* left, float* right, int n, const FxContext& ctx) noe
     phases = ph;
 }
 
+bool Hyper::passSilence (int n, const FxContext& ctx) noexcept
+{
+    for (const auto* line : { &lines[0], &lines[1], &crossLines[0], &crossLines[1] })
+        if (! line->isSilent())
+            return false;
+
+    for (auto& line : lines)
+        line.pushSilence (n);
+
+    for (auto& line : crossLines)
+        line.pushSilence (n);
+
+    const float rate = ctx.value (FxField::hyp_rate);
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        const float increment = (0.7f + 0.13f * (float) v) * rate / sampleRate;
+        auto& p = phases[(std::size_t) v];
+
+        for (int i = 0; i < n; ++i)
+            advanceLfoPhase (p, increment);
+    }
+
+    return true;
+}
+
 } // namespace tvl

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/LfoPhase.h"
+#include "engine/dsp/Silence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,24 @@ void Phaser::process (float* left, float* right, int n, const FxContext& ctx) no
     stages = memories;
     feedback = fed;
     phase = ph;
+}
+
+// With +0 in and +0 memories every stage gives a * 0 + 0 = +0 for either sign of a.
+bool Phaser::passSilence (int n, const FxContext& ctx) noexcept
+{
+    for (const auto& channel : stages)
+        if (! std::all_of (channel.begin(), channel.end(), isPositiveZero))
+            return false;
+
+    if (! std::all_of (feedback.begin(), feedback.end(), isPositiveZero))
+        return false;
+
+    const float increment = ctx.value (FxField::pha_rate) / sampleRate;
+
+    for (int i = 0; i < n; ++i)
+        advanceLfoPhase (phase, increment);
+
+    return true;
 }
 
 } // namespace tvl

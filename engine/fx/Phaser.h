@@ -32,6 +32,12 @@ public:
     /** Processes n samples (1 to kFxBlock) of both channels in place. Audio thread. */
     void process (float* left, float* right, int n, const FxContext& ctx) noexcept;
 
+    /** Stands in for process over n samples of +0 in both channels while the module is at rest
+        (every memory +0), where process would output +0: moves only what process
+        would move (the LFO phase) and returns true. Otherwise does nothing and
+        returns false. Audio thread. */
+    bool passSilence (int n, const FxContext& ctx) noexcept;
+
     /** Frequency in Hz where each stage passes -90 degrees for an LFO angle in radians:
         220 2^((0.5 sin(angle) + 0.5) depth 4.5), at most 0.45 of the rate. Any thread. */
     static float sweepHz (float angle, float depth, float sampleRate) noexcept;

@@ -3,6 +3,7 @@
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/LfoPhase.h"
 #include "engine/dsp/OnePole.h"
+#include "engine/dsp/Silence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,31 @@ void Reverb::process (float* left, float* right, int n, const FxContext& ctx) no
 
     damping = damp;
     lfoPhase = phase;
+}
+
+bool Reverb::passSilence (int n, const FxContext&) noexcept
+{
+    const auto silent = [] (const DelayLine& line) { return line.isSilent(); };
+
+    if (! preDelay.isSilent() || ! std::all_of (lines.begin(), lines.end(), silent)
+        || ! std::all_of (diffusers.begin(), diffusers.end(), silent)
+        || ! std::all_of (damping.begin(), damping.end(), isPositiveZero))
+        return false;
+
+    preDelay.pushSilence (n);
+
+    for (auto& diffuser : diffusers)
+        diffuser.pushSilence (n);
+
+    for (auto& line : lines)
+        line.pushSilence (n);
+
+    const float lfoIncrement = 0.7f / sampleRate;
+
+    for (int i = 0; i < n; ++i)
+        advanceLfoPhase (lfoPhase, lfoIncrement);
+
+    return true;
 }
 
 } // namespace tvl
