@@ -1,44 +1,83 @@
 #include "processor/PluginProcessor.h"
 
-TonvaleProcessor::TonvaleProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "processor/ParameterLayout.h"
+#include "ui/views/PluginEditor.h"
+
+#include "params/Warmup.h"
+
+namespace
 {
+    juce::AudioProcessorValueTreeState::ParameterLayout warmTablesAndCreateLayout()
+    {
+        // The audio thread must never be the first to build a lazily built table.
+        tvl::warmUpParamTables();
+        return createParameterLayout();
+    }
 }
 
-void TonvaleProcessor::prepareToPlay (double, int) {}
+TonvaleProcessor::TonvaleProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, &undoManager, "Tonvale", warmTablesAndCreateLayout())
+{
+    const auto& specs = tvl::paramSpecs();
+    rawParams.reserve (specs.size());
+    params.reserve (specs.size());
+
+    for (const auto& spec : specs)
+    {
+        const juce::String id (spec.id);
+        rawParams.push_back (apvts.getRawParameterValue (id));
+        params.push_back (apvts.getParameter (id));
+        jassert (rawParams.back() != nullptr && params.back() != nullptr);
+    }
+
+    for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
+        setLfoPoints (lfo, defaultLfoPoints());
+
+    // The engine's rack starts in this same order, so nothing is published here.
+    for (int i = 0; i < tvl::kNumFxModules; ++i)
+        fxOrder[i] = i;
+}
+
+void TonvaleProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    for (int i = 0; i < tvl::kNumParams; ++i)
+        engine.setParam (i, rawParams[(size_t) i]->load (std::memory_order_relaxed));
+
+    engine.prepare (sampleRate);
+    rightScratch.assign ((size_t) juce::jmax (1, maximumBlockSize), 0.0f);
+}
+
 void TonvaleProcessor::releaseResources() {}
 
 bool TonvaleProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return layouts.getMainInputChannelSet().isDisabled()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
 juce::AudioProcessorEditor* TonvaleProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TonvaleEditor (*this);
 }
 
-bool TonvaleProcessor::hasEditor() const             { return true; }
-const juce::String TonvaleProcessor::getName() const { return JucePlugin_Name; }
-bool TonvaleProcessor::acceptsMidi() const           { return true; }
-bool TonvaleProcessor::producesMidi() const          { return false; }
+bool TonvaleProcessor::hasEditor() const              { return true; }
+const juce::String TonvaleProcessor::getName() const  { return JucePlugin_Name; }
+bool TonvaleProcessor::acceptsMidi() const            { return true; }
+bool TonvaleProcessor::producesMidi() const           { return false; }
 double TonvaleProcessor::getTailLengthSeconds() const { return 0.0; }
 
-int TonvaleProcessor::getNumPrograms()                             { return 1; }
-int TonvaleProcessor::getCurrentProgram()                          { return 0; }
-void TonvaleProcessor::setCurrentProgram (int)                     {}
-const juce::String TonvaleProcessor::getProgramName (int)          { return {}; }
+int TonvaleProcessor::getNumPrograms()                              { return 1; }
+int TonvaleProcessor::getCurrentProgram()                           { return 0; }
+void TonvaleProcessor::setCurrentProgram (int)                      {}
+const juce::String TonvaleProcessor::getProgramName (int)           { return {}; }
 void TonvaleProcessor::changeProgramName (int, const juce::String&) {}
 
-void TonvaleProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TonvaleProcessor::setStateInformation (const void*, int) {}
+TonvaleProcessor::PresetInfo TonvaleProcessor::presetInfo() const
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const juce::ScopedLock lock (presetLock);
+    return currentPreset;
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

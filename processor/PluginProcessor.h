@@ -1,18 +1,62 @@
 #pragma once
 
+#include "engine/Engine.h"
+#include "engine/wavetable/WavetableData.h"
+#include "params/FxRegistry.h"
+#include "params/ParamSpec.h"
+#include "processor/PresetLibrary.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** The synthesizer's audio processor. Until the engine is wired in it renders silence. */
+#include <array>
+#include <atomic>
+#include <vector>
+
+/**
+    The synthesizer's audio processor: the parameter tree built from the parameter table, the
+    engine, the current preset's header, the A/B compare slots, the drawn LFO shapes, the user
+    wavetables and the effect order.
+
+    Everything except `processBlock` runs on the message thread. The audio thread reads the
+    parameters through `rawParams` and sees shapes, tables and the effect order only through the
+    engine's own published copies.
+*/
 class TonvaleProcessor : public juce::AudioProcessor
 {
 public:
+    /** The header of the loaded preset. A plain value. */
+    struct PresetInfo
+    {
+        juce::String name;
+        juce::String genre;
+        juce::String category;
+        juce::StringArray macroNames;   ///< four names for macros 1 to 4; "" means unnamed
+    };
+
+    /** One point of a drawn LFO shape. */
+    struct LfoPoint
+    {
+        float x = 0.0f;       ///< position in the cycle, 0..1
+        float y = 0.0f;       ///< value there; the default shape and the editor use -1..1
+        float curve = 0.0f;   ///< bend of the segment ending here, -1..1; 0 is straight
+    };
+
+    /** Builds the tree, the engine and the default shapes, and warms every static table the
+        audio thread can reach. Message thread; allocates. */
     TonvaleProcessor();
 
+    /** Pushes every parameter value into the engine, then prepares it for sampleRate, and sizes
+        the scratch channel of one-channel blocks. Called by the processor player, never during
+        processBlock; allocates. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
+
+    /** Accepts any layout whose main output is stereo; input buses are not examined. */
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    /** Clears the block. Audio thread. */
+    /** Copies the parameter values into the engine, adds the audition and on-screen keyboard
+        notes to midi, renders the block with every event at its own sample, then publishes the
+        values the editor polls and feeds the scope. Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     juce::AudioProcessorEditor* createEditor() override;
@@ -29,9 +73,197 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
+    /** Replaces the block's content by stateAsJson() as UTF-8 bytes without a terminating zero.
+        Message thread. */
     void getStateInformation (juce::MemoryBlock& destData) override;
+
+    /** Reads the bytes (up to the first zero) as UTF-8 and loads them with loadStateJson; no data
+        or a size of 0 or less does nothing. Message thread. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** The state document of the current sound, on one line: every parameter away from its
+        default, the user tables, the drawn LFO shapes, the effect order and the preset header.
+        Message thread; allocates. */
+    juce::String stateAsJson() const;
+
+    /** Makes a state or preset document the current sound; whatever it leaves out or gets wrong
+        takes its default. Returns false and changes nothing when its "format" is neither
+        "tonvale-state" nor "tonvale-preset". Sends presetChanged. Message thread; allocates. */
+    bool loadStateJson (const juce::String& json);
+
+    /** A copy of the current preset's header, taken under presetLock. Message thread. */
+    PresetInfo presetInfo() const;
+
+    /** Loads library entry index as one undo step named "Load preset" and makes it the current
+        entry when the state reader takes it; an index outside the library does nothing.
+        Message thread. */
+    void loadPreset (int index);
+
+    /** Makes the first 30 seconds of an audio file, mixed to mono, into oscillator slot's (0..2)
+        user table through setUserTable. On failure returns false, leaves the table and sets
+        message to a text for the user. Message thread; blocks while it decodes and analyses. */
+    bool importWavetable (int slot, const juce::File& file, juce::String& message);
+
+    /** Stores LFO lfo's (0..7) shape, sorted and pinned to x 0 and 1 (the default triangle for
+        fewer than two usable points; points with a non-finite field are dropped), and hands its
+        sampled table to the engine. Message thread; may wait for a running block to end. */
+    void setLfoPoints (int lfo, std::vector<LfoPoint> points);
+
+    /** Stores user table slot (0..2), hands its band-limited build to the engine and, when it has
+        frames, selects it on its oscillator through the tree; the flag is not read. Message
+        thread; allocates. */
+    void setUserTable (int slot, tvl::WavetableData table, bool = false);
+
+    /** Stores order as fxOrder and publishes it whole to the engine's rack; an order that is not
+        a permutation of 0..11 changes neither. Message thread. */
+    void setFxOrder (const int order[tvl::kNumFxModules]);
+
+    /** Announces a loaded state or preset, or a saved preset. */
+    juce::ChangeBroadcaster presetChanged;
+
+    /** Announces a new user table or effect order; nothing listens yet. */
+    juce::ChangeBroadcaster structureChanged;
+
+    /** Records every parameter change made through the tree. Message thread. */
+    juce::UndoManager undoManager { 30000, 30 };
+
+    /** The 331 parameters in table order; the editor binds its controls here. */
+    juce::AudioProcessorValueTreeState apvts;
+
+    /** Each parameter's atomic plain value, by parameter index. Read by the audio thread. */
+    std::vector<std::atomic<float>*> rawParams;
+
+    /** Each parameter object, by parameter index. Message thread. */
+    std::vector<juce::RangedAudioParameter*> params;
+
+    /** The synthesizer. */
+    tvl::Engine engine;
+
+    /** Every preset the user can load, with the user's favourites and ratings. Constructed
+        after the engine, so its scan runs once the engine exists. Message thread. */
+    PresetLibrary library;
+
+    /** The loaded preset's header; guarded by presetLock. */
+    PresetInfo currentPreset { "Init", {}, {}, juce::StringArray ("", "", "", "") };
+
+    /** Guards currentPreset. Message thread only. */
+    juce::CriticalSection presetLock;
+
+    /** Library position of the loaded preset; -1 when the sound is no library entry. */
+    int currentPresetIndex = -1;
+
+    /** The A and B state documents of the editor's compare. Message thread. */
+    juce::String abSlots[2];
+
+    /** The active compare slot: 0 = A, 1 = B. Message thread. */
+    int abActive = 0;
+
+    /** Drawn shapes of LFOs 1 to 8, each sorted with its ends at x 0 and 1. Message thread. */
+    std::array<std::vector<LfoPoint>, tvl::kNumLfos> lfoPoints;
+
+    /** User wavetables of oscillators A, B, C. Message thread. */
+    std::array<tvl::WavetableData, tvl::kNumOscs> userTables;
+
+    /** The effect modules (tvl::FxModule numbers) in rack order, always a permutation.
+        Message thread. */
+    int fxOrder[tvl::kNumFxModules] {};
+
+    /** One note event of an audition phrase. */
+    struct PreviewEvent
+    {
+        juce::int64 sample = 0;   ///< time in samples from the phrase's start
+        juce::int32 note = 0;     ///< MIDI note number
+        bool on = false;          ///< a note-on, else a note-off
+    };
+
+    /** Most events one posted phrase keeps; a longer phrase loses its latest events. */
+    static constexpr int kMaxPreviewEvents = 32;
+
+    /** Capacity of scopeFifo and scopeBuffer in samples. */
+    static constexpr int kScopeSize = 16384;
+
+    /** Posts the audition phrase of category, timed at the current sample rate (48 kHz before
+        there is one); the next block that takes it first ends the notes of the previous phrase.
+        Message thread; allocates, and spins while the audio thread holds previewLock. */
+    void previewPhrase (const juce::String& category);
+
+    /** Posts an empty phrase, which ends the audition notes still sounding. Message thread;
+        spins while the audio thread holds previewLock. */
+    void stopPreview();
+
+    /** The posted phrase. Written by the message thread, copied by the audio thread, both under
+        previewLock. */
+    std::array<PreviewEvent, kMaxPreviewEvents> previewQueue {};
+
+    /** Events in previewQueue; 0 posts a stop. Guarded by previewLock. */
+    int previewQueueCount = 0;
+
+    /** A posted phrase or stop waits: set by the message thread, cleared by the audio thread,
+        both under previewLock. The audio thread reads it first, so an idle block never touches
+        the lock. */
+    std::atomic<bool> previewPending { false };
+
+    /** Guards the posted phrase: the message thread enters it, the audio thread only tries it. */
+    juce::SpinLock previewLock;
+
+    /** The on-screen keyboard's keys, merged into every block's MIDI under its own lock. Its
+        listeners are called on the audio thread and must never touch a component. */
+    juce::MidiKeyboardState keyboardState;
+
+    /** Index manager of scopeBuffer: the audio thread writes, the visualizer reads. */
+    juce::AbstractFifo scopeFifo { kScopeSize };
+
+    /** Mono mix (left + right) / 2 of the output, for the visualizer. */
+    std::vector<float> scopeBuffer = std::vector<float> ((size_t) kScopeSize, 0.0f);
+
+    // The values published for the editor: stored relaxed by the audio thread after every block,
+    // loaded relaxed by the editor's timers. A reader may see two successive blocks side by side.
+
+    std::atomic<float> peakLeft { 0.0f };         ///< largest absolute sample of the left output
+    std::atomic<float> peakRight { 0.0f };        ///< the same for the right output
+    std::atomic<int> activeVoiceCount { 0 };      ///< sounding voices, 0..16
+    std::array<std::atomic<float>, tvl::kNumLfos> lfoPhases {};   ///< global LFO phases, 0..1
+    std::array<std::atomic<int>, tvl::kMaxStackNotes> heldNotes {}; ///< held notes, newest first
+    std::atomic<int> heldNoteCount { 0 };         ///< valid entries of heldNotes; stored after them
+    std::array<std::atomic<float>, tvl::kNumParams> modValues {}; ///< normalised offset by parameter index
+
 private:
+    // The phrase being played, the audio thread's alone.
+    std::array<PreviewEvent, kMaxPreviewEvents> previewPlaying {};
+    int previewPlayingCount = 0;
+    int previewNext = 0;                        // next event of previewPlaying to emit
+    juce::int64 previewClock = 0;               // samples since the phrase began
+    std::array<juce::uint8, 128> previewNoteOn {};  // 1 for each note the audition holds on
+
+    // The audio thread's work areas.
+    std::array<float, tvl::kNumParams> modScratch {};
+    std::vector<float> rightScratch;            // right output of a one-channel block; sized in prepareToPlay
+
+    /** Stores count events as the posted phrase and flags it. Message thread. */
+    void postPreview (const PreviewEvent* events, int count);
+
+    /** Takes a posted phrase over when the lock is free, then adds this block's phrase events
+        to midi and advances the phrase clock. Audio thread. */
+    void playAudition (juce::MidiBuffer& midi, int numSamples) noexcept;
+
+    /** Tempo, beat and transport from the host, when it reports a position. Audio thread. */
+    void readPlayHead() noexcept;
+
+    /** Renders samples from..to-1; without a right channel the engine's right output goes to
+        rightScratch. Audio thread. */
+    void renderSegment (float* left, float* right, int from, int to) noexcept;
+
+    /** Publishes peaks, voices, LFO phases, held notes and modulation offsets. Audio thread. */
+    void publishValues (const float* left, const float* right, int numSamples) noexcept;
+
+    /** Writes as much of the block's mono mix as the scope FIFO has room for. Audio thread. */
+    void writeScope (const float* left, const float* right, int numSamples) noexcept;
+
+    /** The triangle (0, -1), (0.5, 1), (1, -1) with straight segments. */
+    static const std::vector<LfoPoint>& defaultLfoPoints();
+
+    /** The shape's value at x = i / kLfoTableSize for every i; points must be a stored list. */
+    static std::array<float, tvl::kLfoTableSize> sampleLfoShape (const std::vector<LfoPoint>& points) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonvaleProcessor)
 };

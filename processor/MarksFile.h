@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The user's marks on presets, keyed by genre + "/" + name. */
+struct Marks
+{
+    juce::StringArray favourites;   ///< favourite keys, in the order they were marked
+    juce::NamedValueSet ratings;    ///< key to stars as stored; every value reads as 1..5
+};
+
+/** The marks that file holds: every "favourites" element as text, in order, and every
+    "ratings" member whose value reads as 1 to 5 stars, as stored. No marks when the file is
+    missing, too large, or not a JSON object. Message thread; blocks on I/O. */
+Marks readMarks (const juce::File& file);
+
+/** Writes the marks into file as multi-line JSON, creating its folder when missing. A file
+    there that exists but holds no readable marks is first renamed aside, so its content is
+    never lost; when that fails nothing is written. A failed write leaves the old file.
+    Message thread; blocks on I/O. */
+bool writeMarks (const juce::File& file, const juce::StringArray& favourites, const juce::NamedValueSet& ratings);

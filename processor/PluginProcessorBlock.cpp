@@ -1,0 +1,173 @@
+#include "processor/PluginProcessor.h"
+
+#include <algorithm>
+
+namespace
+{
+    constexpr float kMidiScale = 1.0f / 127.0f;
+
+    /** Applies one MIDI message, on any channel, to the engine; everything the synthesizer does
+        not play is ignored. Read from the raw bytes because making a MidiMessage of a long
+        system-exclusive event allocates. Audio thread. */
+    void applyMidiEvent (tvl::Engine& engine, const juce::uint8* data, int numBytes) noexcept
+    {
+        if (numBytes < 2)
+            return;
+
+        const int status = data[0] & 0xf0;
+
+        if (status == 0xd0)
+        {
+            engine.channelPressure = (float) data[1] * kMidiScale;
+            return;
+        }
+
+        if (numBytes < 3)
+            return;
+
+        const int first = data[1];
+        const int second = data[2];
+
+        if (status == 0x90 && second > 0)
+            engine.noteOn (first, (float) second * kMidiScale);
+        else if (status == 0x80 || status == 0x90)
+            engine.noteOff (first);
+        else if (status == 0xb0 && (first == 123 || first == 120))
+            engine.allNotesOff();
+        else if (status == 0xb0 && first == 1)
+            engine.modWheel = (float) second * kMidiScale;
+        else if (status == 0xe0)
+            engine.pitchBend = (float) ((second * 128 + first) - 8192) / 8192.0f;
+    }
+
+    float peakOf (const float* samples, int numSamples) noexcept
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
+        return std::max (-range.getStart(), range.getEnd());
+    }
+}
+
+void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int i = 0; i < tvl::kNumParams; ++i)
+        engine.setParam (i, rawParams[(size_t) i]->load (std::memory_order_relaxed));
+
+    const int n = buffer.getNumSamples();
+
+    playAudition (midi, n);
+    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    readPlayHead();
+
+    jassert (buffer.getNumChannels() > 0);
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+    int renderedTo = 0;
+
+    for (const auto event : midi)
+    {
+        const int pos = juce::jlimit (0, n, event.samplePosition);
+
+        if (pos > renderedTo)
+        {
+            renderSegment (left, right, renderedTo, pos);
+            renderedTo = pos;
+        }
+
+        applyMidiEvent (engine, event.data, event.numBytes);
+    }
+
+    if (renderedTo < n)
+        renderSegment (left, right, renderedTo, n);
+
+    // A one-channel block publishes its only channel as both sides.
+    const float* publishedRight = right != nullptr ? right : left;
+    publishValues (left, publishedRight, n);
+    writeScope (left, publishedRight, n);
+}
+
+void TonvaleProcessor::readPlayHead() noexcept
+{
+    auto* playHead = getPlayHead();
+
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+
+    if (! position.hasValue())
+        return;
+
+    if (const auto bpm = position->getBpm())
+        engine.bpm = *bpm > 0.0 ? (float) *bpm : 120.0f;
+
+    engine.beatPosition = position->getPpqPosition().orFallback (0.0);
+    engine.playing = position->getIsPlaying();
+}
+
+void TonvaleProcessor::renderSegment (float* left, float* right, int from, int to) noexcept
+{
+    if (right != nullptr)
+    {
+        engine.render (left + from, right + from, to - from);
+        return;
+    }
+
+    // The engine needs two distinct buffers; a host may exceed the block size it announced,
+    // so the scratch channel takes the right output in pieces of its own size.
+    jassert (! rightScratch.empty());
+
+    if (rightScratch.empty())
+    {
+        std::fill (left + from, left + to, 0.0f);
+        return;
+    }
+
+    const int scratchSize = (int) rightScratch.size();
+
+    while (from < to)
+    {
+        const int count = std::min (to - from, scratchSize);
+        engine.render (left + from, rightScratch.data(), count);
+        from += count;
+    }
+}
+
+void TonvaleProcessor::publishValues (const float* left, const float* right, int numSamples) noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    peakLeft.store (peakOf (left, numSamples), relaxed);
+    peakRight.store (peakOf (right, numSamples), relaxed);
+    activeVoiceCount.store (engine.activeVoices(), relaxed);
+
+    for (size_t i = 0; i < lfoPhases.size(); ++i)
+        lfoPhases[i].store (engine.lfoPhases[i], relaxed);
+
+    // With no note held the old entries stay; the count alone says none is valid.
+    const int held = std::min (engine.noteStackCount, (int) heldNotes.size());
+
+    for (int i = 0; i < held; ++i)
+        heldNotes[(size_t) i].store (engine.noteStack[(size_t) i], relaxed);
+
+    heldNoteCount.store (held, relaxed);
+
+    engine.captureModulation (modScratch.data());
+
+    for (size_t i = 0; i < modValues.size(); ++i)
+        modValues[i].store (modScratch[i], relaxed);
+}
+
+void TonvaleProcessor::writeScope (const float* left, const float* right, int numSamples) noexcept
+{
+    // Whatever the visualizer has not read yet stays; the rest of this block is dropped.
+    const int count = std::min (numSamples, scopeFifo.getFreeSpace());
+    int i = 0;
+
+    scopeFifo.write (count).forEach ([&] (int index)
+    {
+        scopeBuffer[(size_t) index] = (left[i] + right[i]) * 0.5f;
+        ++i;
+    });
+}

@@ -1,0 +1,100 @@
+#include "processor/PluginProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // The table-choice parameter of oscillator slot is this member of its parameter block.
+    constexpr int kOscTableMember = 1;
+
+    bool isFinitePoint (const TonvaleProcessor::LfoPoint& p) noexcept
+    {
+        return std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.curve);
+    }
+}
+
+const std::vector<TonvaleProcessor::LfoPoint>& TonvaleProcessor::defaultLfoPoints()
+{
+    static const std::vector<LfoPoint> triangle { { 0.0f, -1.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, -1.0f, 0.0f } };
+    return triangle;
+}
+
+std::array<float, tvl::kLfoTableSize> TonvaleProcessor::sampleLfoShape (const std::vector<LfoPoint>& points) noexcept
+{
+    std::array<float, tvl::kLfoTableSize> table {};
+    const int lastSegment = (int) points.size() - 2;
+
+    for (int i = 0; i < tvl::kLfoTableSize; ++i)
+    {
+        const float x = (float) i / (float) tvl::kLfoTableSize;
+
+        int j = 0;
+
+        while (j < lastSegment && ! (x < points[(size_t) j + 1].x))
+            ++j;
+
+        const auto& a = points[(size_t) j];
+        const auto& b = points[(size_t) j + 1];
+        const float t = juce::jlimit (0.0f, 1.0f, (x - a.x) / std::max (b.x - a.x, 0.00001f));
+        const float c = b.curve;
+        const float s = c >= 0.0f ? std::pow (t, 1.0f + 4.0f * c)
+                                  : 1.0f - std::pow (1.0f - t, 1.0f - 4.0f * c);
+
+        table[(size_t) i] = a.y + (b.y - a.y) * s;
+    }
+
+    return table;
+}
+
+void TonvaleProcessor::setLfoPoints (int lfo, std::vector<LfoPoint> points)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (lfo >= 0 && lfo < tvl::kNumLfos);
+
+    // A NaN must never reach the sort, whose ordering it would break.
+    points.erase (std::remove_if (points.begin(), points.end(), [] (const LfoPoint& p) { return ! isFinitePoint (p); }),
+                  points.end());
+
+    std::sort (points.begin(), points.end(), [] (const LfoPoint& a, const LfoPoint& b) { return a.x < b.x; });
+
+    if (points.size() < 2)
+        points = defaultLfoPoints();
+
+    points.front().x = 0.0f;
+    points.back().x = 1.0f;
+
+    const auto table = sampleLfoShape (points);
+    lfoPoints[(size_t) lfo] = std::move (points);
+    engine.setLfoTable (lfo, table.data());
+}
+
+void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (slot >= 0 && slot < tvl::kNumOscs);
+
+    auto& stored = userTables[(size_t) slot];
+    stored = std::move (table);
+    engine.setUserTable (slot, stored.build());
+
+    if (! stored.frames.empty())
+    {
+        auto* choice = params[(size_t) (tvl::kOscBase + slot * tvl::kOscStride + kOscTableMember)];
+        choice->setValueNotifyingHost (choice->convertTo0to1 ((float) tvl::kUserTableChoice));
+    }
+
+    structureChanged.sendChangeMessage();
+}
+
+void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    tvl::FxOrder newOrder;
+    std::copy (order, order + tvl::kNumFxModules, newOrder.begin());
+
+    // The rack refuses anything but a permutation; fxOrder follows it so the two never differ.
+    if (engine.effects.rackOrder.set (newOrder))
+        std::copy (newOrder.begin(), newOrder.end(), fxOrder);
+}

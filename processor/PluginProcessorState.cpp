@@ -1,0 +1,114 @@
+#include "processor/PluginProcessor.h"
+
+#include "processor/JsonWriter.h"
+#include "processor/StateDocument.h"
+#include "processor/StateReader.h"
+#include "processor/Utf8Text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+    // The tree's raw value of a float parameter is its value taken to normalised and back, a few
+    // float steps off what was set; the parameter object keeps the value itself. Int, bool and
+    // choice values snap to whole numbers, so their round trip is exact.
+    float plainValueOf (juce::RangedAudioParameter& parameter)
+    {
+        if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (&parameter))
+            return f->get();
+
+        return parameter.convertFrom0to1 (parameter.getValue());
+    }
+}
+
+juce::String TonvaleProcessor::stateAsJson() const
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    std::vector<float> values;
+    values.reserve (params.size());
+
+    for (auto* parameter : params)
+        values.push_back (plainValueOf (*parameter));
+
+    return JsonWriter::toOneLine (StateDocument::stateDocument (StateDocument::paramSection (values),
+                                                                StateDocument::extraSection (userTables, lfoPoints, fxOrder),
+                                                                presetInfo()));
+}
+
+bool TonvaleProcessor::loadStateJson (const juce::String& json)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto root = StateReader::parseDocument (json);
+    const auto format = StateReader::formatOf (root);
+
+    if (format == StateReader::Format::unknown)
+        return false;
+
+    const auto header = StateReader::readHeader (format == StateReader::Format::state ? root["preset"] : root);
+
+    {
+        const juce::ScopedLock lock (presetLock);
+        currentPreset = header;
+    }
+
+    if (format == StateReader::Format::state)
+    {
+        // A preset's callers set the index themselves; a state finds its entry anew.
+        const auto& entries = library.entries;
+        const auto found = std::find_if (entries.begin(), entries.end(), [&header] (const PresetEntry& e)
+                                         { return e.genre == header.genre && e.name == header.name; });
+        currentPresetIndex = found == entries.end() ? -1 : (int) std::distance (entries.begin(), found);
+    }
+
+    const auto& extra = root["extra"];
+    const auto& tables = extra["tables"];
+
+    // Written straight to the engine rather than through setUserTable, so that the document's
+    // own table choices stand.
+    for (size_t slot = 0; slot < userTables.size(); ++slot)
+    {
+        userTables[slot] = StateReader::readTable (tables[StateDocument::kOscKeys[slot]]);
+        engine.setUserTable ((int) slot, userTables[slot].build());
+    }
+
+    const auto& shapes = extra["lfoShapes"];
+
+    // setLfoPoints turns an empty list into the default triangle.
+    for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
+        setLfoPoints (lfo, StateReader::readLfoPoints (shapes[("lfo" + std::to_string (lfo + 1)).c_str()]));
+
+    setFxOrder (StateReader::readFxOrder (extra["fxOrder"]).data());
+    structureChanged.sendChangeMessage();
+
+    const auto& section = root["params"];
+    const auto& specs = tvl::paramSpecs();
+
+    for (size_t i = 0; i < specs.size(); ++i)
+    {
+        const float value = StateReader::readParamValue (specs[i], section[specs[i].id.c_str()]);
+        params[i]->setValueNotifyingHost (params[i]->convertTo0to1 (value));
+    }
+
+    presetChanged.sendChangeMessage();
+    return true;
+}
+
+void TonvaleProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto text = stateAsJson();
+    destData.replaceAll (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+void TonvaleProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    loadStateJson (textFromUtf8Bytes (data, (size_t) sizeInBytes));
+}

@@ -1,0 +1,331 @@
+#include "ProcessorFixture.h"
+
+#include "params/ModDestinations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    constexpr double kRate = 48000.0;
+    constexpr int kBlock = 512;
+
+    void setParam (TonvaleProcessor& processor, const char* id, float plain)
+    {
+        auto* param = processor.params[(size_t) tvl::findParam (id)];
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    int firstNonZero (const float* samples, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            if (samples[i] != 0.0f)
+                return i;
+
+        return n;
+    }
+
+    /** Reports exactly the position it is given, or none. */
+    struct FixedPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> position;
+        juce::Optional<PositionInfo> getPosition() const override { return position; }
+    };
+}
+
+class BlockProcessing : public ProcessorFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorFixture::SetUp();
+        prepare (*processor, kBlock);
+    }
+
+    static void prepare (TonvaleProcessor& p, int maximumBlockSize)
+    {
+        p.setRateAndBufferSizeDetails (kRate, maximumBlockSize);
+        p.prepareToPlay (kRate, maximumBlockSize);
+    }
+
+    void run (juce::MidiBuffer midi, int numSamples = kBlock)
+    {
+        buffer.setSize (2, numSamples, false, false, true);
+        processor->processBlock (buffer, midi);
+    }
+
+    juce::AudioBuffer<float> buffer { 2, kBlock };
+};
+
+TEST_F (BlockProcessing, NoteOnActsAtItsOwnSample)
+{
+    // At or past the block's end the note is applied after the whole block is rendered.
+    for (int position : { 0, 100, 333, 511, 512, 700 })
+    {
+        SCOPED_TRACE (position);
+        processor = std::make_unique<TonvaleProcessor>();
+        prepare (*processor, kBlock);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), position);
+        run (midi);
+
+        const int onset = firstNonZero (buffer.getReadPointer (0), kBlock);
+        EXPECT_EQ (processor->engine.noteStackCount, 1);
+
+        if (position < kBlock)
+        {
+            EXPECT_GE (onset, position);
+            // The attack's first sample may be exactly zero; sound follows within one sample.
+            EXPECT_LE (onset, position + 1);
+        }
+        else
+        {
+            EXPECT_EQ (onset, kBlock);
+        }
+    }
+}
+
+TEST_F (BlockProcessing, ChannelMessagesSetTheEngineControllers)
+{
+    struct Case { const char* name; juce::MidiMessage message; float bend, wheel, pressure; };
+    const Case cases[] {
+        { "bend centre", juce::MidiMessage::pitchWheel (1, 0x2000), 0.0f, 0.0f, 0.0f },
+        { "bend bottom", juce::MidiMessage::pitchWheel (1, 0x0000), -1.0f, 0.0f, 0.0f },
+        { "bend top", juce::MidiMessage::pitchWheel (1, 0x3fff), 8191.0f / 8192.0f, 0.0f, 0.0f },
+        { "bend channel 16", juce::MidiMessage::pitchWheel (16, 0x1000), -0.5f, 0.0f, 0.0f },
+        { "mod wheel", juce::MidiMessage::controllerEvent (1, 1, 127), 0.0f, 1.0f, 0.0f },
+        { "mod wheel channel 16", juce::MidiMessage::controllerEvent (16, 1, 64), 0.0f, 64.0f / 127.0f, 0.0f },
+        { "channel pressure", juce::MidiMessage::channelPressureChange (1, 100), 0.0f, 0.0f, 100.0f / 127.0f },
+        { "polyphonic pressure", juce::MidiMessage::aftertouchChange (1, 60, 100), 0.0f, 0.0f, 0.0f },
+        { "sustain pedal", juce::MidiMessage::controllerEvent (1, 64, 127), 0.0f, 0.0f, 0.0f },
+        { "other controller", juce::MidiMessage::controllerEvent (1, 2, 127), 0.0f, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor->engine.pitchBend = 0.0f;
+        processor->engine.modWheel = 0.0f;
+        processor->engine.channelPressure = 0.0f;
+
+        juce::MidiBuffer midi;
+        midi.addEvent (c.message, 10);
+        run (midi);
+
+        EXPECT_FLOAT_EQ (processor->engine.pitchBend, c.bend);
+        EXPECT_FLOAT_EQ (processor->engine.modWheel, c.wheel);
+        EXPECT_FLOAT_EQ (processor->engine.channelPressure, c.pressure);
+    }
+}
+
+TEST_F (BlockProcessing, OnlyNoteMessagesAndAllNotesOffEndNotes)
+{
+    struct Case { const char* name; juce::MidiMessage message; int expectHeld; };
+    const Case cases[] {
+        { "note off", juce::MidiMessage::noteOff (1, 64), 1 },
+        { "velocity 0 on channel 16", juce::MidiMessage::noteOn (16, 64, (juce::uint8) 0), 1 },
+        { "all notes off", juce::MidiMessage::allNotesOff (1), 0 },
+        { "all sound off", juce::MidiMessage::allSoundOff (5), 0 },
+        { "sustain pedal", juce::MidiMessage::controllerEvent (1, 64, 127), 2 },
+        { "polyphonic pressure", juce::MidiMessage::aftertouchChange (1, 64, 0), 2 },
+        { "program change", juce::MidiMessage::programChange (1, 3), 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor = std::make_unique<TonvaleProcessor>();
+        prepare (*processor, kBlock);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+        midi.addEvent (c.message, 200);
+        run (midi);
+
+        EXPECT_EQ (processor->engine.noteStackCount, c.expectHeld);
+        EXPECT_EQ (processor->heldNoteCount.load(), c.expectHeld);
+    }
+}
+
+TEST_F (BlockProcessing, PublishesTheValuesOfTheBlock)
+{
+    // Mod wheel onto the delay mix, a global source on an effect parameter: no voice needed.
+    const auto& destinations = tvl::modDestinations();
+    const int delayMix = tvl::findParam ("dly_mix");
+    const auto slot = std::find (destinations.begin(), destinations.end(), delayMix);
+    ASSERT_NE (slot, destinations.end());
+    setParam (*processor, "mod1_src", (float) tvl::ModSource::modwheel);
+    setParam (*processor, "mod1_dst", (float) (slot - destinations.begin()));
+    setParam (*processor, "mod1_amt", 0.5f);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
+
+    for (int note = 60; note < 70; ++note)
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 10 * (note - 59));
+
+    run (midi);
+
+    EXPECT_EQ (processor->peakLeft.load(), buffer.getMagnitude (0, 0, kBlock));
+    EXPECT_EQ (processor->peakRight.load(), buffer.getMagnitude (1, 0, kBlock));
+    EXPECT_GT (processor->peakLeft.load(), 0.0f);
+    EXPECT_EQ (processor->activeVoiceCount.load(), processor->engine.activeVoices());
+    EXPECT_EQ (processor->activeVoiceCount.load(), 10);
+
+    for (int i = 0; i < tvl::kNumLfos; ++i)
+        EXPECT_EQ (processor->lfoPhases[(size_t) i].load(), processor->engine.lfoPhases[(size_t) i]);
+
+    // Ten notes held: the eight newest, newest first.
+    ASSERT_EQ (processor->heldNoteCount.load(), 8);
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (processor->heldNotes[(size_t) i].load(), 69 - i);
+
+    EXPECT_FLOAT_EQ (processor->modValues[(size_t) delayMix].load(), 0.5f);
+
+    // Once nothing is held the count says so and the entries keep their last values.
+    juce::MidiBuffer release;
+    release.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    run (release);
+
+    EXPECT_EQ (processor->heldNoteCount.load(), 0);
+    EXPECT_EQ (processor->heldNotes[0].load(), 69);
+}
+
+TEST_F (BlockProcessing, PlayHeadSetsTempoBeatAndTransportWhenItReports)
+{
+    using Position = juce::AudioPlayHead::PositionInfo;
+
+    Position timeOnly;
+    timeOnly.setTimeInSamples (96000);
+    timeOnly.setTimeInSeconds (2.0);
+
+    Position zeroTempo;
+    zeroTempo.setBpm (0.0);
+
+    Position running;
+    running.setBpm (140.0);
+    running.setPpqPosition (8.0);
+    running.setIsPlaying (true);
+
+    Position beatOnly;
+    beatOnly.setPpqPosition (4.0);
+
+    struct Case { const char* name; juce::Optional<Position> position; float bpm; double beat; bool playing; };
+    const Case cases[] {
+        { "no position", {}, 100.0f, 3.0, true },
+        { "time only, as the standalone host", timeOnly, 100.0f, 0.0, false },
+        { "tempo 0", zeroTempo, 120.0f, 0.0, false },
+        { "tempo, beat and transport", running, 140.0f, 8.0, true },
+        { "beat without tempo", beatOnly, 100.0f, 4.0, false },
+    };
+
+    FixedPlayHead playHead;
+    processor->setPlayHead (&playHead);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor->engine.bpm = 100.0f;
+        processor->engine.beatPosition = 3.0;
+        processor->engine.playing = true;
+        playHead.position = c.position;
+
+        // An empty block renders nothing, so the engine's beat does not move on.
+        run ({}, 0);
+
+        EXPECT_EQ (processor->engine.bpm, c.bpm);
+        EXPECT_EQ (processor->engine.beatPosition, c.beat);
+        EXPECT_EQ (processor->engine.playing, c.playing);
+    }
+
+    processor->setPlayHead (nullptr);
+}
+
+TEST_F (BlockProcessing, OnScreenKeyboardPlaysAndIncomingNotesLightKeys)
+{
+    processor->keyboardState.noteOn (1, 64, 0.8f);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 100);
+    processor->processBlock (buffer, midi);
+
+    EXPECT_TRUE (processor->keyboardState.isNoteOn (3, 60));
+    EXPECT_EQ (processor->engine.noteStackCount, 2);
+    ASSERT_EQ (midi.getNumEvents(), 2);
+
+    bool keyboardNoteSent = false;
+
+    for (const auto event : midi)
+        keyboardNoteSent |= event.getMessage().isNoteOn() && event.getMessage().getNoteNumber() == 64;
+
+    EXPECT_TRUE (keyboardNoteSent);
+}
+
+TEST_F (BlockProcessing, ScopeTakesTheMonoMixUntilItIsFull)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 0x3000), 0);
+    run (midi);
+
+    ASSERT_EQ (processor->scopeFifo.getNumReady(), kBlock);
+    std::vector<float> mix;
+    processor->scopeFifo.read (kBlock).forEach ([&] (int index) { mix.push_back (processor->scopeBuffer[(size_t) index]); });
+
+    for (int i = 0; i < kBlock; ++i)
+        ASSERT_EQ (mix[(size_t) i], (buffer.getSample (0, i) + buffer.getSample (1, i)) * 0.5f) << i;
+
+    // Nobody reads: the FIFO fills to its one spare slot and later samples are dropped.
+    for (int b = 0; b < 40; ++b)
+        run ({});
+
+    EXPECT_EQ (processor->scopeFifo.getNumReady(), TonvaleProcessor::kScopeSize - 1);
+}
+
+TEST_F (BlockProcessing, OneChannelBlockKeepsTheLeftOutputEvenPastTheAnnouncedSize)
+{
+    constexpr int announced = 256;
+    constexpr int size = 1024;
+    auto stereo = std::make_unique<TonvaleProcessor>();
+    prepare (*stereo, announced);
+    prepare (*processor, announced);
+
+    juce::AudioBuffer<float> mono (1, size);
+    juce::AudioBuffer<float> reference (2, size);
+
+    for (int b = 0; b < 4; ++b)
+    {
+        juce::MidiBuffer notes;
+        std::vector<int> bounds { 0 };
+
+        if (b == 0)
+        {
+            notes.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 100);
+            notes.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90), 700);
+            bounds.insert (bounds.end(), { 100, 700 });
+        }
+
+        bounds.push_back (size);
+
+        // The stereo reference renders in the same pieces: an ignored controller splits it
+        // wherever the one-channel block's 256-sample scratch does.
+        juce::MidiBuffer split = notes;
+
+        for (size_t s = 0; s + 1 < bounds.size(); ++s)
+            for (int at = bounds[s] + announced; at < bounds[s + 1]; at += announced)
+                split.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), at);
+
+        processor->processBlock (mono, notes);
+        stereo->processBlock (reference, split);
+
+        for (int i = 0; i < size; ++i)
+            ASSERT_EQ (mono.getSample (0, i), reference.getSample (0, i)) << b << " " << i;
+    }
+
+    EXPECT_GT (processor->peakLeft.load(), 0.0f);
+    EXPECT_EQ (processor->peakRight.load(), processor->peakLeft.load());
+}

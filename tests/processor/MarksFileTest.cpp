@@ -1,0 +1,146 @@
+#include "ProcessorFixture.h"
+
+#include "processor/MarksFile.h"
+
+namespace
+{
+    juce::StringArray names (const juce::NamedValueSet& set)
+    {
+        juce::StringArray result;
+
+        for (const auto& member : set)
+            result.add (member.name.toString());
+
+        return result;
+    }
+}
+
+class MarksFile : public ProcessorFixture
+{
+protected:
+    juce::File marks() const { return PresetLibrary::userFolder().getSiblingFile ("library.json"); }
+
+    void writeRaw (const juce::String& text) const
+    {
+        ASSERT_TRUE (marks().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (marks().replaceWithText (text));
+    }
+};
+
+TEST_F (MarksFile, WritesMultiLineJsonWithTextAsUtf8)
+{
+    juce::NamedValueSet ratings;
+    ratings.set ("House/Deep 2", 4);
+    ratings.set (juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9/\"Noir\"")), 1);
+
+    ASSERT_TRUE (writeMarks (marks(), juce::StringArray ("House/Deep 2", juce::CharPointer_UTF8 ("Caf\xc3\xa9/\"Noir\"")), ratings));
+
+    const std::string expected = "{\r\n"
+                                 "  \"favourites\": [\r\n"
+                                 "    \"House/Deep 2\",\r\n"
+                                 "    \"Caf\xc3\xa9/\\\"Noir\\\"\"\r\n"
+                                 "  ],\r\n"
+                                 "  \"ratings\": {\r\n"
+                                 "    \"House/Deep 2\": 4,\r\n"
+                                 "    \"Caf\xc3\xa9/\\\"Noir\\\"\": 1\r\n"
+                                 "  }\r\n"
+                                 "}";
+
+    // Compared byte for byte: UTF-8, no byte-order mark, no final line break.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (marks().loadFileAsData (bytes));
+    EXPECT_EQ (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), expected);
+
+    ASSERT_TRUE (writeMarks (marks(), {}, {}));
+    EXPECT_EQ (marks().loadFileAsString(), "{\r\n  \"favourites\": [],\r\n  \"ratings\": {}\r\n}");
+}
+
+TEST_F (MarksFile, ReadsFavouritesInOrderAndOnlyRatingsOfOneToFiveStars)
+{
+    writeRaw (R"({
+        "favourites": ["Dub/Echo", "Acid/Squelch", "Dub/Echo", 7],
+        "ratings": { "a": 1, "b": 5, "c": 3.7, "d": "4", "e": 0, "f": 6, "g": -2, "h": 0.5,
+                     "i": 5.99, "j": "many", "k": null, "l": [3], "m": 1e999, "n": 99999999999,
+                     "Dub/Echo": 3.7 },
+        "other": true
+    })");
+
+    const auto read = readMarks (marks());
+    EXPECT_EQ (read.favourites, juce::StringArray ("Dub/Echo", "Acid/Squelch", "Dub/Echo", "7"));
+    EXPECT_EQ (names (read.ratings), juce::StringArray ("a", "b", "c", "d", "i", "Dub/Echo"));
+    // Kept as stored; the library truncates when it asks for stars.
+    EXPECT_EQ ((double) read.ratings["c"], 3.7);
+    EXPECT_EQ (read.ratings["d"], juce::var ("4"));
+
+    PresetLibrary library;
+    EXPECT_EQ (library.favourites.size(), 4);
+    EXPECT_EQ (library.rating ({ "Echo", "Dub", "FX", "", false, "", {} }), 3);
+    EXPECT_EQ (library.rating ({ "Echo", "Dub House", "FX", "", false, "", {} }), 0);
+}
+
+TEST_F (MarksFile, MissingOrMalformedContentGivesNoMarks)
+{
+    const char* texts[] {
+        "",
+        "not json",
+        "[\"Dub/Echo\"]",
+        "{\"favourites\": \"Dub/Echo\", \"ratings\": [1, 2]}",
+    };
+
+    EXPECT_TRUE (readMarks (marks()).favourites.isEmpty());
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        writeRaw (text);
+        const auto read = readMarks (marks());
+        EXPECT_TRUE (read.favourites.isEmpty());
+        EXPECT_TRUE (read.ratings.isEmpty());
+    }
+}
+
+TEST_F (MarksFile, UnreadableFileIsKeptAsideBeforeANewOneIsWritten)
+{
+    const auto aside = marks().getSiblingFile ("library.unreadable.json");
+    const auto secondAside = marks().getSiblingFile ("library.unreadable(2).json");
+
+    struct Case { const char* name; juce::String content; juce::File expectAside; };
+    const Case cases[] {
+        { "readable marks are replaced", "{\"favourites\": [\"Old/One\"]}", {} },
+        { "an empty file holds nothing to keep", "", {} },
+        { "not json", "{\"favourites\": [\"Lost/One\"", aside },
+        { "not an object, kept beside the first", "[\"Lost/Two\"]", secondAside },
+        { "nested past the parser's depth", juce::String::repeatedString ("[", 5000), marks().getSiblingFile ("library.unreadable(3).json") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeRaw (c.content);
+
+        ASSERT_TRUE (writeMarks (marks(), juce::StringArray ("New/One"), {}));
+        EXPECT_EQ (readMarks (marks()).favourites, juce::StringArray ("New/One"));
+
+        if (c.expectAside != juce::File())
+        {
+            EXPECT_EQ (c.expectAside.loadFileAsString(), c.content);
+        }
+    }
+
+    // Exactly the three unreadable files were kept.
+    EXPECT_EQ (marks().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "library.unreadable*"), 3);
+}
+
+TEST_F (MarksFile, LibraryWritesTheMarksFileOnSaveAndCreatesItsFolder)
+{
+    ASSERT_FALSE (marks().getParentDirectory().exists());
+    processor->library.favourites.add ("Dub/Echo");
+    processor->library.ratings.set ("Dub/Echo", 3);
+    processor->library.saveMarks();
+
+    const auto read = readMarks (marks());
+    EXPECT_EQ (read.favourites, juce::StringArray ("Dub/Echo"));
+    EXPECT_EQ ((int) read.ratings["Dub/Echo"], 3);
+    // Saving never creates the presets folder itself.
+    EXPECT_FALSE (PresetLibrary::userFolder().exists());
+}

@@ -1,0 +1,137 @@
+#include "ProcessorFixture.h"
+
+#include <cstdlib>
+
+// The framework allocates through malloc directly (HeapBlock), so the count sits below
+// operator new: malloc, calloc and realloc are replaced for the whole test executable and
+// forward to the C library's own.
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+}
+
+namespace
+{
+    // Allocations counted on this thread while set.
+    thread_local bool countingAllocations = false;
+    thread_local int allocationCount = 0;
+
+    void noteAllocation() noexcept
+    {
+        if (countingAllocations)
+            ++allocationCount;
+    }
+}
+
+extern "C"
+{
+    void* malloc (size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (size_t count, size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* p, size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (p, size);
+    }
+}
+
+namespace
+{
+    constexpr double kRate = 48000.0;
+    constexpr int kBlock = 512;
+
+    /** Sixteen messages of every kind a device may send, the same count in every block. */
+    void fillDenseMidi (juce::MidiBuffer& midi, int block)
+    {
+        static const juce::uint8 shortSysEx[] { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 };
+        const int note = 36 + (block * 7) % 48;
+
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1 + block % 16, note, (juce::uint8) 100), block % 64);
+        midi.addEvent (juce::MidiMessage::noteOn (2, note + 4, (juce::uint8) 80), 32);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 64);
+        midi.addEvent (juce::MidiMessage::channelPressureChange (1, (block * 3) % 128), 96);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 97) % 16384), 128);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 160);
+        midi.addEvent (juce::MidiMessage::aftertouchChange (1, note, 50), 192);
+        midi.addEvent (juce::MidiMessage::programChange (1, block % 128), 224);
+        midi.addEvent (shortSysEx, (int) sizeof (shortSysEx), 256);
+        midi.addEvent (juce::MidiMessage::noteOff (1 + block % 16, note), 288);
+        midi.addEvent (juce::MidiMessage::noteOn (2, note + 4, (juce::uint8) 0), 320);
+        midi.addEvent (juce::MidiMessage::noteOn (3, note + 7, (juce::uint8) 127), 352);
+        midi.addEvent (juce::MidiMessage::controllerEvent (3, block % 50 == 0 ? 123 : 7, 0), 384);
+        midi.addEvent (juce::MidiMessage::controllerEvent (4, block % 70 == 0 ? 120 : 10, 0), 416);
+        midi.addEvent (juce::MidiMessage::noteOn (5, note + 12, (juce::uint8) 90), kBlock - 1);
+        midi.addEvent (juce::MidiMessage::noteOff (5, note + 12), kBlock + 20);
+    }
+}
+
+using RealtimeAllocation = ProcessorFixture;
+
+TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAllocateNothingAfterTheFirst)
+{
+    // The count must see the framework's own allocations, or a zero below would prove nothing.
+    countingAllocations = true;
+    juce::HeapBlock<char> probe (64);
+    countingAllocations = false;
+    ASSERT_EQ (allocationCount, 1);
+    allocationCount = 0;
+
+    // Like the processor player, each case reuses one MIDI buffer; without incoming MIDI it
+    // holds only what the block adds, so the first audition must find room already made.
+    struct Case { const char* name; bool denseMidi; };
+    const Case cases[] { { "dense MIDI", true }, { "no incoming MIDI", false } };
+    const char* categories[] { "Pad", "Bass", "Arp", "Lead", "FX" };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor = std::make_unique<TonvaleProcessor>();
+        processor->setRateAndBufferSizeDetails (kRate, kBlock);
+        processor->prepareToPlay (kRate, kBlock);
+
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        juce::MidiBuffer midi;
+        const int numBlocks = (int) (10.0 * kRate / kBlock) + 1;
+        int counted = 0;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            // What the editor does between blocks may allocate; only the blocks are counted.
+            if (block % 40 == 5)
+                processor->previewPhrase (categories[(block / 40) % 5]);
+            else if (block % 40 == 35)
+                processor->stopPreview();
+
+            if (block % 25 == 3)
+                processor->keyboardState.noteOn (1, 72, 0.7f);
+            else if (block % 25 == 13)
+                processor->keyboardState.noteOff (1, 72, 0.0f);
+
+            if (c.denseMidi)
+                fillDenseMidi (midi, block);
+            else
+                midi.clear();
+
+            countingAllocations = block > 0;
+            processor->processBlock (buffer, midi);
+            counted += allocationCount;
+            allocationCount = 0;
+            countingAllocations = false;
+        }
+
+        EXPECT_EQ (counted, 0);
+        EXPECT_GT (processor->peakLeft.load(), 0.0f);
+    }
+}

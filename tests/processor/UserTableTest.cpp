@@ -1,0 +1,83 @@
+#include "ProcessorFixture.h"
+
+#include "engine/wavetable/Wavetable.h"
+
+#include <cmath>
+
+namespace
+{
+    tvl::WavetableData sineTable (int numFrames)
+    {
+        tvl::WavetableData data;
+        data.name = "Sines";
+
+        for (int f = 0; f < numFrames; ++f)
+        {
+            std::vector<float> frame ((size_t) tvl::kFrameSize);
+
+            for (int i = 0; i < tvl::kFrameSize; ++i)
+                frame[(size_t) i] = std::sin (2.0f * juce::MathConstants<float>::pi * (float) ((f + 1) * i) / (float) tvl::kFrameSize);
+
+            data.frames.push_back (std::move (frame));
+        }
+
+        return data;
+    }
+
+    struct CountingListener : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    };
+}
+
+using UserTable = ProcessorFixture;
+
+TEST_F (UserTable, TableWithFramesIsStoredPublishedAndSelected)
+{
+    for (int slot = 0; slot < tvl::kNumOscs; ++slot)
+    {
+        SCOPED_TRACE (slot);
+        const int choice = tvl::findParam (std::string ("osc_") + (char) ('a' + slot) + "_table");
+        ASSERT_EQ (choice, 10 + 17 * slot);
+
+        CountingListener listener;
+        processor->structureChanged.addChangeListener (&listener);
+
+        processor->setUserTable (slot, sineTable (3));
+        processor->structureChanged.dispatchPendingMessages();
+        processor->structureChanged.removeChangeListener (&listener);
+
+        EXPECT_EQ (listener.count, 1);
+        EXPECT_EQ (processor->userTables[(size_t) slot].name, "Sines");
+        EXPECT_EQ (processor->userTables[(size_t) slot].frames.size(), 3u);
+        EXPECT_EQ (processor->rawParams[(size_t) choice]->load(), (float) tvl::kUserTableChoice);
+        EXPECT_EQ (processor->params[(size_t) choice]->getValue(), 1.0f);
+
+        // The engine reads parameters per block; hand it the new choice as a block would.
+        processor->engine.setParam (choice, processor->rawParams[(size_t) choice]->load());
+        const tvl::Wavetable* table = processor->engine.tableFor (slot);
+        ASSERT_NE (table, nullptr);
+        EXPECT_EQ (table->name, "Sines");
+        EXPECT_EQ (table->frameCount, 3);
+    }
+}
+
+TEST_F (UserTable, EmptyTableLeavesTheChoiceAndFallsBackToBuiltInTableZero)
+{
+    const int slot = 1;
+    const int choice = 10 + 17 * slot;
+    const float before = processor->rawParams[(size_t) choice]->load();
+    ASSERT_NE (before, (float) tvl::kUserTableChoice);
+
+    processor->setUserTable (slot, tvl::WavetableData {}, true);
+    EXPECT_EQ (processor->rawParams[(size_t) choice]->load(), before);
+    EXPECT_TRUE (processor->userTables[(size_t) slot].frames.empty());
+
+    // A slot that selects its user table but has none plays built-in table 0.
+    processor->setUserTable (slot, sineTable (1));
+    processor->setUserTable (slot, tvl::WavetableData {});
+    EXPECT_EQ (processor->rawParams[(size_t) choice]->load(), (float) tvl::kUserTableChoice);
+    processor->engine.setParam (choice, (float) tvl::kUserTableChoice);
+    EXPECT_EQ (processor->engine.tableFor (slot), processor->engine.bank->tables[0].get());
+}
