@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/LfoPhase.h"
+#include "engine/fx/SweptLineSilence.h"
 
 #include <cmath>
 #include <cstddef>
@@ -64,18 +65,7 @@ void Chorus::process (float* left, float* right, int n, const FxContext& ctx) no
 
 bool Chorus::passSilence (int n, const FxContext& ctx) noexcept
 {
-    if (! lines[0].isSilent() || ! lines[1].isSilent())
-        return false;
-
-    for (auto& line : lines)
-        line.pushSilence (n);
-
-    const float increment = ctx.value (FxField::cho_rate) / sampleRate;
-
-    for (int i = 0; i < n; ++i)
-        advanceLfoPhase (phase, increment);
-
-    return true;
+    return passSilentSweep (lines, phase, ctx.value (FxField::cho_rate) / sampleRate, n);
 }
 
 } // namespace tvl

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/LfoPhase.h"
+#include "engine/fx/SweptLineSilence.h"
 
 #include <cmath>
 #include <cstddef>
@@ -64,18 +65,7 @@ void Flanger::process (float* left, float* right, int n, const FxContext& ctx) n
 // The loop writes tanh (feedback * 0 + 0), which is +0 for either sign of the feedback.
 bool Flanger::passSilence (int n, const FxContext& ctx) noexcept
 {
-    if (! lines[0].isSilent() || ! lines[1].isSilent())
-        return false;
-
-    for (auto& line : lines)
-        line.pushSilence (n);
-
-    const float increment = ctx.value (FxField::fla_rate) / sampleRate;
-
-    for (int i = 0; i < n; ++i)
-        advanceLfoPhase (phase, increment);
-
-    return true;
+    return passSilentSweep (lines, phase, ctx.value (FxField::fla_rate) / sampleRate, n);
 }
 
 } // namespace tvl
