@@ -338,6 +338,21 @@ TEST_F (FactoryPresetLoading, EveryPresetPassesTheHeaderParserAndTheStateReader)
     }
 }
 
+TEST_F (FactoryPresetLoading, TheLibraryListsEveryResourceAsAFactoryEntry)
+{
+    std::multiset<juce::String> resourceKeys, factoryKeys;
+
+    for (const auto& resource : factoryResources())
+        resourceKeys.insert (resource.document["genre"].toString() + "/" + resource.document["name"].toString());
+
+    for (const auto& entry : processor->library.entries)
+        if (entry.factory)
+            factoryKeys.insert (PresetLibrary::keyFor (entry));
+
+    EXPECT_EQ (factoryKeys.size(), 1216u);
+    EXPECT_EQ (factoryKeys, resourceKeys);
+}
+
 namespace
 {
     struct PhraseRender
