@@ -13,7 +13,7 @@ namespace
 
 TEST (Normalisation, SkewPutsTheCentreAtHalfAndClampsTheEnds)
 {
-    // Tolerances: single-precision log/pow leave a few ulps; the spec's own figures are rounded to 4 places.
+    // Tolerances: single-precision log/pow leave a few ulps; the reference figures are rounded to 4 places.
     struct Case { const char* id; float plain, normalised, tol; };
     const Case cases[] {
         { "flt_cutoff", 1000, 0.5f, 1e-6f },
