@@ -1,5 +1,7 @@
 #include "engine/fx/Compressor.h"
 
+#include "FxModuleTesting.h"
+
 #include "params/ParamSpec.h"
 
 #include <gtest/gtest.h>
@@ -60,16 +62,6 @@ private:
     tvl::FxContext ctx;
     Compressor compressor;
 };
-
-std::vector<float> sine (double hz, double amplitude, int length)
-{
-    std::vector<float> x ((size_t) length);
-
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = (float) (amplitude * std::sin (2.0 * std::numbers::pi * hz * (double) i / kRate));
-
-    return x;
-}
 
 std::vector<float> noise (int length, unsigned seed)
 {
@@ -170,7 +162,7 @@ TEST (Compressor, SteadyLevelsSettleToTheComputedGain)
 TEST (Compressor, CleanSineWithPeakTwoSettlesNearItsPeakGain)
 {
     CompressorRun run ({ 0.0f, 0.0f, 0.0f, 0.0f, 1.0f });
-    const auto in = sine (1000.0, 2.0, 96000);
+    const auto in = fxtest::sine (1000.0, 2.0, 96000, kRate);
     const auto out = run.process (in);
     // A steady peak of 2 gets -4.5 dB. On a sine the 0.5 ms attack leaves the follower about
     // 0.5 dB under the peak (measured -4.15 dB), so the gain is a little smaller.
@@ -227,7 +219,7 @@ TEST (Compressor, OttAtAmountZeroIsFlatButNotTheInput)
     for (double hz : { 40.0, 120.0, 200.0, 300.0, 1000.0, 2500.0, 6000.0, 15000.0 })
     {
         CompressorRun run ({ 1.0f, 0.0f, 0.5f, 0.0f, 1.0f });
-        const auto in = sine (hz, 0.5, 96000);
+        const auto in = fxtest::sine (hz, 0.5, 96000, kRate);
         const auto out = run.process (in);
         const double gainDb = toDb (rms (out, 48000) / rms (in, 48000));
 

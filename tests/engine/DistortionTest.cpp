@@ -1,5 +1,7 @@
 #include "engine/fx/Distortion.h"
 
+#include "FxModuleTesting.h"
+
 #include "params/ParamSpec.h"
 
 #include <gtest/gtest.h>
@@ -63,16 +65,6 @@ private:
 
 const DistMode kAllModes[] = { DistMode::soft, DistMode::hard, DistMode::fold,
                                DistMode::tube, DistMode::crush, DistMode::rectify };
-
-std::vector<float> sine (double hz, double amplitude, int length)
-{
-    std::vector<float> x ((size_t) length);
-
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = (float) (amplitude * std::sin (2.0 * std::numbers::pi * hz * (double) i / kRate));
-
-    return x;
-}
 
 std::vector<float> noise (int length, unsigned seed)
 {
@@ -161,7 +153,7 @@ TEST (Distortion, OversampledPathDelaysTheWetSignalByTwentyTwoAndAHalfSamples)
     {
         SCOPED_TRACE ((int) mode);
         DistortionRun run ({ mode, 0.0f, 20000.0f, 1.0f });
-        const auto in = sine (hz, 0.001, 9600);
+        const auto in = fxtest::sine (hz, 0.001, 9600, kRate);
         const auto out = run.process (in);
         const auto response = component (out, hz, 3200) / component (in, hz, 3200);
 
@@ -213,7 +205,7 @@ TEST (Distortion, TubeAndRectifyMakeEvenHarmonicsWithoutDc)
     {
         SCOPED_TRACE ((int) c.mode);
         DistortionRun run ({ c.mode, 0.5f, 20000.0f, 1.0f });
-        const auto out = run.process (sine (750.0, 0.5, 48000));
+        const auto out = run.process (fxtest::sine (750.0, 0.5, 48000, kRate));
 
         // The second harmonic's amplitude against the output's peak-equivalent level: float
         // noise for the symmetric curves, a clear share for the asymmetric ones (tube measured
@@ -272,7 +264,7 @@ TEST (Distortion, CrushHoldsAndQuantisesAtTheBaseRate)
 
     // Drive 0 holds every sample at once: no delay, as the oversampled modes have.
     DistortionRun run ({ DistMode::crush, 0.0f, 20000.0f, 1.0f });
-    const auto in = sine (750.0, 0.5, 960);
+    const auto in = fxtest::sine (750.0, 0.5, 960, kRate);
     const auto held = heldValues (run.process (in), 20000.0f);
     for (size_t i = 0; i < in.size(); ++i)
         EXPECT_NEAR (held[i], in[i], 1.0 / 65536.0) << i;
