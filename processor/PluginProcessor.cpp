@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/LongMidiEvents.h"
 #include "processor/ParameterLayout.h"
 #include "ui/views/PluginEditor.h"
 
@@ -46,6 +47,7 @@ void TonvaleProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     engine.prepare (sampleRate);
     rightScratch.assign ((size_t) juce::jmax (1, maximumBlockSize), 0.0f);
+    shortMidi.ensureSize ((size_t) kShortMidiScratchBytes);
 }
 
 void TonvaleProcessor::releaseResources() {}

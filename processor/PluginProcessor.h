@@ -238,6 +238,7 @@ private:
     // The audio thread's work areas.
     std::array<float, tvl::kNumParams> modScratch {};
     std::vector<float> rightScratch;            // right output of a one-channel block; sized in prepareToPlay
+    juce::MidiBuffer shortMidi;                 // dropLongMidiEvents' work area; room made in prepareToPlay
 
     /** Stores count events as the posted phrase and flags it. Message thread. */
     void postPreview (const PreviewEvent* events, int count);

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/LongMidiEvents.h"
 
 #include <algorithm>
 
@@ -57,6 +58,7 @@ void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const int n = buffer.getNumSamples();
 
     playAudition (midi, n);
+    dropLongMidiEvents (midi, shortMidi);
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
     readPlayHead();
 

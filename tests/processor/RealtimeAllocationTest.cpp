@@ -51,10 +51,11 @@ namespace
     constexpr double kRate = 48000.0;
     constexpr int kBlock = 512;
 
-    /** Sixteen messages of every kind a device may send, the same count in every block. */
+    /** Seventeen messages of every kind a device may send, the same count in every block. */
     void fillDenseMidi (juce::MidiBuffer& midi, int block)
     {
         static const juce::uint8 shortSysEx[] { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 };
+        static const juce::uint8 longSysEx[] { 0xf0, 0x43, 0x10, 0x4c, 0x00, 0x00, 0x7e, 0x00, 0x01, 0x02, 0x03, 0x04, 0xf7 };
         const int note = 36 + (block * 7) % 48;
 
         midi.clear();
@@ -67,6 +68,7 @@ namespace
         midi.addEvent (juce::MidiMessage::aftertouchChange (1, note, 50), 192);
         midi.addEvent (juce::MidiMessage::programChange (1, block % 128), 224);
         midi.addEvent (shortSysEx, (int) sizeof (shortSysEx), 256);
+        midi.addEvent (longSysEx, (int) sizeof (longSysEx), 260);
         midi.addEvent (juce::MidiMessage::noteOff (1 + block % 16, note), 288);
         midi.addEvent (juce::MidiMessage::noteOn (2, note + 4, (juce::uint8) 0), 320);
         midi.addEvent (juce::MidiMessage::noteOn (3, note + 7, (juce::uint8) 127), 352);
