@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/dsp/LaneTaps.h"
 #include "engine/dsp/Silence.h"
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"   // the lane read is inlined, see LaneVector.h
 
 namespace tvl
 {
@@ -92,7 +96,31 @@ public:
         return a + (buffer[(std::size_t) j] - a) * frac;
     }
 
+    /** Eight reads of a run of samples at once: lane k is what read (delaySamples[k]) will
+        return after ahead + k more pushes (ahead + 7 < size), the same bits. For a caller that
+        reads a stretch before pushing it: valid while every delay is at least ahead + k + 1
+        (rounded down) in its lane, so that nothing read is among those pushes. Audio thread. */
+    [[gnu::always_inline]] Floats8 readRun (Floats8 delaySamples, int ahead) const noexcept
+    {
+        assert (! buffer.empty() && ahead >= 0 && ahead + kLanes <= (int) buffer.size());
+        const int size = (int) buffer.size();
+
+        const Ints8 position = writePos + ahead + Ints8 { 0, 1, 2, 3, 4, 5, 6, 7 };
+        const Floats8 p = __builtin_convertvector (position >= size ? position - size : position, Floats8) - delaySamples;
+        const LaneTaps taps = laneTaps (p, size);
+        Floats8 a, b;
+
+        for (int lane = 0; lane < kLanes; ++lane)
+        {
+            a[lane] = buffer[(std::size_t) taps.below[lane]];
+            b[lane] = buffer[(std::size_t) taps.above[lane]];
+        }
+
+        return a + (b - a) * taps.fraction;
+    }
+
 private:
+
     // state
     std::vector<float> buffer;
     int writePos = 0;
@@ -100,3 +128,5 @@ private:
 };
 
 } // namespace tvl
+
+#pragma GCC diagnostic pop

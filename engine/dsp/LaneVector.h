@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -18,6 +19,14 @@ namespace tvl
 
 /** Lanes in one vector. */
 inline constexpr int kLanes = 8;
+
+/*  Marks a hot function to be compiled for AVX2 and for the baseline, the one to run chosen when
+    the program loads. FMA stays out of the AVX2 clone, so both clones give the same bits. */
+#if defined (__x86_64__)
+ #define TVL_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define TVL_LANE_CLONES
+#endif
 
 using Floats8 = float __attribute__ ((vector_size (32)));
 using Ints8 = std::int32_t __attribute__ ((vector_size (32)));
@@ -44,6 +53,58 @@ struct DoublePair
     const Floats4 low = __builtin_convertvector (x.low, Floats4);
     const Floats4 high = __builtin_convertvector (x.high, Floats4);
     return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+/** Eight floats from p, which need not be aligned. */
+[[gnu::always_inline]] inline Floats8 loadLanes (const float* p) noexcept
+{
+    Floats8 v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+/** Eight floats to p, which need not be aligned. */
+[[gnu::always_inline]] inline void storeLanes (float* p, Floats8 v) noexcept
+{
+    std::memcpy (p, &v, sizeof (v));
+}
+
+/** True when any lane of a comparison's mask is set. */
+[[gnu::always_inline]] inline bool anyLane (Ints8 mask) noexcept
+{
+    std::int32_t any = 0;
+
+    for (int lane = 0; lane < kLanes; ++lane)
+        any |= mask[lane];
+
+    return any != 0;
+}
+
+/** Transposes eight vectors in place: lane j of m[i] trades places with lane i of m[j]. The
+    usual unpack, shuffle and 128-bit swap, each a single shuffle on AVX; pure data movement. */
+[[gnu::always_inline]] inline void transposeLanes (Floats8* m) noexcept
+{
+    Floats8 t[kLanes], u[kLanes];
+
+    for (int r = 0; r < kLanes; r += 2)
+    {
+        t[r] = __builtin_shufflevector (m[r], m[r + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[r + 1] = __builtin_shufflevector (m[r], m[r + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+
+    for (int r = 0; r < kLanes; r += 4)
+    {
+        u[r] = __builtin_shufflevector (t[r], t[r + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[r + 1] = __builtin_shufflevector (t[r], t[r + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[r + 2] = __builtin_shufflevector (t[r + 1], t[r + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[r + 3] = __builtin_shufflevector (t[r + 1], t[r + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+
+    for (int r = 0; r < kLanes / 2; ++r)
+    {
+        m[r] = __builtin_shufflevector (u[r], u[r + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        m[r + 4] = __builtin_shufflevector (u[r], u[r + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
 }
 
 } // namespace tvl

@@ -13,4 +13,18 @@ inline void advanceLfoPhase (float& phase, float increment) noexcept
         phase -= 1.0f;
 }
 
+/** Advances phase n times by `increment`, writing each new phase to phases. Audio thread. */
+inline void fillLfoPhases (float* phases, float& phase, float increment, int n) noexcept
+{
+    float ph = phase;
+
+    for (int i = 0; i < n; ++i)
+    {
+        advanceLfoPhase (ph, increment);
+        phases[i] = ph;
+    }
+
+    phase = ph;
+}
+
 } // namespace tvl

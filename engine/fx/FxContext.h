@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/dsp/LaneVector.h"
 #include "params/FxRegistry.h"
+
+#include <array>
 
 namespace tvl
 {
@@ -8,6 +11,9 @@ namespace tvl
 /** Samples per effect block: the engine hands the rack its mix in blocks of at most this many
     samples, with the effect modulation and the beat updated per block. */
 inline constexpr int kFxBlock = 64;
+
+/** One effect block of samples with room beyond it for the lanes of a last vector. */
+using FxPassBuffer = std::array<float, kFxBlock + kLanes>;
 
 /**
     What the engine hands the effects rack with every effect block: the effective values of the
