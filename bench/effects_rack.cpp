@@ -3,6 +3,9 @@
 // that are cut into 64-sample effect blocks as the engine cuts them. The argument picks the
 // compressor mode (0 clean, 1 ott, the costlier). Reports CPU seconds per second of audio
 // ("cpu_per_audio_s"); it guards the budget of a few percent of one core for the full rack.
+//
+// effectsModule runs the same rack and input with one module switched on (the argument is its
+// module number), so each module's own cost can be compared before and after a change to it.
 
 #include "engine/fx/Effects.h"
 
@@ -19,18 +22,20 @@ namespace
 constexpr float kSampleRate = 48000.0f;
 constexpr int kCallSamples = 512;
 
-void effectsRack (benchmark::State& state)
+using FxValueArray = std::array<float, tvl::kNumFxFields>;
+
+FxValueArray defaultValues()
 {
-    std::array<float, tvl::kNumFxFields> values {};
+    FxValueArray values {};
 
     for (int i = 0; i < tvl::kNumFxFields; ++i)
         values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
 
-    for (int m = 0; m < tvl::kNumFxModules; ++m)
-        values[(size_t) tvl::fxModuleEnable ((tvl::FxModule) m)] = 1.0f;
+    return values;
+}
 
-    values[(size_t) tvl::FxField::cmp_mode] = (float) state.range (0);
-
+void runRack (benchmark::State& state, const FxValueArray& values)
+{
     tvl::Effects rack;
     rack.prepare (kSampleRate);
 
@@ -70,6 +75,29 @@ void effectsRack (benchmark::State& state)
     const double audioSeconds = (double) state.iterations() * kCallSamples / kSampleRate;
     state.counters["cpu_per_audio_s"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void effectsRack (benchmark::State& state)
+{
+    auto values = defaultValues();
+
+    for (int m = 0; m < tvl::kNumFxModules; ++m)
+        values[(size_t) tvl::fxModuleEnable ((tvl::FxModule) m)] = 1.0f;
+
+    values[(size_t) tvl::FxField::cmp_mode] = (float) state.range (0);
+    runRack (state, values);
+}
+
+void effectsModule (benchmark::State& state)
+{
+    auto values = defaultValues();
+
+    for (int m = 0; m < tvl::kNumFxModules; ++m)
+        values[(size_t) tvl::fxModuleEnable ((tvl::FxModule) m)] = m == state.range (0) ? 1.0f : 0.0f;
+
+    state.SetLabel (tvl::fxModuleId ((tvl::FxModule) state.range (0)));
+    runRack (state, values);
+}
 } // namespace
 
 BENCHMARK (effectsRack)->ArgName ("ott")->Arg (0)->Arg (1);
+BENCHMARK (effectsModule)->ArgName ("module")->DenseRange (0, tvl::kNumFxModules - 1);

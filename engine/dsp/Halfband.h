@@ -20,7 +20,9 @@ struct OversampledPair
     up- and downsampling. One instance filters one direction of one channel.
 
     The history ring stores every sample twice (at slot i and i + 47), so the 47 newest samples
-    always lie contiguously and each output is one straight dot product.
+    always lie contiguously and each output is one straight dot product. The block methods give
+    the same bits as the per-sample ones: each output is still summed tap by tap in order, eight
+    outputs side by side.
 */
 class Halfband
 {
@@ -41,6 +43,17 @@ public:
     /** Low-passes two samples at twice the rate, in time order, and keeps one. Audio thread. */
     float downsample (float a, float b) noexcept;
 
+    /** n calls of upsample: n samples in, 2n out in time order, the same bits. in and out must
+        not overlap. Audio thread. */
+    void upsampleBlock (const float* in, float* out, int n) noexcept;
+
+    /** n calls of downsample: 2n samples in, in time order, n out, the same bits. in and out
+        must not overlap. Audio thread. */
+    void downsampleBlock (const float* in, float* out, int n) noexcept;
+
+    /** Largest n that one pass of the block methods takes; longer blocks run in passes. */
+    static constexpr int maxBlock = 64;
+
     /** True when the whole history is +0, so the filter outputs +0 while +0 comes in. */
     bool isSilent() const noexcept;
 
@@ -52,6 +65,17 @@ private:
     void store (int slot, float x) noexcept { history[(std::size_t) slot] = history[(std::size_t) (slot + kHalfbandTaps)] = x; }
     static int nextSlot (int slot) noexcept { return slot >= kHalfbandTaps - 1 ? 0 : slot + 1; }
     float convolveFrom (int slot) const noexcept;
+
+    // The stream as one straight run: the 47 newest samples of the history, oldest first, then
+    // a pass's new samples, then room for the last vector's lanes beyond the end.
+    struct Stream
+    {
+        alignas (32) std::array<float, kHalfbandTaps + 2 * maxBlock + 8> samples;
+        int count;
+    };
+
+    Stream beginStream() const noexcept;
+    void endStream (const Stream& stream) noexcept;
 
     // derived coefficients
     std::array<float, kHalfbandTaps> coeffs {};

@@ -1,14 +1,84 @@
 #include "engine/fx/Distortion.h"
 
 #include "engine/dsp/DryWet.h"
+#include "engine/dsp/FastTanh.h"
+#include "engine/dsp/LaneVector.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/Silence.h"
+#include "engine/SineApprox.h"
 
 #include <algorithm>
 #include <cmath>
 
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
+
 namespace tvl
 {
+
+namespace
+{
+
+[[gnu::always_inline]] inline Floats8 absOf (Floats8 x) noexcept
+{
+    return (Floats8) ((Ints8) x & 0x7fffffff);
+}
+
+/*  The shaped value of x in eight lanes. fastTanh is within 3e-7 relative of tanh (about
+    -130 dB) and gives the same bits in every lane as its scalar call. */
+template <DistMode mode>
+[[gnu::always_inline]] inline Floats8 shapeLanes (Floats8 x, float g, float k) noexcept
+{
+    if constexpr (mode == DistMode::hard)
+    {
+        const Floats8 driven = x * g;
+        // std::clamp's order of tests, so a NaN passes as it would there.
+        return (driven < -1.0f ? Floats8 {} - 1.0f : 1.0f < driven ? Floats8 {} + 1.0f : driven) * k;
+    }
+    else if constexpr (mode == DistMode::tube)
+    {
+        // Negative half-waves get less gain, which makes even harmonics and a DC offset.
+        return x > 0.0f ? fastTanh (x * g) * k : fastTanh (0.45f * x * g) / 0.7f * k;
+    }
+    else if constexpr (mode == DistMode::rectify)
+    {
+        return absOf (fastTanh (x * g)) * k * 1.6f;
+    }
+    else
+    {
+        return fastTanh (x * g) * k;
+    }
+}
+
+template <DistMode mode>
+[[gnu::always_inline]] inline void shapeEach (float* y, int count, float g, float k) noexcept
+{
+    for (int i = 0; i < count; i += kLanes)
+    {
+        const Floats8 v = shapeLanes<mode> (loadLanes (y + i), g, k);
+        storeLanes (y + i, v);
+    }
+}
+
+/*  Shapes y[0, count) in place, eight samples to a vector; count may stop short of a whole
+    vector, the buffer must hold one. The shaper has no memory, so a whole block shapes side by
+    side; the AVX2 clone leaves FMA out, so both clones give the same bits. */
+TVL_LANE_CLONES void shapeBlock (float* y, int count, DistMode mode, float g, float k, float foldTurns) noexcept
+{
+    switch (mode)
+    {
+        case DistMode::hard:    shapeEach<DistMode::hard> (y, count, g, k); break;
+        case DistMode::tube:    shapeEach<DistMode::tube> (y, count, g, k); break;
+        case DistMode::rectify: shapeEach<DistMode::rectify> (y, count, g, k); break;
+        case DistMode::fold:
+            // 0.8 sin (y (1 + 9 drive) pi / 2) in turns, within 2e-7 of the exact sine; a plain
+            // loop over sinOfTurns vectorises on its own.
+            for (int i = 0; i < count; ++i)
+                y[i] = 0.8f * sinOfTurns (y[i] * foldTurns);
+            break;
+        default:                shapeEach<DistMode::soft> (y, count, g, k); break;
+    }
+}
+} // namespace
 
 void Distortion::prepare (float newSampleRate) noexcept
 {
@@ -24,67 +94,60 @@ void Distortion::reset() noexcept
 void Distortion::process (float* left, float* right, int n, const FxContext& ctx) noexcept
 {
     const float d = ctx.value (FxField::dist_drive);
+    const int mode = (int) ctx.value (FxField::dist_mode);
+    const bool known = mode >= (int) DistMode::soft && mode <= (int) DistMode::rectify;
     const Settings s { d,
                        std::pow (10.0f, 36.0f * d / 20.0f),
                        onePoleCoeffForHz (ctx.value (FxField::dist_tone), sampleRate),
                        std::exp2 (16.0f - 13.0f * d),
                        1.0f / (1.0f + 1.2f * d),
-                       ctx.value (FxField::dist_mix) };
+                       ctx.value (FxField::dist_mix),
+                       (1.0f + 9.0f * d) * 0.25f,   // fold's (1 + 9 d) pi / 2 in turns
+                       known ? (DistMode) mode : DistMode::soft };
 
-    const float g = s.gain, k = s.compensation;
-    const float foldScale = (1.0f + 9.0f * d) * 3.1415927f * 0.5f;
-
-    const auto soft = [g, k] (float y) { return std::tanh (y * g) * k; };
-    const auto hard = [g, k] (float y) { return std::clamp (y * g, -1.0f, 1.0f) * k; };
-    const auto fold = [foldScale] (float y) { return 0.8f * std::sin (y * foldScale); };
-    // Negative half-waves get less gain, which makes even harmonics and a DC offset.
-    const auto tube = [g, k] (float y) { return y > 0.0f ? std::tanh (y * g) * k : std::tanh (0.45f * y * g) / 0.7f * k; };
-    const auto rectify = [g, k] (float y) { return std::abs (std::tanh (y * g)) * k * 1.6f; };
-
-    const auto mode = (DistMode) (int) ctx.value (FxField::dist_mode);
-
-    if (mode == DistMode::crush)
+    if (s.mode == DistMode::crush)
     {
         processCrush (left, right, n, s);
         return;
     }
 
-    for (int c = 0; c < 2; ++c)
+    // Every sample's two channels are independent, so each channel runs its passes alone.
+    for (int start = 0; start < n; start += maxPass)
     {
-        float* x = c == 0 ? left : right;
-
-        switch (mode)
-        {
-            case DistMode::hard:    processOversampled (x, n, c, false, s, hard); break;
-            case DistMode::fold:    processOversampled (x, n, c, false, s, fold); break;
-            case DistMode::tube:    processOversampled (x, n, c, true, s, tube); break;
-            case DistMode::rectify: processOversampled (x, n, c, true, s, rectify); break;
-            default:                processOversampled (x, n, c, false, s, soft); break;
-        }
+        const int count = std::min (maxPass, n - start);
+        processOversampled (left + start, count, 0, s);
+        processOversampled (right + start, count, 1, s);
     }
 }
 
-template <typename Shape>
-void Distortion::processOversampled (float* x, int n, int channel, bool blockDc, const Settings& s, Shape shape) noexcept
+void Distortion::processOversampled (float* x, int n, int channel, const Settings& s) noexcept
 {
     auto& up = halfbands[(std::size_t) channel];
     auto& down = halfbands[(std::size_t) (2 + channel)];
+
+    alignas (32) std::array<float, 2 * maxPass> oversampled;
+    std::array<float, maxPass> z;
+
+    up.upsampleBlock (x, oversampled.data(), n);
+    shapeBlock (oversampled.data(), 2 * n, s.mode, s.gain, s.compensation, s.foldTurns);
+    down.downsampleBlock (oversampled.data(), z.data(), n);
+
     auto dc = dcBlocker[(std::size_t) channel];
     float lowPass = tone[(std::size_t) channel];
 
     for (int i = 0; i < n; ++i)
     {
-        const auto pair = up.upsample (x[i]);
-        float z = down.downsample (shape (pair.first), shape (pair.second));
+        float wet = z[(std::size_t) i];
 
-        if (blockDc)
+        // Tube and rectify are asymmetric, so they leave a DC offset to remove.
+        if (s.mode == DistMode::tube || s.mode == DistMode::rectify)
         {
-            const float out = z - dc[0] + 0.995f * dc[1];
-            dc = { z, out };
-            z = out;
+            const float out = wet - dc[0] + 0.995f * dc[1];
+            dc = { wet, out };
+            wet = out;
         }
 
-        lowPass += (z - lowPass) * s.toneCoeff;
+        lowPass += (wet - lowPass) * s.toneCoeff;
         x[i] = mixDryWet (x[i], lowPass, s.mix);
     }
 

@@ -49,13 +49,15 @@ public:
 private:
     struct Settings
     {
-        float drive, gain, toneCoeff, levels, compensation, mix;
+        float drive, gain, toneCoeff, levels, compensation, mix, foldTurns;
+        DistMode mode;   // an unknown number already turned into soft
     };
 
     void processCrush (float* left, float* right, int n, const Settings& s) noexcept;
+    void processOversampled (float* x, int n, int channel, const Settings& s) noexcept;
 
-    template <typename Shape>
-    void processOversampled (float* x, int n, int channel, bool blockDc, const Settings& s, Shape shape) noexcept;
+    // Samples per pass of the oversampled path (its scratch buffers live on the stack).
+    static constexpr int maxPass = Halfband::maxBlock;
 
     // settings
     float sampleRate = 48000.0f;

@@ -1,19 +1,79 @@
 #include "engine/fx/Flanger.h"
 
 #include "engine/dsp/DryWet.h"
+#include "engine/dsp/FastTanh.h"
 #include "engine/dsp/LfoPhase.h"
 #include "engine/fx/SweptLineSilence.h"
+#include "engine/SineApprox.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstddef>
+
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
 namespace tvl
 {
 
 namespace
 {
-    constexpr float kTwoPi = 6.2831855f;
-    constexpr float kChannelPhaseOffset[2] = { 0.0f, 0.25f };
+    // The sweep's cosine is the sine a quarter turn on.
+    constexpr float kChannelCosineTurns[2] = { 0.25f, 0.5f };
+
+    struct Sweep
+    {
+        float increment, feedback, mix, swing, minDelay;
+    };
+
+    /*  The same operations on each value as one sample at a time, in stages over a pass: the
+        LFO, the tap delays, eight samples' taps at once, the saturated writes of eight samples
+        at once. Reading the taps before writing the pass is exact because every tap lies
+        further back than the pass is long. fastTanh is within 3e-7 relative (-130 dB) of tanh,
+        far below anything the loop could make audible, and gives the same bits in every lane
+        as its scalar call; the AVX2 clone leaves FMA out, so both clones agree. */
+    TVL_LANE_CLONES void runPass (std::array<DelayLine, 2>& lines, float& phase, const Sweep& s,
+                                  float* left, float* right, int n) noexcept
+    {
+        FxPassBuffer phases;
+        fillLfoPhases (phases.data(), phase, s.increment, n);
+        float* const channels[2] = { left, right };
+
+        for (int c = 0; c < 2; ++c)
+        {
+            auto& line = lines[(std::size_t) c];
+            float* const x = channels[c];
+            FxPassBuffer delays, taps, writes {};
+            delays.fill (s.minDelay + 1.0f);   // lanes past the pass: valid, thrown away
+
+            for (int i = 0; i < n; ++i)
+            {
+                // Within 6e-7 of the exact cosine (the quarter-turn sum rounds too): the delay
+                // moves by under 1e-4 samples.
+                const float cosine = sinOfTurns (phases[(std::size_t) i] + kChannelCosineTurns[c]);
+                delays[(std::size_t) i] = (0.5f - 0.5f * cosine) * s.swing + s.minDelay + 1.0f;
+            }
+
+            // Sample i reads before its own write: i writes ahead of the line as it stands.
+            for (int i = 0; i < n; i += kLanes)
+            {
+                const Floats8 tap = line.readRun (loadLanes (delays.data() + i), i);
+                storeLanes (taps.data() + i, tap);
+            }
+
+            std::copy_n (x, n, writes.begin());
+
+            for (int i = 0; i < n; i += kLanes)
+            {
+                const Floats8 saturated = fastTanh (s.feedback * loadLanes (taps.data() + i) + loadLanes (writes.data() + i));
+                storeLanes (writes.data() + i, saturated);
+            }
+
+            for (int i = 0; i < n; ++i)
+                line.push (writes[(std::size_t) i]);
+
+            for (int i = 0; i < n; ++i)
+                x[i] = mixDryWet (x[i], 0.5f * (taps[(std::size_t) i] + x[i]), s.mix);
+        }
+    }
 }
 
 void Flanger::prepare (float newSampleRate)
@@ -32,34 +92,17 @@ void Flanger::reset() noexcept
 
 void Flanger::process (float* left, float* right, int n, const FxContext& ctx) noexcept
 {
-    const float increment = ctx.value (FxField::fla_rate) / sampleRate;
-    const float feedback = ctx.value (FxField::fla_feedback);
-    const float mix = ctx.value (FxField::fla_mix);
-    const float swing = ctx.value (FxField::fla_depth) * 0.006f * sampleRate;
-    const float minDelay = 0.0005f * sampleRate;
+    const Sweep sweep { ctx.value (FxField::fla_rate) / sampleRate,
+                        ctx.value (FxField::fla_feedback),
+                        ctx.value (FxField::fla_mix),
+                        ctx.value (FxField::fla_depth) * 0.006f * sampleRate,
+                        0.0005f * sampleRate };
 
-    float* const channels[2] = { left, right };
-    float ph = phase;
+    // Every tap lies at least minDelay + 1 back.
+    const int passLength = std::clamp ((int) sweep.minDelay, 1, kFxBlock);
 
-    for (int i = 0; i < n; ++i)
-    {
-        advanceLfoPhase (ph, increment);
-
-        for (int c = 0; c < 2; ++c)
-        {
-            auto& line = lines[(std::size_t) c];
-            const float x = channels[c][i];
-            const float angle = kTwoPi * (ph + kChannelPhaseOffset[c]);
-
-            // Read before the write: the write needs the tap for its feedback.
-            const float tap = line.read ((0.5f - 0.5f * std::cos (angle)) * swing + minDelay + 1.0f);
-            line.push (std::tanh (feedback * tap + x));
-
-            channels[c][i] = mixDryWet (x, 0.5f * (tap + x), mix);
-        }
-    }
-
-    phase = ph;
+    for (int start = 0; start < n; start += passLength)
+        runPass (lines, phase, sweep, left + start, right + start, std::min (passLength, n - start));
 }
 
 // The loop writes tanh (feedback * 0 + 0), which is +0 for either sign of the feedback.

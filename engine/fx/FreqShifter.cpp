@@ -1,7 +1,9 @@
 #include "engine/fx/FreqShifter.h"
 
 #include "engine/dsp/DryWet.h"
+#include "engine/dsp/FastTanh.h"
 #include "engine/dsp/Silence.h"
+#include "engine/SineApprox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +14,22 @@ namespace tvl
 
 namespace
 {
-    constexpr float kTwoPi = 6.2831855f;
-
     // The two halves of a 90-degree phase-difference network; chain A is used one sample late.
     constexpr std::array<float, FreqShifter::numSections> kChainA { 0.6923878f, 0.9360654f, 0.9882295f, 0.9987488f };
     constexpr std::array<float, FreqShifter::numSections> kChainB { 0.4021921f, 0.8561711f, 0.9722909f, 0.9952885f };
+
+    struct Quadrature
+    {
+        float sine, cosine;
+    };
+
+    // Within 6e-7 of the exact sine and cosine (the cosine's quarter-turn sum rounds too), so
+    // the mirror image that the error leaks stays near -120 dB, far under the network's own
+    // -30 dB residue.
+    Quadrature quadrature (float phase) noexcept
+    {
+        return { sinOfTurns (phase), sinOfTurns (phase + 0.25f) };
+    }
 }
 
 void FreqShifter::prepare (float newSampleRate) noexcept
@@ -58,8 +71,7 @@ void FreqShifter::process (float* left, float* right, int n, const FxContext& ct
         // floor rather than a single wrap, so negative shifts stay in 0..1 too.
         ph = ph + increment;
         ph = ph - std::floor (ph);
-        const float si = std::sin (kTwoPi * ph);
-        const float co = std::cos (kTwoPi * ph);
+        const auto [si, co] = quadrature (ph);
 
         for (int c = 0; c < 2; ++c)
         {
@@ -70,7 +82,8 @@ void FreqShifter::process (float* left, float* right, int n, const FxContext& ct
 
             const float o = b * si + late[(std::size_t) c] * co;
             late[(std::size_t) c] = a;
-            fed[(std::size_t) c] = std::tanh (o);
+            // Within 3e-7 relative (-130 dB) of tanh: far below hearing, even round the loop.
+            fed[(std::size_t) c] = fastTanh (o);
 
             channels[c][i] = mixDryWet (x, o, mix);
         }
@@ -112,8 +125,9 @@ bool FreqShifter::passSilence (int n, const FxContext& ctx) noexcept
         ph = ph - std::floor (ph);
     }
 
-    const float o = 0.0f * std::sin (kTwoPi * ph) + 0.0f * std::cos (kTwoPi * ph);
-    feedback.fill (std::tanh (o));
+    const auto [si, co] = quadrature (ph);
+    const float o = 0.0f * si + 0.0f * co;
+    feedback.fill (fastTanh (o));
     phase = ph;
     return true;
 }

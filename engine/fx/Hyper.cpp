@@ -2,17 +2,15 @@
 
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/LfoPhase.h"
+#include "engine/SineApprox.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstddef>
+
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
 namespace tvl
 {
-
-namespace
-{
-    constexpr float kTwoPi = 6.2831855f;
-}
 
 void Hyper::prepare (float newSampleRate)
 {
@@ -40,51 +38,82 @@ void Hyper::process (float* left, float* right, int n, const FxContext& ctx) noe
 {
     const float rate = ctx.value (FxField::hyp_rate);
     const float size = ctx.value (FxField::hyp_size);
-    const float mix = ctx.value (FxField::hyp_mix);
-    const float swing = (0.0005f + 0.004f * ctx.value (FxField::hyp_detune)) * sampleRate;
     const float unit = 0.008f * sampleRate;
 
-    std::array<float, numVoices> increments, baseDelays;
+    Voices voices { {}, {}, (0.0005f + 0.004f * ctx.value (FxField::hyp_detune)) * sampleRate,
+                    0.02f * size * sampleRate + 1.0f, 0.017f * size * sampleRate + 1.0f, 0.6f * size,
+                    ctx.value (FxField::hyp_mix) };
 
     for (int v = 0; v < numVoices; ++v)
     {
-        increments[(std::size_t) v] = (0.7f + 0.13f * (float) v) * rate / sampleRate;
-        baseDelays[(std::size_t) v] = (1.0f + 0.35f * (float) v) * unit;
+        voices.increments[(std::size_t) v] = (0.7f + 0.13f * (float) v) * rate / sampleRate;
+        voices.baseDelays[(std::size_t) v] = (1.0f + 0.35f * (float) v) * unit;
     }
 
-    const float crossDelayIntoLeft = 0.02f * size * sampleRate + 1.0f;
-    const float crossDelayIntoRight = 0.017f * size * sampleRate + 1.0f;
-    const float crossLevel = 0.6f * size;
+    // Every voice lies at least one unit back, beyond the pass and the lanes read past its end.
+    const int passLength = std::clamp ((int) unit - 2, 1, kFxBlock);
 
-    auto ph = phases;
+    for (int start = 0; start < n; start += passLength)
+        runPass (voices, left + start, right + start, std::min (passLength, n - start));
+}
+
+/*  The same operations on each value as one sample at a time, in stages over a pass: the
+    voices' delays, eight samples' taps of a voice at once and their sums, the writes of the
+    input, then the cross-feed sample by sample (its delay may be a single sample). Reading the
+    voices before writing the pass is exact because every voice lies further back than the
+    pass is long. The AVX2 clone leaves FMA out, so both clones give the same bits. */
+TVL_LANE_CLONES void Hyper::runPass (const Voices& s, float* left, float* right, int n) noexcept
+{
+    FxPassBuffer sums[2] {};
+
+    for (int v = 0; v < numVoices; ++v)
+    {
+        FxPassBuffer delays;
+        delays.fill (s.baseDelays[(std::size_t) v]);   // lanes past the pass: valid, thrown away
+        float p = phases[(std::size_t) v];
+
+        // The phases first: the wrap is a branch, which would keep the sines from vectorising.
+        for (int i = 0; i < n; ++i)
+        {
+            advanceLfoPhase (p, s.increments[(std::size_t) v]);
+            delays[(std::size_t) i] = p;
+        }
+
+        phases[(std::size_t) v] = p;
+
+        // Within 2e-7 of the exact sine: the delay moves by under 1e-4 samples.
+        for (int i = 0; i < n; ++i)
+            delays[(std::size_t) i] = (0.5f * sinOfTurns (delays[(std::size_t) i]) + 0.5f) * s.swing + s.baseDelays[(std::size_t) v];
+
+        // Even voices read the left line and odd ones the right, each sum in voice order. Sample
+        // i reads after its own write: i + 1 writes ahead of the line as it stands.
+        auto& sum = sums[v % 2];
+
+        for (int i = 0; i < n; i += kLanes)
+        {
+            const Floats8 tap = lines[(std::size_t) (v % 2)].readRun (loadLanes (delays.data() + i), i + 1);
+            const Floats8 total = loadLanes (sum.data() + i) + tap * (1.0f / 6.0f) * 2.0f;
+            storeLanes (sum.data() + i, total);
+        }
+    }
 
     for (int i = 0; i < n; ++i)
     {
-        const float xL = left[i], xR = right[i];
-        lines[0].push (xL);
-        lines[1].push (xR);
-
-        float sums[2] = { 0.0f, 0.0f };
-
-        for (int v = 0; v < numVoices; ++v)
-        {
-            auto& p = ph[(std::size_t) v];
-            advanceLfoPhase (p, increments[(std::size_t) v]);
-
-            const float delay = (0.5f * std::sin (kTwoPi * p) + 0.5f) * swing + baseDelays[(std::size_t) v];
-            sums[v % 2] += lines[(std::size_t) (v % 2)].read (delay) * (1.0f / 6.0f) * 2.0f;
-        }
-
-        crossLines[0].push (sums[0]);
-        crossLines[1].push (sums[1]);
-        const float crossL = crossLines[1].read (crossDelayIntoLeft);
-        const float crossR = crossLines[0].read (crossDelayIntoRight);
-
-        left[i] = mixDryWet (xL, sums[0] + crossLevel * crossL, mix);
-        right[i] = mixDryWet (xR, sums[1] + crossLevel * crossR, mix);
+        lines[0].push (left[i]);
+        lines[1].push (right[i]);
     }
 
-    phases = ph;
+    for (int i = 0; i < n; ++i)
+    {
+        const float sumL = sums[0][(std::size_t) i], sumR = sums[1][(std::size_t) i];
+        crossLines[0].push (sumL);
+        crossLines[1].push (sumR);
+        const float crossL = crossLines[1].read (s.crossDelayIntoLeft);
+        const float crossR = crossLines[0].read (s.crossDelayIntoRight);
+
+        left[i] = mixDryWet (left[i], sumL + s.crossLevel * crossL, s.mix);
+        right[i] = mixDryWet (right[i], sumR + s.crossLevel * crossR, s.mix);
+    }
 }
 
 bool Hyper::passSilence (int n, const FxContext& ctx) noexcept

@@ -39,6 +39,14 @@ public:
     bool passSilence (int n, const FxContext& ctx) noexcept;
 
 private:
+    struct Voices
+    {
+        std::array<float, numVoices> increments, baseDelays;
+        float swing, crossDelayIntoLeft, crossDelayIntoRight, crossLevel, mix;
+    };
+
+    void runPass (const Voices& s, float* left, float* right, int n) noexcept;
+
     // settings
     float sampleRate = 48000.0f;
 

@@ -1,6 +1,7 @@
 #include "engine/fx/Phaser.h"
 
 #include "engine/dsp/DryWet.h"
+#include "engine/dsp/FastTanh.h"
 #include "engine/dsp/LfoPhase.h"
 #include "engine/dsp/Silence.h"
 
@@ -70,7 +71,8 @@ void Phaser::process (float* left, float* right, int n, const FxContext& ctx) no
                 w = y;
             }
 
-            fed[(std::size_t) c] = std::tanh (w);
+            // Within 3e-7 relative (-130 dB) of tanh: far below hearing, even round the loop.
+            fed[(std::size_t) c] = fastTanh (w);
             channels[c][i] = mixDryWet (x, w, mix);
         }
     }

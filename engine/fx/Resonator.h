@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/DelayLineLanes.h"
 #include "engine/fx/FxContext.h"
 
 #include <array>
@@ -21,7 +22,8 @@ enum class ResOctave : int
     and tanh saturation in the loop), excited by the input and tuned once per call to the four
     newest held notes (repeating when fewer are held). The right channel's strings can be detuned
     up to 15 cents sharp. With no note held the strings keep their last tuning; a string never
-    tuned stays silent.
+    tuned stays silent. The eight strings are tuned together, so they all run or all stand still,
+    side by side as the lanes of one vector.
 */
 class Resonator
 {
@@ -53,8 +55,9 @@ private:
     // settings
     float sampleRate = 48000.0f;
 
-    // state per channel and string: the line, the loop low-pass memory, the smoothed period
-    std::array<std::array<DelayLine, numStrings>, 2> lines;
+    // state per channel and string (lane 4 channel + string): the line, the loop low-pass
+    // memory, the smoothed period
+    DelayLineLanes lines;
     std::array<std::array<float, numStrings>, 2> damp {};
     std::array<std::array<float, numStrings>, 2> periods {};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DelayLine.h"
+#include "engine/dsp/DelayLineLanes.h"
 #include "engine/fx/FxContext.h"
 
 #include <array>
@@ -16,7 +17,8 @@ namespace tvl
     width control narrows the image down to mono.
 
     The lengths are recomputed per block and read with interpolation, so moving the size while
-    the tail rings bends its pitch instead of clicking.
+    the tail rings bends its pitch instead of clicking. The eight lines run side by side as the
+    lanes of one vector.
 */
 class Reverb
 {
@@ -44,7 +46,7 @@ private:
     float sampleRate = 48000.0f;
 
     // state
-    std::array<DelayLine, numLines> lines;
+    DelayLineLanes lines;   // lane j is line j
     DelayLine preDelay;
     std::array<DelayLine, 4> diffusers;
     std::array<float, numLines> damping {};

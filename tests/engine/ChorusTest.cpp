@@ -2,6 +2,11 @@
 
 #include "FxModuleTesting.h"
 
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/FastTanh.h"
+#include "engine/dsp/LfoPhase.h"
+#include "engine/SineApprox.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -18,6 +23,35 @@ Stereo impulsesOnBoth (size_t length, size_t spacing)
 {
     const auto x = impulseTrain (length, spacing);
     return { x, x };
+}
+
+/** The chorus one sample at a time, straight from its definition. */
+Stereo referenceChorus (Stereo s, float rate, float depth, float mix, float sampleRate)
+{
+    std::array<tvl::DelayLine, 2> lines;
+
+    for (auto& line : lines)
+        line.setSize (tvl::delayLineLength (0.05f, sampleRate));
+
+    const float base = 0.011f * sampleRate, swing = depth * 0.006f * sampleRate;
+    float phase = 0.0f;
+
+    for (size_t i = 0; i < s.left.size(); ++i)
+    {
+        tvl::advanceLfoPhase (phase, rate / sampleRate);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            float& x = (c == 0 ? s.left : s.right)[i];
+            const float sine = tvl::sinOfTurns (phase + (c == 0 ? 0.0f : 0.25f));
+            lines[(size_t) c].push (x);
+            const float tap1 = lines[(size_t) c].read ((0.5f * sine + 0.5f) * swing + base);
+            const float tap2 = lines[(size_t) c].read ((0.5f * -sine + 0.5f) * swing + 1.37f * base);
+            x = x + (0.5f * (tap1 + tap2) - x) * mix;
+        }
+    }
+
+    return s;
 }
 } // namespace
 
@@ -82,6 +116,19 @@ TEST (Chorus, TapsSweepSixMsTimesDepthInOppositePhase)
         // it by at most 0.03 samples.
         EXPECT_NEAR (shortest, 527.0, 0.05);
         EXPECT_NEAR (longest, 722.36 + swing, 0.05);
+    }
+}
+
+TEST (Chorus, StagedPassesMatchTheDefinitionSampleBySample)
+{
+    // The module reads eight samples' taps at once before writing them: it must give the bits
+    // of the plain definition, also at a rate so low that a block runs in several passes.
+    for (float sampleRate : { 48000.0f, 4000.0f })
+    {
+        SCOPED_TRACE (sampleRate);
+        const auto in = noise (6000, 21);
+        const auto values = chorusValues (3.7f, 0.8f, 0.6f);
+        EXPECT_EQ (runFresh<tvl::Chorus> (in, values, sampleRate, { 64, 13, 1, 40 }), referenceChorus (in, 3.7f, 0.8f, 0.6f, sampleRate));
     }
 }
 

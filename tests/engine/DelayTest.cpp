@@ -1,5 +1,8 @@
 #include "engine/fx/Delay.h"
 
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/FastTanh.h"
+#include "engine/dsp/OnePole.h"
 #include "engine/Rng.h"
 #include "params/ParamSpec.h"
 
@@ -104,7 +107,83 @@ float peak (const std::vector<float>& x, size_t from, size_t to)
 
     return p;
 }
+/** The delay one sample at a time, straight from its definition, for unsynced settings. */
+class ReferenceDelay
+{
+public:
+    explicit ReferenceDelay (float rate) : sampleRate (rate)
+    {
+        for (auto& line : lines)
+            line.setSize (tvl::delayLineLength (2.6f, sampleRate));
+    }
+
+    Stereo process (Stereo s, const DelaySettings& d)
+    {
+        for (size_t b = 0; b < s.left.size(); b += tvl::kFxBlock)
+        {
+            const float target = std::clamp (d.timeMs / 1000.0f * sampleRate, 1.0f, (float) (lines[0].getSize() - 6));
+
+            if (time <= 0.0f)
+                time = target;
+
+            const float glide = tvl::onePoleCoeffForSeconds (0.08f, sampleRate);
+            const float toneCoeff = tvl::onePoleCoeffForHz (d.toneHz, sampleRate);
+            const float bassCoeff = tvl::onePoleCoeffForHz (90.0f, sampleRate);
+
+            for (size_t i = b; i < std::min (s.left.size(), b + tvl::kFxBlock); ++i)
+            {
+                time += (target - time) * glide;
+                const float x[2] = { s.left[i], s.right[i] };
+                const float tap[2] = { lines[0].read (time), lines[1].read (time) };
+                float fb[2];
+
+                for (size_t c = 0; c < 2; ++c)
+                {
+                    tone[c] += (tap[c] - tone[c]) * toneCoeff;
+                    bass[c] += (tone[c] - bass[c]) * bassCoeff;
+                    fb[c] = tvl::fastTanh (d.feedback * (tone[c] - bass[c]));
+                }
+
+                lines[0].push (d.pingPong ? 0.5f * (x[0] + x[1]) + fb[1] : x[0] + fb[0]);
+                lines[1].push (d.pingPong ? fb[0] : x[1] + fb[1]);
+                s.left[i] = x[0] + (tap[0] - x[0]) * d.mix;
+                s.right[i] = x[1] + (tap[1] - x[1]) * d.mix;
+            }
+        }
+
+        return s;
+    }
+
+private:
+    float sampleRate;
+    std::array<tvl::DelayLine, 2> lines;
+    float tone[2] {}, bass[2] {}, time = 0.0f;
+};
 } // namespace
+
+TEST (Delay, StagedPassesMatchTheDefinitionSampleBySample)
+{
+    // The module reads eight samples' taps at once before writing them and saturates the
+    // feedback side by side: it must give the bits of the plain definition, also while the time
+    // glides down to a delay shorter than a block (passes of a few samples) and to one sample.
+    struct Case { float sampleRate; bool pingPong; float firstMs, thenMs; };
+    const Case cases[] = { { 48000.0f, false, 375.0f, 40.0f }, { 48000.0f, true, 100.0f, 1.0f }, { 8000.0f, false, 30.0f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, " << c.firstMs << " then " << c.thenMs << " ms");
+        DelaySettings settings { false, 5, c.firstMs, 0.9f, c.pingPong, 3000.0f, 0.7f, 120.0f, c.sampleRate };
+        DelayRun run (settings);
+        ReferenceDelay reference (c.sampleRate);
+        const auto first = noise (20000, 7), then = noise (20000, 8);
+
+        EXPECT_EQ (run.process (first), reference.process (first, settings));
+        settings.timeMs = c.thenMs;
+        run.set (settings);
+        EXPECT_EQ (run.process (then), reference.process (then, settings));
+    }
+}
+
 
 TEST (Delay, EchoArrivesAfterTheDivisionOrTime)
 {

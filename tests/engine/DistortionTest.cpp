@@ -2,6 +2,11 @@
 
 #include "FxModuleTesting.h"
 
+#include "engine/dsp/FastTanh.h"
+#include "engine/dsp/Halfband.h"
+#include "engine/dsp/OnePole.h"
+#include "engine/SineApprox.h"
+
 #include "params/ParamSpec.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +130,82 @@ std::vector<double> heldValues (const std::vector<float>& y, float toneHz)
 
     return held;
 }
+/** The oversampled modes one sample at a time, straight from their definition, with the
+    half-band filters' per-sample calls; `exact` shapes with std::tanh and std::sin in place of
+    the approximations the module uses. */
+std::vector<float> oversampledReference (const std::vector<float>& in, const DistSettings& s, bool exact)
+{
+    const float d = s.drive;
+    const float g = std::pow (10.0f, 36.0f * d / 20.0f), k = 1.0f / (1.0f + 1.2f * d);
+    const float toneCoeff = tvl::onePoleCoeffForHz (s.toneHz, kRate);
+    const auto tanhOf = [exact] (float x) { return exact ? std::tanh (x) : tvl::fastTanh (x); };
+
+    const auto shape = [&] (float y)
+    {
+        switch (s.mode)
+        {
+            case DistMode::hard:    return std::clamp (y * g, -1.0f, 1.0f) * k;
+            case DistMode::fold:    return exact ? 0.8f * std::sin (y * (1.0f + 9.0f * d) * 3.1415927f * 0.5f)
+                                                 : 0.8f * tvl::sinOfTurns (y * ((1.0f + 9.0f * d) * 0.25f));
+            case DistMode::tube:    return y > 0.0f ? tanhOf (y * g) * k : tanhOf (0.45f * y * g) / 0.7f * k;
+            case DistMode::rectify: return std::abs (tanhOf (y * g)) * k * 1.6f;
+            default:                return tanhOf (y * g) * k;
+        }
+    };
+
+    tvl::Halfband up, down;
+    float dcIn = 0.0f, dcOut = 0.0f, tone = 0.0f;
+    std::vector<float> out;
+
+    for (float x : in)
+    {
+        const auto pair = up.upsample (x);
+        float z = down.downsample (shape (pair.first), shape (pair.second));
+
+        if (s.mode == DistMode::tube || s.mode == DistMode::rectify)
+        {
+            const float blocked = z - dcIn + 0.995f * dcOut;
+            dcIn = z;
+            dcOut = blocked;
+            z = blocked;
+        }
+
+        tone += (z - tone) * toneCoeff;
+        out.push_back (x + (tone - x) * s.mix);
+    }
+
+    return out;
+}
 } // namespace
+
+TEST (Distortion, OversampledModesMatchTheirDefinitionSampleBySample)
+{
+    // The module shapes whole blocks side by side and filters them in blocks: it must give the
+    // bits of the sample-by-sample definition. Against std::tanh and std::sin the shapes differ
+    // by under 3e-7 relative (fastTanh) and 2e-7 (sinOfTurns) plus the rounding of the turns
+    // in place of radians; the filters and the tone low-pass do not enlarge that, so the output
+    // stays within 2e-6 of the exact functions' (measured 6e-7, a few float steps at its level).
+    const auto in = noise (2000, 12);
+    const DistMode modes[] = { DistMode::soft, DistMode::hard, DistMode::fold, DistMode::tube, DistMode::rectify, (DistMode) 9 };
+
+    for (auto mode : modes)
+        for (float drive : { 0.0f, 0.37f, 1.0f })
+        {
+            SCOPED_TRACE (testing::Message() << "mode " << (int) mode << " drive " << drive);
+            const DistSettings settings { mode, drive, 7000.0f, 0.9f };
+            DistortionRun run (settings);
+            const auto out = run.process (in, 29);
+            EXPECT_EQ (out, oversampledReference (in, settings, false));
+
+            const auto exact = oversampledReference (in, settings, true);
+            double worst = 0.0;
+
+            for (size_t i = 0; i < in.size(); ++i)
+                worst = std::max (worst, (double) std::abs (out[i] - exact[i]));
+
+            EXPECT_LT (worst, 2.0e-6);
+        }
+}
 
 TEST (Distortion, MixZeroReturnsTheInputInEveryMode)
 {

@@ -2,6 +2,11 @@
 
 #include "FxModuleTesting.h"
 
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/FastTanh.h"
+#include "engine/dsp/LfoPhase.h"
+#include "engine/SineApprox.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -24,7 +29,50 @@ Stereo impulsesOnBoth (size_t length, size_t spacing, float height = 1.0f)
 
     return { x, x };
 }
+
+/** The flanger one sample at a time, straight from its definition. */
+Stereo referenceFlanger (Stereo s, float rate, float depth, float feedback, float mix, float sampleRate)
+{
+    std::array<tvl::DelayLine, 2> lines;
+
+    for (auto& line : lines)
+        line.setSize (tvl::delayLineLength (0.02f, sampleRate));
+
+    const float swing = depth * 0.006f * sampleRate, minDelay = 0.0005f * sampleRate;
+    float phase = 0.0f;
+
+    for (size_t i = 0; i < s.left.size(); ++i)
+    {
+        tvl::advanceLfoPhase (phase, rate / sampleRate);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            float& x = (c == 0 ? s.left : s.right)[i];
+            const float cosine = tvl::sinOfTurns (phase + (c == 0 ? 0.25f : 0.5f));
+            const float tap = lines[(size_t) c].read ((0.5f - 0.5f * cosine) * swing + minDelay + 1.0f);
+            lines[(size_t) c].push (tvl::fastTanh (feedback * tap + x));
+            x = x + (0.5f * (tap + x) - x) * mix;
+        }
+    }
+
+    return s;
+}
 } // namespace
+
+TEST (Flanger, StagedPassesMatchTheDefinitionSampleBySample)
+{
+    // The module reads eight samples' taps at once before writing them and saturates them side
+    // by side: it must give the bits of the plain definition, at 48 kHz (passes of 24 samples)
+    // and at a rate where a pass is a single sample.
+    for (float sampleRate : { 48000.0f, 1500.0f })
+    {
+        SCOPED_TRACE (sampleRate);
+        const auto in = noise (6000, 22);
+        const auto values = flangerValues (4.1f, 0.9f, -0.93f, 0.7f);
+        EXPECT_EQ (runFresh<tvl::Flanger> (in, values, sampleRate, { 64, 13, 1, 40 }),
+                   referenceFlanger (in, 4.1f, 0.9f, -0.93f, 0.7f, sampleRate));
+    }
+}
 
 TEST (Flanger, DepthZeroIsAFixedCombWithSaturatedFeedback)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace
@@ -111,4 +112,37 @@ TEST (HalfBand, ImagesAndAliasesAreStronglyAttenuated)
     }
 
     EXPECT_LT (20.0 * std::log10 (amplitudeAt (downsampled, 480, 8000.0 / 48000.0)), -90.0);
+}
+
+TEST (HalfBand, BlocksGiveTheBitsOfOneSampleAtATime)
+{
+    // Blocks of every length from 1 to past the largest pass, so a block spans several passes
+    // and the history is handed from pass to pass and block to block.
+    std::mt19937 rng (4);
+    std::uniform_real_distribution<float> value (-1.0f, 1.0f);
+    tvl::Halfband upBlocks, upSamples, downBlocks, downSamples;
+    int checked = 0;
+
+    for (int n = 1; n <= tvl::Halfband::maxBlock + 9; n += 4)
+    {
+        SCOPED_TRACE (n);
+        std::vector<float> in ((size_t) n), up ((size_t) (2 * n)), down ((size_t) n);
+
+        for (auto& x : in)
+            x = value (rng);
+
+        upBlocks.upsampleBlock (in.data(), up.data(), n);
+        downBlocks.downsampleBlock (up.data(), down.data(), n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto pair = upSamples.upsample (in[(size_t) i]);
+            EXPECT_EQ (up[(size_t) (2 * i)], pair.first);
+            EXPECT_EQ (up[(size_t) (2 * i + 1)], pair.second);
+            EXPECT_EQ (down[(size_t) i], downSamples.downsample (pair.first, pair.second));
+            ++checked;
+        }
+    }
+
+    EXPECT_GT (checked, 2 * tvl::kHalfbandTaps);   // well past the filled history
 }

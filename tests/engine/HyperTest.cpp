@@ -2,6 +2,11 @@
 
 #include "FxModuleTesting.h"
 
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/FastTanh.h"
+#include "engine/dsp/LfoPhase.h"
+#include "engine/SineApprox.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -23,7 +28,61 @@ double baseEcho (int voice)
 }
 
 constexpr size_t kSpacing = 1400;   // past the longest voice, 26.5 ms
+
+/** Hyper one sample at a time, straight from its definition. */
+Stereo referenceHyper (Stereo s, float detune, float rate, float size, float mix, float sampleRate)
+{
+    std::array<tvl::DelayLine, 2> lines, cross;
+
+    for (auto& line : lines)
+        line.setSize (tvl::delayLineLength (0.06f, sampleRate));
+
+    for (auto& line : cross)
+        line.setSize (tvl::delayLineLength (0.03f, sampleRate));
+
+    float phases[6] = { 0.0f, 1.0f / 6.0f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 5.0f / 6.0f };
+    const float swing = (0.0005f + 0.004f * detune) * sampleRate, unit = 0.008f * sampleRate;
+
+    for (size_t i = 0; i < s.left.size(); ++i)
+    {
+        lines[0].push (s.left[i]);
+        lines[1].push (s.right[i]);
+        float sums[2] = { 0.0f, 0.0f };
+
+        for (int v = 0; v < 6; ++v)
+        {
+            tvl::advanceLfoPhase (phases[v], (0.7f + 0.13f * (float) v) * rate / sampleRate);
+            const float delay = (0.5f * tvl::sinOfTurns (phases[v]) + 0.5f) * swing + (1.0f + 0.35f * (float) v) * unit;
+            sums[v % 2] += lines[(size_t) (v % 2)].read (delay) * (1.0f / 6.0f) * 2.0f;
+        }
+
+        cross[0].push (sums[0]);
+        cross[1].push (sums[1]);
+        const float crossL = cross[1].read (0.02f * size * sampleRate + 1.0f);
+        const float crossR = cross[0].read (0.017f * size * sampleRate + 1.0f);
+        s.left[i] = s.left[i] + ((sums[0] + 0.6f * size * crossL) - s.left[i]) * mix;
+        s.right[i] = s.right[i] + ((sums[1] + 0.6f * size * crossR) - s.right[i]) * mix;
+    }
+
+    return s;
+}
 } // namespace
+
+TEST (Hyper, StagedPassesMatchTheDefinitionSampleBySample)
+{
+    // The module reads eight samples of each voice at once before writing them: it must give
+    // the bits of the plain definition, also at a rate so low that a block runs in several
+    // passes, and with the cross-feed at its shortest (one sample, size 0).
+    struct Case { float sampleRate, size; };
+
+    for (const auto& c : { Case { 48000.0f, 0.8f }, Case { 48000.0f, 0.0f }, Case { 4000.0f, 1.0f } })
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, size " << c.size);
+        const auto in = noise (6000, 23);
+        EXPECT_EQ (runFresh<tvl::Hyper> (in, hyperValues (0.7f, 3.1f, c.size, 0.8f), c.sampleRate, { 64, 13, 1, 40 }),
+                   referenceHyper (in, 0.7f, 3.1f, c.size, 0.8f, c.sampleRate));
+    }
+}
 
 TEST (Hyper, VoicesStartASixthOfACycleApart)
 {

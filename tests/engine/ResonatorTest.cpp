@@ -2,7 +2,14 @@
 
 #include "FxModuleTesting.h"
 
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/FastTanh.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace
 {
@@ -78,7 +85,169 @@ double ringPeriod (const std::vector<float>& y, size_t from, size_t to, double e
     const double before = correlation (best - 1), after = correlation (best + 1);
     return (double) best + 0.5 * (before - after) / (before - 2.0 * bestValue + after);
 }
+/** The resonator one string at a time, straight from its definition, with eight separate
+    lines; `exactTanh` saturates with std::tanh in place of the approximation the module uses. */
+class ReferenceStrings
+{
+public:
+    explicit ReferenceStrings (bool useExactTanh) : exactTanh (useExactTanh) {}
+
+    void prepare (float newSampleRate)
+    {
+        sampleRate = newSampleRate;
+
+        for (auto& channel : lines)
+            for (auto& line : channel)
+                line.setSize (tvl::delayLineLength (0.1f, sampleRate));
+    }
+
+    void process (float* left, float* right, int n, const tvl::FxContext& ctx)
+    {
+        const int heard = (ctx.noteCount >= 1 && ctx.noteCount <= 3) ? ctx.noteCount : 4;
+
+        if (ctx.noteCount != 0)
+            retune (ctx);
+
+        const float g = 0.85f + 0.149f * ctx.value (FxField::res_decay);
+        const float e = 0.15f + 0.84f * ctx.value (FxField::res_bright);
+        const float mix = ctx.value (FxField::res_mix);
+        float* const channels[2] = { left, right };
+
+        for (int i = 0; i < n; ++i)
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const float x = channels[c][i];
+                const float excitation = (1.0f - g) * 2.5f * x;
+                float sum = 0.0f;
+
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    if (periods[c][k] <= 0.0f)
+                        continue;
+
+                    const float tap = lines[c][k].read (periods[c][k]);
+                    damp[c][k] = damp[c][k] + (tap - damp[c][k]) * e;
+                    const float loop = excitation + g * damp[c][k];
+                    lines[c][k].push (exactTanh ? std::tanh (loop) : tvl::fastTanh (loop));
+
+                    if ((int) k < heard)
+                        sum += tap;
+                }
+
+                channels[c][i] = x + (sum / (float) heard - x) * mix;
+            }
+    }
+
+private:
+    void retune (const tvl::FxContext& ctx)
+    {
+        const float q = std::exp2 (ctx.value (FxField::res_spread) * 15.0f / 1200.0f);
+        const float r = Resonator::octaves[(size_t) std::clamp ((int) ctx.value (FxField::res_octave), 0, 2)];
+        const float longest = (float) (lines[0][0].getSize() - 6);
+        const auto limit = [longest] (float t) { return t < 2.0f ? 2.0f : std::min (t, longest); };
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            const float hz = 440.0f * std::exp2 ((float) (ctx.notes[k % (size_t) ctx.noteCount] - 69) / 12.0f) * r;
+            const float targets[2] = { limit (sampleRate / hz), limit (sampleRate / (hz * q)) };
+
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const float base = periods[c][k] > 0.0f ? periods[c][k] : targets[c];
+                periods[c][k] = base + (targets[c] - base) * 0.25f;
+            }
+        }
+    }
+
+    bool exactTanh;
+    float sampleRate = 48000.0f;
+    std::array<std::array<tvl::DelayLine, 4>, 2> lines;
+    float damp[2][4] {}, periods[2][4] {};
+};
+
+/** One stretch of a test run: the rate it is prepared at, the notes held, its length. */
+struct Stretch
+{
+    float sampleRate;
+    std::vector<int> notes;
+    size_t length;
+};
+
+/** The module and the definition (fast and exact tanh) run through the same stretches,
+    preparing again wherever the rate changes; expects the fast definition's bits and returns
+    the largest distance from the exact one. */
+double runAgainstDefinition (const ResSettings& s, const std::vector<Stretch>& stretches)
+{
+    const auto values = fxValues ({ { FxField::res_octave, s.octave }, { FxField::res_decay, s.decay },
+                                    { FxField::res_bright, s.bright }, { FxField::res_spread, s.spread },
+                                    { FxField::res_mix, s.mix } });
+    Resonator module;
+    ReferenceStrings fast (false), exact (true);
+    float rate = 0.0f;
+    double worst = 0.0;
+    unsigned seed = 30;
+
+    for (const auto& stretch : stretches)
+    {
+        if (stretch.sampleRate != rate)
+        {
+            rate = stretch.sampleRate;
+            module.prepare (rate);
+            module.reset();
+            fast.prepare (rate);
+            exact.prepare (rate);
+        }
+
+        tvl::FxContext ctx;
+        ctx.fxValues = values.data();
+        ctx.sampleRate = rate;
+        ctx.notes = stretch.notes.data();
+        ctx.noteCount = (int) stretch.notes.size();
+
+        const auto in = noise (stretch.length, seed++);
+        auto out = in, expected = in, nearly = in;
+
+        for (size_t b = 0; b < in.left.size(); b += tvl::kFxBlock)
+        {
+            const int n = (int) std::min<size_t> (tvl::kFxBlock, in.left.size() - b);
+            module.process (out.left.data() + b, out.right.data() + b, n, ctx);
+            fast.process (expected.left.data() + b, expected.right.data() + b, n, ctx);
+            exact.process (nearly.left.data() + b, nearly.right.data() + b, n, ctx);
+        }
+
+        EXPECT_EQ (out, expected);
+
+        for (size_t i = 0; i < in.left.size(); ++i)
+            worst = std::max ({ worst, (double) std::abs (out.left[i] - nearly.left[i]), (double) std::abs (out.right[i] - nearly.right[i]) });
+    }
+
+    return worst;
+}
 } // namespace
+
+TEST (Resonator, StringsSideBySideMatchTheDefinitionStringByString)
+{
+    // The module runs its eight strings as lanes and reads a block's taps before its pushes
+    // where every period allows: it must give the bits of the plain definition, for periods
+    // longer than a block, periods of a few samples (one sample per pass), no notes held (the
+    // strings keep their tuning) and periods kept from a higher rate that wrap round the
+    // shorter lines. Against std::tanh each loop sample differs by under 3e-7 relative; the
+    // loops recirculate it, decaying, so the output stays within 1e-6 (measured 1.2e-7, one
+    // float step at the output's level).
+    struct Case { const char* name; ResSettings settings; std::vector<Stretch> stretches; };
+    const Case cases[] = {
+        { "chord", { 1.0f, 0.9f, 0.7f, 1.0f, 0.8f }, { { 48000.0f, { 60, 64, 67 }, 4800 }, { 48000.0f, {}, 2000 } } },
+        { "very high", { 2.0f, 1.0f, 1.0f, 0.5f, 1.0f }, { { 48000.0f, { 120, 127, 100, 96, 60 }, 3000 } } },
+        { "untuned, then tuned", { 0.0f, 0.5f, 0.3f, 0.0f, 0.6f }, { { 48000.0f, {}, 700 }, { 48000.0f, { 40 }, 3000 } } },
+        { "rate drops", { 0.0f, 1.0f, 0.5f, 0.0f, 1.0f }, { { 48000.0f, { 21 }, 3000 }, { 8000.0f, {}, 3000 }, { 8000.0f, { 72 }, 1000 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_LT (runAgainstDefinition (c.settings, c.stretches), 1.0e-6);
+    }
+}
 
 TEST (Resonator, NeverTunedStringsAreSilent)
 {

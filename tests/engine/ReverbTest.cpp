@@ -1,6 +1,10 @@
 #include "engine/fx/Reverb.h"
 
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/LfoPhase.h"
+#include "engine/dsp/OnePole.h"
 #include "engine/Rng.h"
+#include "engine/SineApprox.h"
 #include "params/ParamSpec.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +108,120 @@ double decaySecondsOf (const Stereo& response, float sampleRate)
 
     return 2.0 * (crossing (-35.0) - crossing (-5.0)) / sampleRate;
 }
+/** The reverb one sample at a time, straight from its definition, with eight separate lines;
+    `exactSine` modulates with std::sin in place of the approximation the module uses. */
+Stereo referenceReverb (Stereo s, const ReverbSettings& r, bool exactSine)
+{
+    const float sr = r.sampleRate;
+    std::array<tvl::DelayLine, 8> lines;
+    std::array<tvl::DelayLine, 4> diffusers;
+    tvl::DelayLine pre;
+
+    for (auto& line : lines)
+        line.setSize (tvl::delayLineLength (0.2f, sr));
+
+    for (auto& diffuser : diffusers)
+        diffuser.setSize (tvl::delayLineLength (0.02f, sr));
+
+    pre.setSize (tvl::delayLineLength (0.21f, sr));
+
+    const float baseMs[8] = { 31.7f, 37.3f, 41.9f, 47.3f, 53.9f, 59.3f, 67.1f, 73.7f };
+    const float diffuserSeconds[4] = { 0.0047f, 0.0036f, 0.0127f, 0.0093f };
+    const float z = 0.4f + 1.6f * r.size;
+    const float decay = std::max (0.05f, r.decaySeconds);
+    float lengths[8], gains[8], diffuserDelays[4], damp[8] {};
+
+    for (int j = 0; j < 8; ++j)
+    {
+        lengths[j] = std::min (baseMs[j] * z / 1000.0f * sr, (float) (lines[0].getSize() - 24));
+        gains[j] = std::pow (10.0f, -3.0f * lengths[j] / (decay * sr));
+    }
+
+    for (int i = 0; i < 4; ++i)
+        diffuserDelays[i] = sr * diffuserSeconds[i] * z * 0.7f + 1.0f;
+
+    const float k = tvl::onePoleCoeffForHz (r.dampHz, sr);
+    const float p = std::max (r.preDelayMs / 1000.0f * sr, 1.0f);
+    float phase = 0.0f;
+
+    for (size_t i = 0; i < s.left.size(); ++i)
+    {
+        const float xL = s.left[i], xR = s.right[i];
+        pre.push (0.5f * (xL + xR));
+        float v = pre.read (p);
+
+        for (int d = 0; d < 4; ++d)
+        {
+            const float tap = diffusers[(size_t) d].read (diffuserDelays[d]);
+            const float w = v - 0.6f * tap;
+            diffusers[(size_t) d].push (w);
+            v = 0.6f * w + tap;
+        }
+
+        tvl::advanceLfoPhase (phase, 0.7f / sr);
+        const float mod = 6.0f * (exactSine ? std::sin (6.2831855f * phase) : tvl::sinOfTurns (phase));
+        float y[8];
+
+        for (int j = 0; j < 8; ++j)
+        {
+            const float tap = lines[(size_t) j].read (j == 0 || j == 4 ? lengths[j] + mod : lengths[j]);
+            damp[j] += (tap - damp[j]) * k;
+            y[j] = damp[j] * gains[j];
+        }
+
+        for (int span = 1; span < 8; span *= 2)
+            for (int a = 0; a < 8; a += 2 * span)
+                for (int j = a; j < a + span; ++j)
+                {
+                    const float first = y[j], second = y[j + span];
+                    y[j] = first + second;
+                    y[j + span] = first - second;
+                }
+
+        for (int j = 0; j < 8; ++j)
+            lines[(size_t) j].push (y[j] * 0.35355338f + (j % 2 == 0 ? v : -v));
+
+        const float wL = 0.3f * (damp[0] + damp[2] + damp[4] + damp[6]);
+        const float wR = 0.3f * (damp[1] + damp[3] + damp[5] + damp[7]);
+        const float mid = 0.5f * (wL + wR), side = 0.5f * (wL - wR) * r.width;
+        s.left[i] = xL + ((mid + side) - xL) * r.mix;
+        s.right[i] = xR + ((mid - side) - xR) * r.mix;
+    }
+
+    return s;
+}
 } // namespace
+
+TEST (Reverb, LinesSideBySideMatchTheDefinitionSampleBySample)
+{
+    // The module runs its eight lines as lanes and each block in stages: it must give the bits
+    // of the plain definition, also at a rate so low that the shortest line is under one block
+    // and a block runs in several passes. Against std::sin of the angle rounded to a float, the
+    // modulation of two lines moves by under 3e-6 samples (mostly that angle's own rounding);
+    // on full-scale noise such a shift changes a tap by about 1e-5, and the feedback network
+    // adds up a few such changes over the tail: within 2e-4, about -80 dB (measured 5.4e-5).
+    struct Case { float sampleRate, size; };
+    const Case cases[] = { { 48000.0f, 0.6f }, { 48000.0f, 0.0f }, { 4000.0f, 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, size " << c.size);
+        tvl::Rng rng;
+        const auto in = noise ((size_t) (2.0f * c.sampleRate), rng);
+        const ReverbSettings settings { c.size, 3.0f, 7000.0f, 0.0f, 0.8f, 0.7f, c.sampleRate };
+        ReverbRun run (settings);
+        const auto out = run.process (in, 50);
+        EXPECT_EQ (out, referenceReverb (in, settings, false));
+
+        const auto exact = referenceReverb (in, settings, true);
+        double worst = 0.0;
+
+        for (size_t i = 0; i < in.left.size(); ++i)
+            worst = std::max ({ worst, (double) std::abs (out.left[i] - exact.left[i]), (double) std::abs (out.right[i] - exact.right[i]) });
+
+        EXPECT_LT (worst, 2.0e-4);
+    }
+}
 
 TEST (Reverb, MixZeroPassesTheInput)
 {
