@@ -13,6 +13,10 @@
 // voiceFilterBank runs that worst case whole: 32 filters with their own cutoffs, stepped as the
 // engine steps them, either side by side in lanes (`Filter::processBlocks`, lanes:1) or one by
 // one (lanes:0); its counter is for all 32 together.
+//
+// prewarpTangent compares the cutoff prewarp's tangent, std::tan (fast:0) against the filter's
+// own tanBelowHalfPi (fast:1), over 4096 cutoffs from 10 Hz to 0.49 of the rate: a filter
+// designs once per step, so its counter is the cost of 4096 steps' designs, scalar.
 
 #include "engine/Filter.h"
 #include "engine/Rng.h"
@@ -158,6 +162,30 @@ void voiceFilterBank (benchmark::State& state)
                                                             benchmark::Counter::kIsIterationInvariantRate
                                                                 | benchmark::Counter::kInvert);
 }
+
+void prewarpTangent (benchmark::State& state)
+{
+    const bool fast = state.range (0) != 0;
+    std::vector<float> arguments (4096);
+    tvl::Rng rng (3);
+
+    for (auto& x : arguments)
+        x = std::numbers::pi_v<float> * 10.0f * std::pow (0.49f * kRate / 10.0f, rng.uniform()) / kRate;
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (float x : arguments)
+            sum += fast ? tvl::tanBelowHalfPi (x) : std::tan (x);
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    state.counters["cpu_per_audio_s"] = benchmark::Counter ((double) arguments.size() * tvl::kRenderStep / (double) kRate,
+                                                            benchmark::Counter::kIsIterationInvariantRate
+                                                                | benchmark::Counter::kInvert);
+}
 }
 
 BENCHMARK (voiceFilter)
@@ -167,3 +195,5 @@ BENCHMARK (voiceFilter)
 BENCHMARK (voiceFilterBank)
     ->ArgNames ({ "type", "lanes", "driven" })
     ->ArgsProduct ({ { 0, 4 }, { 0, 1 }, { 0, 1 } });
+
+BENCHMARK (prewarpTangent)->ArgName ("fast")->Arg (0)->Arg (1);

@@ -1,5 +1,5 @@
 #include "engine/Filter.h"
-#include "engine/FilterTanh.h"
+#include "engine/dsp/FastTanh.h"
 
 #include <algorithm>
 #include <cassert>
@@ -42,7 +42,7 @@ inline float ladderTick (float x, std::array<float, 4>& z, const LadderCoeffs& c
     const float u = (x - c.feedback * s) * c.inputNorm;
 
     // The tanh keeps the loop bounded at feedback above 4, where a linear ladder would run away.
-    const float y1 = ladderStage (filterTanh (u), z[0], c.G);
+    const float y1 = ladderStage (fastTanh (u), z[0], c.G);
     const float y2 = ladderStage (y1, z[1], c.G);
     const float y3 = ladderStage (y2, z[2], c.G);
     const float y4 = ladderStage (y3, z[3], c.G);
@@ -75,13 +75,13 @@ inline float combTick (float x, float* line, int length, int write, float& dampi
     const float y = line[i] + (line[j] - line[i]) * frac;
 
     damping += (y - damping) * 0.6f;
-    line[write] = filterTanh (damping * c.feedback + x);
+    line[write] = fastTanh (damping * c.feedback + x);
     return (x + y) * 0.5f;
 }
 
 inline float driveTick (float x, const DriveCoeffs& c) noexcept
 {
-    return filterTanh (x * c.gain) * c.outputGain;
+    return fastTanh (x * c.gain) * c.outputGain;
 }
 
 /*  The drive of up to kRenderStep samples of both channels, taken before the filter runs: it
@@ -114,8 +114,8 @@ void Filter::prepare (const ProcessSpec& spec)
     for (auto& line : combLines)
         line.assign ((size_t) length, 0.0f);
 
-    // A delay designed for a longer line would read outside this one until the next set.
-    coeffs.comb.delaySamples = clampCombDelay (coeffs.comb.delaySamples, length);
+    // A delay designed for a longer line would read outside this one.
+    designed = false;
     reset();
 }
 
@@ -129,16 +129,28 @@ void Filter::reset() noexcept
     combWrite = 0;
 }
 
-void Filter::set (FilterType newType, float cutoffHz, float resonance, float drive, float sampleRate) noexcept
+void Filter::set (FilterType newType, float newCutoffHz, float newResonance, float newDrive, float newSampleRate) noexcept
 {
-    assert (sampleRate > 0.0f);
+    assert (newSampleRate > 0.0f);
     type = newType;
+    cutoffHz = newCutoffHz;
+    resonance = newResonance;
+    sampleRate = newSampleRate;
+    designed = false;
 
+    // The drive rarely moves from step to step, and its square root is worth skipping.
+    if (newDrive != drive)
+    {
+        drive = newDrive;
+        coeffs.drive = designDrive (drive);
+    }
+}
+
+void Filter::design() noexcept
+{
     const float cutoff = clampCutoff (cutoffHz, sampleRate);
     const float r = clampResonance (resonance);
     const float g = integratorGain (cutoff, sampleRate);
-
-    coeffs.drive = designDrive (drive);
 
     // Each type reads only its own coefficients, and every change of type comes with a set.
     switch (type)
@@ -157,6 +169,8 @@ void Filter::set (FilterType newType, float cutoffHz, float resonance, float dri
             coeffs.svf = designSvf (g, svfDamping (r));
             break;
     }
+
+    designed = true;
 }
 
 template <FilterType kind>
@@ -204,6 +218,7 @@ float Filter::combSample (int channel, float x) noexcept
 float Filter::process (int channel, float x) noexcept
 {
     assert (channel == 0 || channel == 1);
+    designIfChanged();
 
     if (coeffs.drive.isOn())
         x = driveTick (x, coeffs.drive);
@@ -321,6 +336,8 @@ void Filter::dispatchBlock (float* left, float* right, int numSamples, float mix
 
 void Filter::processBlock (float* left, float* right, int numSamples, float mix) noexcept
 {
+    designIfChanged();
+
     if (coeffs.drive.isOn())
         dispatchBlock<true> (left, right, numSamples, mix);
     else

@@ -41,10 +41,10 @@ public:
     /** Clears the memories and comb lines and rewinds the comb; the coefficients stay. Audio thread. */
     void reset() noexcept;
 
-    /** Designs the coming step: cutoff clamped to 10 Hz .. 0.49 * sampleRate, resonance to 0..1,
-        drive left as given. Comb and formant coefficients are designed only while that type is
-        chosen and otherwise keep their values. Audio thread. */
-    void set (FilterType newType, float cutoffHz, float resonance, float drive, float sampleRate) noexcept;
+    /** Sets the coming step: cutoff clamped to 10 Hz .. 0.49 * sampleRate, resonance to 0..1,
+        drive left as given. The coefficients are designed when the step runs, where
+        `processBlocks` designs those of all its lane filters at once. Audio thread. */
+    void set (FilterType newType, float newCutoffHz, float newResonance, float newDrive, float newSampleRate) noexcept;
 
     /** Filters one sample of channel 0 (left) or 1 (right). The comb advances its shared write
         position on channel 1, so channel 1 must follow channel 0 at each sample; a comb used
@@ -57,12 +57,13 @@ public:
 
     /** Runs one step of several filters in place, bit for bit as if each ran
         `processBlock (lefts[i], rights[i], numSamples, mixes[i])`: the ladder and state-variable
-        types run side by side in lanes, the comb and formant filters one by one. Audio thread. */
+        types design and run side by side in lanes, the comb and formant filters one by one.
+        Audio thread. */
     static void processBlocks (Filter* const* filters, float* const* lefts, float* const* rights,
                                const float* mixes, int count, int numSamples) noexcept;
 
-    /** out[i] = tanh (in[i] * gain) * outputGain for n samples, the drive stage in lanes, bit for
-        bit as sample by sample. Audio thread. */
+    /** out[i] = fastTanh (in[i] * gain) * outputGain for n samples, the drive stage in lanes, bit
+        for bit as sample by sample. Audio thread. */
     static void driveSamples (const float* in, float* out, int n, const DriveCoeffs& drive) noexcept;
 
     /** The type of the last `set`. */
@@ -93,6 +94,16 @@ private:
 
     struct LanePass;
 
+    /** Designs the coefficients of the last set, for the type of the last set. */
+    void design() noexcept;
+
+    /** Designs unless the coefficients already follow the last set. */
+    void designIfChanged() noexcept
+    {
+        if (! designed)
+            design();
+    }
+
     template <FilterType kind>
     static float tick (float x, Memories& m, const Coeffs& c) noexcept;
 
@@ -107,11 +118,16 @@ private:
     template <bool driven>
     void dispatchBlock (float* left, float* right, int numSamples, float mix) noexcept;
 
-    // settings
+    // settings, as given to the last set
     FilterType type = FilterType::svf_lp;
+    float cutoffHz = 1000.0f;
+    float resonance = 0.0f;
+    float drive = 0.0f;
+    float sampleRate = 48000.0f;
 
-    // derived coefficients
+    // derived coefficients: the drive's always follow the settings, the others once designed is set
     Coeffs coeffs;
+    bool designed = false;
 
     // state
     std::array<Memories, 2> memories;

@@ -2,54 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tvl
 {
-
-namespace
-{
-constexpr float kPi = std::numbers::pi_v<float>;
-}
-
-float clampCutoff (float cutoffHz, float sampleRate) noexcept
-{
-    return std::clamp (cutoffHz, kMinCutoffHz, kMaxCutoffRatio * sampleRate);
-}
-
-float clampResonance (float resonance) noexcept
-{
-    return std::clamp (resonance, 0.0f, 1.0f);
-}
-
-float integratorGain (float cutoffHz, float sampleRate) noexcept
-{
-    return std::tan (cutoffHz * kPi / sampleRate);
-}
-
-float svfDamping (float resonance) noexcept
-{
-    return 2.0f - 1.98f * resonance;
-}
-
-SvfCoeffs designSvf (float g, float damping) noexcept
-{
-    const float gPlusDamping = g + damping;
-    return { g, damping, gPlusDamping, 1.0f / (1.0f + g * gPlusDamping) };
-}
-
-LadderCoeffs designLadder (float g, float resonance) noexcept
-{
-    LadderCoeffs c;
-    c.G = g / (g + 1.0f);
-    c.G2 = c.G * c.G;
-    c.G3 = c.G2 * c.G;
-    c.stateNorm = 1.0f / (1.0f + g);
-    c.feedback = 4.2f * resonance;
-    c.inputNorm = 1.0f / (1.0f + c.feedback * c.G2 * c.G2);
-    c.makeup = 1.0f + 0.5f * c.feedback;
-    return c;
-}
 
 DriveCoeffs designDrive (float drive) noexcept
 {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/dsp/LaneVector.h"
+
 #include <array>
+#include <numbers>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"   // every lane helper is inlined, see LaneVector.h
 
 namespace tvl
 {
@@ -20,24 +26,31 @@ inline constexpr std::array<std::array<float, 3>, 5> kVowelFormants { {
     { 300.0f, 870.0f, 2240.0f },
 } };
 
-/** Coefficients of one trapezoidal (zero-delay feedback) state-variable section. */
-struct SvfCoeffs
+/** Coefficients of one trapezoidal (zero-delay feedback) state-variable section, for one filter
+    (float) or one per lane (Floats8). */
+template <typename V>
+struct BasicSvfCoeffs
 {
-    float g = 0.0f;             ///< integrator gain, tan (pi * f / sampleRate)
-    float damping = 2.0f;       ///< 2 / Q; the band-pass output times this has unit gain at the centre
-    float gPlusDamping = 2.0f;  ///< g + damping
-    float norm = 1.0f;          ///< 1 / (1 + g * (g + damping)), the zero-delay feedback solution
+    V g {};                         ///< integrator gain, tan (pi * f / sampleRate)
+    V damping = V {} + 2.0f;        ///< 2 / Q; the band-pass output times this has unit gain at the centre
+    V gPlusDamping = V {} + 2.0f;   ///< g + damping
+    V norm = V {} + 1.0f;           ///< 1 / (1 + g * (g + damping)), the zero-delay feedback solution
 };
 
-/** Coefficients of the four-stage zero-delay feedback ladder. */
-struct LadderCoeffs
+using SvfCoeffs = BasicSvfCoeffs<float>;
+
+/** Coefficients of the four-stage zero-delay feedback ladder, for one filter or one per lane. */
+template <typename V>
+struct BasicLadderCoeffs
 {
-    float G = 0.0f, G2 = 0.0f, G3 = 0.0f;  ///< one stage's gain g / (1 + g) and its powers
-    float stateNorm = 1.0f;                ///< 1 / (1 + g), scales the stage memories' share of the output
-    float feedback = 0.0f;                 ///< 4.2 * resonance
-    float inputNorm = 1.0f;                ///< 1 / (1 + feedback * G^4)
-    float makeup = 1.0f;                   ///< 1 + 0.5 * feedback, offsets the pass-band loss at high resonance
+    V G {}, G2 {}, G3 {};           ///< one stage's gain g / (1 + g) and its powers
+    V stateNorm = V {} + 1.0f;      ///< 1 / (1 + g), scales the stage memories' share of the output
+    V feedback {};                  ///< 4.2 * resonance
+    V inputNorm = V {} + 1.0f;      ///< 1 / (1 + feedback * G^4)
+    V makeup = V {} + 1.0f;         ///< 1 + 0.5 * feedback, offsets the pass-band loss at high resonance
 };
+
+using LadderCoeffs = BasicLadderCoeffs<float>;
 
 /** Coefficients of the tanh drive in front of every filter type; the default leaves the input alone. */
 struct DriveCoeffs
@@ -59,23 +72,86 @@ struct CombCoeffs
 /** The three parallel band-passes of the formant filter. */
 using FormantCoeffs = std::array<SvfCoeffs, 3>;
 
+/*  The design steps that also run on lanes (FilterLanes.cpp) are templates over float or Floats8,
+    one sequence of plain operations, so a lane gives the bits of the float call. */
+
 /** cutoffHz limited to 10 Hz .. 0.49 * sampleRate. Any thread. */
-float clampCutoff (float cutoffHz, float sampleRate) noexcept;
+template <typename V>
+[[gnu::always_inline]] inline V clampCutoff (V cutoffHz, V sampleRate) noexcept
+{
+    const V low = V {} + kMinCutoffHz;
+    const V high = kMaxCutoffRatio * sampleRate;
+    return cutoffHz < low ? low : (high < cutoffHz ? high : cutoffHz);
+}
 
 /** resonance limited to 0..1. Any thread. */
-float clampResonance (float resonance) noexcept;
+template <typename V>
+[[gnu::always_inline]] inline V clampResonance (V resonance) noexcept
+{
+    const V low {}, high = V {} + 1.0f;
+    return resonance < low ? low : (high < resonance ? high : resonance);
+}
 
-/** Integrator gain tan (pi * cutoffHz / sampleRate) of a cutoff already clamped below Nyquist. Any thread. */
-float integratorGain (float cutoffHz, float sampleRate) noexcept;
+/** tan (x) for 0 <= x <= 0.49 pi, within 3e-7 relative of the exact tangent of x (a few
+    float steps, far below anything audible in a cutoff), in plain arithmetic so that lanes
+    run it too. Audio thread.
+
+    Above pi / 4, tan x = cot (pi / 2 - x): the difference to the high part of pi / 2 is exact
+    (Sterbenz) and the low part adds one rounding, so the short side keeps full precision even at
+    0.49 pi. On 0..pi / 4 the Taylor series of sine to r^9 and cosine to r^10 leave under 3e-9;
+    the rest of the bound is float rounding in the two polynomials and the quotient. */
+template <typename V>
+[[gnu::always_inline]] inline V tanBelowHalfPi (V x) noexcept
+{
+    constexpr float halfPiHigh = 0x1.921fb6p+0f;
+    constexpr float halfPiLow = -0x1.777a5cp-25f;
+    constexpr float quarterPi = 0x1.921fb6p-1f;
+
+    const auto beyondQuarter = x > quarterPi;
+    const V r = beyondQuarter ? (halfPiHigh - x) + halfPiLow : x;
+    const V r2 = r * r;
+    const V sine = r + r * r2 * (-1.0f / 6.0f + r2 * (1.0f / 120.0f + r2 * (-1.0f / 5040.0f + r2 * (1.0f / 362880.0f))));
+    const V cosine = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24.0f + r2 * (-1.0f / 720.0f + r2 * (1.0f / 40320.0f + r2 * (-1.0f / 3628800.0f)))));
+    return beyondQuarter ? cosine / sine : sine / cosine;
+}
+
+/** Integrator gain tan (pi * cutoffHz / sampleRate) of a cutoff already clamped below Nyquist, through
+    tanBelowHalfPi. Any thread. */
+template <typename V>
+[[gnu::always_inline]] inline V integratorGain (V cutoffHz, V sampleRate) noexcept
+{
+    return tanBelowHalfPi<V> (cutoffHz * std::numbers::pi_v<float> / sampleRate);
+}
 
 /** Damping of the state-variable types for resonance 0..1: 2 (Q 0.5) down to 0.02 (Q 100). Any thread. */
-float svfDamping (float resonance) noexcept;
+template <typename V>
+[[gnu::always_inline]] inline V svfDamping (V resonance) noexcept
+{
+    return 2.0f - 1.98f * resonance;
+}
 
 /** State-variable section for integrator gain g and a damping above 0. Any thread. */
-SvfCoeffs designSvf (float g, float damping) noexcept;
+template <typename V>
+[[gnu::always_inline]] inline BasicSvfCoeffs<V> designSvf (V g, V damping) noexcept
+{
+    const V gPlusDamping = g + damping;
+    return { g, damping, gPlusDamping, 1.0f / (1.0f + g * gPlusDamping) };
+}
 
 /** Ladder for integrator gain g and resonance 0..1 (feedback 4.2 * resonance). Any thread. */
-LadderCoeffs designLadder (float g, float resonance) noexcept;
+template <typename V>
+[[gnu::always_inline]] inline BasicLadderCoeffs<V> designLadder (V g, V resonance) noexcept
+{
+    BasicLadderCoeffs<V> c;
+    c.G = g / (g + 1.0f);
+    c.G2 = c.G * c.G;
+    c.G3 = c.G2 * c.G;
+    c.stateNorm = 1.0f / (1.0f + g);
+    c.feedback = 4.2f * resonance;
+    c.inputNorm = 1.0f / (1.0f + c.feedback * c.G2 * c.G2);
+    c.makeup = 1.0f + 0.5f * c.feedback;
+    return c;
+}
 
 /** Drive stage; drive is deliberately unclamped, modulation may push it past 1. Any thread. */
 DriveCoeffs designDrive (float drive) noexcept;
@@ -95,3 +171,5 @@ FormantCoeffs designFormant (float cutoffHz, float resonance, float sampleRate) 
 int combLineLength (float sampleRate) noexcept;
 
 } // namespace tvl
+
+#pragma GCC diagnostic pop

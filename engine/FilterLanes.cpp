@@ -1,8 +1,8 @@
 #include "engine/Filter.h"
-#include "engine/FilterTanh.h"
+#include "engine/dsp/FastTanh.h"
 
 #include <cassert>
-#include <cstring>
+#include <type_traits>
 
 #pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
@@ -28,40 +28,95 @@ enum class Structure
     unused ones with neutral values that are never written back. */
 struct Lanes
 {
-    std::array<Row, 7> coeffs;   // ladder: G, G2, G3, stateNorm, feedback, inputNorm, makeup; svf: g, gPlusDamping, norm, damping
+    Row cutoffHz, resonance, sampleRate;   // as given to set: the lanes design their own coefficients
     Row driveGain, driveOutputGain, mix;
     Row output;                  // ladder: 1 for the 12 dB slope; svf: 0 low-pass, 1 band-pass, 2 high-pass, 3 notch
     std::array<Row, 4> state;    // ladder: z1 to z4; svf: s1, s2
-    std::array<Row, kRenderStep> samples;   // the dry input, replaced by the output
-    std::array<Row, kRenderStep> driven;    // the input after the drive, where a lane is driven
+    std::array<float*, kMaxLanes> channels;   // each lane's samples, read and then overwritten; null for an unused lane
 };
 
-// A silent lane: no gain, no drive, no input.
-void clearLane (Lanes& lanes, size_t lane, int numSamples) noexcept
+// A silent lane: a harmless design, no drive, no input.
+void clearLane (Lanes& lanes, size_t lane) noexcept
 {
-    for (auto& row : lanes.coeffs)
-        row[lane] = 0.0f;
+    lanes.cutoffHz[lane] = 1000.0f;
+    lanes.resonance[lane] = 0.0f;
+    lanes.sampleRate[lane] = 48000.0f;
 
     for (auto& row : lanes.state)
         row[lane] = 0.0f;
 
     lanes.driveGain[lane] = 1.0f;
     lanes.driveOutputGain[lane] = lanes.mix[lane] = lanes.output[lane] = 0.0f;
-
-    for (int t = 0; t < numSamples; ++t)
-        lanes.samples[(size_t) t][lane] = 0.0f;
+    lanes.channels[lane] = nullptr;
 }
 
-[[gnu::always_inline]] inline Floats8 load (const Row& row, int vector) noexcept
+[[gnu::always_inline]] inline Floats8 loadRow (const Row& row, int vector) noexcept
 {
-    Floats8 v;
-    std::memcpy (&v, row.data() + vector * kLanes, sizeof (v));
-    return v;
+    return loadLanes (row.data() + vector * kLanes);
 }
 
-[[gnu::always_inline]] inline void store (Row& row, int vector, Floats8 v) noexcept
+[[gnu::always_inline]] inline void storeRow (Row& row, int vector, Floats8 v) noexcept
 {
-    std::memcpy (row.data() + vector * kLanes, &v, sizeof (v));
+    storeLanes (row.data() + vector * kLanes, v);
+}
+
+/*  Samples of the lanes' channels into rows of one sample each (toRows) and back: eight
+    channels by eight samples at a time through a transpose, a short tail lane by lane. */
+template <int numVectors>
+[[gnu::always_inline]] inline void toRows (const Lanes& lanes, std::array<Row, kRenderStep>& rows, int numSamples) noexcept
+{
+    int t = 0;
+
+    for (; t + kLanes <= numSamples; t += kLanes)
+    {
+        for (int v = 0; v < numVectors; ++v)
+        {
+            std::array<Floats8, kLanes> m;
+
+            for (size_t c = 0; c < kLanes; ++c)
+            {
+                const float* channel = lanes.channels[(size_t) v * kLanes + c];
+                m[c] = channel != nullptr ? loadLanes (channel + t) : Floats8 {};
+            }
+
+            transposeLanes (m.data());
+
+            for (size_t k = 0; k < kLanes; ++k)
+                storeRow (rows[(size_t) t + k], v, m[k]);
+        }
+    }
+
+    for (; t < numSamples; ++t)
+        for (size_t lane = 0; lane < (size_t) numVectors * kLanes; ++lane)
+            rows[(size_t) t][lane] = lanes.channels[lane] != nullptr ? lanes.channels[lane][t] : 0.0f;
+}
+
+template <int numVectors>
+[[gnu::always_inline]] inline void fromRows (const Lanes& lanes, const std::array<Row, kRenderStep>& rows, int numSamples) noexcept
+{
+    int t = 0;
+
+    for (; t + kLanes <= numSamples; t += kLanes)
+    {
+        for (int v = 0; v < numVectors; ++v)
+        {
+            std::array<Floats8, kLanes> m;
+
+            for (size_t k = 0; k < kLanes; ++k)
+                m[k] = loadRow (rows[(size_t) t + k], v);
+
+            transposeLanes (m.data());
+
+            for (size_t c = 0; c < kLanes; ++c)
+                if (float* channel = lanes.channels[(size_t) v * kLanes + c])
+                    storeLanes (channel + t, m[c]);
+        }
+    }
+
+    for (; t < numSamples; ++t)
+        for (size_t lane = 0; lane < (size_t) numVectors * kLanes; ++lane)
+            if (float* channel = lanes.channels[lane])
+                channel[t] = rows[(size_t) t][lane];
 }
 
 [[gnu::always_inline]] inline Floats8 ladderStage (Floats8 in, Floats8& z, Floats8 G) noexcept
@@ -72,83 +127,82 @@ void clearLane (Lanes& lanes, size_t lane, int numSamples) noexcept
     return y;
 }
 
-#if defined (__x86_64__)
- #define TVL_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define TVL_LANE_CLONES
-#endif
-
 /*  The scalar filters with their drive and dry/wet mix (Filter.cpp), lane by lane with the same
     operations in the same order and no contraction (the AVX2 clone leaves FMA out), so each lane
     gives the scalar bits. One filter run sample by sample is latency bound; numVectors vectors
-    side by side fill the vector units. The drive does not depend on the filter's state, so it
-    runs first over the whole step. */
+    side by side fill the vector units, and the drive, which does not depend on the filter's
+    state, fills the gaps of the recursion. */
 template <Structure structure, bool anyDriven, int numVectors>
 TVL_LANE_CLONES void runLanes (Lanes& lanes, int numSamples) noexcept
 {
-    if constexpr (anyDriven)
-    {
-        for (int v = 0; v < numVectors; ++v)
-        {
-            const Floats8 driveGain = load (lanes.driveGain, v);
-            const Floats8 driveOutputGain = load (lanes.driveOutputGain, v);
-            const Ints8 driven = driveGain > 1.0f;
+    std::array<Row, kRenderStep> samples;
+    toRows<numVectors> (lanes, samples, numSamples);
 
-            for (int t = 0; t < numSamples; ++t)
-            {
-                const Floats8 x = load (lanes.samples[(size_t) t], v);
-                const Floats8 shaped = filterTanh (x * driveGain) * driveOutputGain;
-                store (lanes.driven[(size_t) t], v, driven ? shaped : x);
-            }
-        }
-    }
-
-    std::array<std::array<Floats8, numVectors>, 7> c;
+    using Coeffs = std::conditional_t<structure == Structure::ladder, BasicLadderCoeffs<Floats8>, BasicSvfCoeffs<Floats8>>;
+    std::array<Coeffs, numVectors> coeffs;
     std::array<std::array<Floats8, numVectors>, 4> z;
-    std::array<Floats8, numVectors> mix, output;
+    std::array<Floats8, numVectors> mix, output, driveGain, driveOutputGain;
+    std::array<Ints8, numVectors> driven;
 
     for (int v = 0; v < numVectors; ++v)
     {
         const auto i = (size_t) v;
 
-        for (size_t k = 0; k < c.size(); ++k)
-            c[k][i] = load (lanes.coeffs[k], v);
+        // The steps of Filter::design, eight filters at a time.
+        const Floats8 sampleRate = loadRow (lanes.sampleRate, v);
+        const Floats8 cutoff = clampCutoff (loadRow (lanes.cutoffHz, v), sampleRate);
+        const Floats8 resonance = clampResonance (loadRow (lanes.resonance, v));
+        const Floats8 g = integratorGain (cutoff, sampleRate);
+
+        if constexpr (structure == Structure::ladder)
+            coeffs[i] = designLadder (g, resonance);
+        else
+            coeffs[i] = designSvf (g, svfDamping (resonance));
 
         for (size_t k = 0; k < z.size(); ++k)
-            z[k][i] = load (lanes.state[k], v);
+            z[k][i] = loadRow (lanes.state[k], v);
 
-        mix[i] = load (lanes.mix, v);
-        output[i] = load (lanes.output, v);
+        mix[i] = loadRow (lanes.mix, v);
+        output[i] = loadRow (lanes.output, v);
+        driveGain[i] = loadRow (lanes.driveGain, v);
+        driveOutputGain[i] = loadRow (lanes.driveOutputGain, v);
+        driven[i] = driveGain[i] > 1.0f;
     }
 
     for (int t = 0; t < numSamples; ++t)
     {
-        auto& row = lanes.samples[(size_t) t];
+        auto& row = samples[(size_t) t];
 
         for (int v = 0; v < numVectors; ++v)
         {
             const auto i = (size_t) v;
-            const Floats8 dry = load (row, v);
-            const Floats8 x = anyDriven ? load (lanes.driven[(size_t) t], v) : dry;
+            const Floats8 dry = loadRow (row, v);
+            Floats8 x = dry;
+
+            if constexpr (anyDriven)
+                x = driven[i] ? fastTanh (dry * driveGain[i]) * driveOutputGain[i] : dry;
+
             Floats8 wet;
 
             if constexpr (structure == Structure::ladder)
             {
-                const Floats8 G = c[0][i];
-                const Floats8 s = (c[2][i] * z[0][i] + c[1][i] * z[1][i] + G * z[2][i] + z[3][i]) * c[3][i];
-                const Floats8 u = (x - c[4][i] * s) * c[5][i];
-                const Floats8 y1 = ladderStage (filterTanh (u), z[0][i], G);
+                const auto& c = coeffs[i];
+                const Floats8 G = c.G;
+                const Floats8 s = (c.G3 * z[0][i] + c.G2 * z[1][i] + G * z[2][i] + z[3][i]) * c.stateNorm;
+                const Floats8 u = (x - c.feedback * s) * c.inputNorm;
+                const Floats8 y1 = ladderStage (fastTanh (u), z[0][i], G);
                 const Floats8 y2 = ladderStage (y1, z[1][i], G);
                 const Floats8 y3 = ladderStage (y2, z[2][i], G);
                 const Floats8 y4 = ladderStage (y3, z[3][i], G);
-                wet = (output[i] > 0.5f ? y2 : y4) * c[6][i];
+                wet = (output[i] > 0.5f ? y2 : y4) * c.makeup;
             }
             else
             {
-                const Floats8 g = c[0][i], damping = c[3][i];
+                const auto& c = coeffs[i];
+                const Floats8 g = c.g, damping = c.damping;
                 Floats8& s1 = z[0][i];
                 Floats8& s2 = z[1][i];
-                const Floats8 hp = (x - c[1][i] * s1 - s2) * c[2][i];
+                const Floats8 hp = (x - c.gPlusDamping * s1 - s2) * c.norm;
                 const Floats8 bp = g * hp + s1;
                 const Floats8 lp = g * bp + s2;
                 s1 = bp + g * hp;
@@ -158,13 +212,15 @@ TVL_LANE_CLONES void runLanes (Lanes& lanes, int numSamples) noexcept
                 wet = o == 1.0f ? damping * bp : o == 2.0f ? hp : o == 3.0f ? x - damping * bp : lp;
             }
 
-            store (row, v, dry + (wet - dry) * mix[i]);
+            storeRow (row, v, dry + (wet - dry) * mix[i]);
         }
     }
 
     for (int v = 0; v < numVectors; ++v)
         for (size_t k = 0; k < z.size(); ++k)
-            store (lanes.state[k], v, z[k][(size_t) v]);
+            storeRow (lanes.state[k], v, z[k][(size_t) v]);
+
+    fromRows<numVectors> (lanes, samples, numSamples);
 }
 
 template <Structure structure, bool anyDriven>
@@ -229,21 +285,20 @@ struct Filter::LanePass
         {
             const int f = pending[(size_t) k];
             const Filter& filter = *filters[f];
-            const auto& c = filter.coeffs;
-            anyDriven = anyDriven || c.drive.isOn();
+            const auto& drive = filter.coeffs.drive;
+            anyDriven = anyDriven || drive.isOn();
 
             for (int ch = 0; ch < 2; ++ch)
             {
                 const auto lane = (size_t) (2 * k + ch);
                 const auto& m = filter.memories[(size_t) ch];
 
+                lanes.cutoffHz[lane] = filter.cutoffHz;
+                lanes.resonance[lane] = filter.resonance;
+                lanes.sampleRate[lane] = filter.sampleRate;
+
                 if constexpr (structure == Structure::ladder)
                 {
-                    const float values[] = { c.ladder.G, c.ladder.G2, c.ladder.G3, c.ladder.stateNorm,
-                                             c.ladder.feedback, c.ladder.inputNorm, c.ladder.makeup };
-                    for (size_t i = 0; i < lanes.coeffs.size(); ++i)
-                        lanes.coeffs[i][lane] = values[i];
-
                     for (size_t i = 0; i < 4; ++i)
                         lanes.state[i][lane] = m.z[i];
 
@@ -251,31 +306,23 @@ struct Filter::LanePass
                 }
                 else
                 {
-                    const float values[] = { c.svf.g, c.svf.gPlusDamping, c.svf.norm, c.svf.damping, 0.0f, 0.0f, 0.0f };
-                    for (size_t i = 0; i < lanes.coeffs.size(); ++i)
-                        lanes.coeffs[i][lane] = values[i];
-
                     lanes.state[0][lane] = m.s1;
                     lanes.state[1][lane] = m.s2;
                     lanes.state[2][lane] = lanes.state[3][lane] = 0.0f;
                     lanes.output[lane] = svfOutputOf (filter.type);
                 }
 
-                lanes.driveGain[lane] = c.drive.gain;
-                lanes.driveOutputGain[lane] = c.drive.outputGain;
+                lanes.driveGain[lane] = drive.gain;
+                lanes.driveOutputGain[lane] = drive.outputGain;
                 lanes.mix[lane] = mixes[f];
-
-                const float* in = ch == 0 ? lefts[f] : rights[f];
-
-                for (int t = 0; t < numSamples; ++t)
-                    lanes.samples[(size_t) t][lane] = in[t];
+                lanes.channels[lane] = ch == 0 ? lefts[f] : rights[f];
             }
         }
 
         const int numVectors = (2 * numPending + kLanes - 1) / kLanes;
 
         for (int lane = 2 * numPending; lane < numVectors * kLanes; ++lane)
-            clearLane (lanes, (size_t) lane, numSamples);
+            clearLane (lanes, (size_t) lane);
 
         runLanes<structure> (lanes, anyDriven, numVectors, numSamples);
 
@@ -298,11 +345,6 @@ struct Filter::LanePass
                     m.s1 = lanes.state[0][lane];
                     m.s2 = lanes.state[1][lane];
                 }
-
-                float* out = ch == 0 ? lefts[f] : rights[f];
-
-                for (int t = 0; t < numSamples; ++t)
-                    out[t] = lanes.samples[(size_t) t][lane];
             }
         }
 
@@ -316,14 +358,11 @@ TVL_LANE_CLONES void Filter::driveSamples (const float* in, float* out, int n, c
 
     for (; i + kLanes <= n; i += kLanes)
     {
-        Floats8 x;
-        std::memcpy (&x, in + i, sizeof (x));
-        x = filterTanh (x * drive.gain) * drive.outputGain;
-        std::memcpy (out + i, &x, sizeof (x));
+        storeLanes (out + i, fastTanh (loadLanes (in + i) * drive.gain) * drive.outputGain);
     }
 
     for (; i < n; ++i)
-        out[i] = filterTanh (in[i] * drive.gain) * drive.outputGain;
+        out[i] = fastTanh (in[i] * drive.gain) * drive.outputGain;
 }
 
 void Filter::processBlocks (Filter* const* filters, float* const* lefts, float* const* rights,

@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 #include "engine/Filter.h"
-#include "engine/FilterTanh.h"
 #include "engine/Rng.h"
 #include "params/ModDestinations.h"
 
@@ -10,10 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
-
-#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
 namespace
 {
@@ -24,29 +20,6 @@ constexpr float kRate = 48000.0f;
 bool sameBits (float a, float b)
 {
     return std::memcmp (&a, &b, sizeof (float)) == 0;
-}
-
-TEST (FilterLanes, TanhLanesMatchTheScalarBitForBit)
-{
-    const float edges[] = { 0.0f, -0.0f, 0x1p-12f, -0x1p-12f, 0x1.fffffep-13f, 1e-30f, 0.5f, -1.0f, 9.99f, 10.0f, -10.5f,
-                            1000.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
-    std::vector<float> x (edges, edges + std::size (edges));
-
-    tvl::Rng rng (5);
-    while (x.size() % tvl::kLanes != 0 || x.size() < 4096)
-        x.push_back (std::pow (10.0f, -8.0f + 9.3f * rng.uniform()) * (rng.uniform() < 0.5f ? -1.0f : 1.0f));
-
-    for (size_t i = 0; i < x.size(); i += tvl::kLanes)
-    {
-        tvl::Floats8 lanes;
-        std::memcpy (&lanes, x.data() + i, sizeof (lanes));
-        const tvl::Floats8 y = tvl::filterTanh (lanes);
-
-        for (int k = 0; k < tvl::kLanes; ++k)
-            ASSERT_TRUE (sameBits (y[k], tvl::filterTanh (x[i + (size_t) k]))) << x[i + (size_t) k];
-    }
-
-    EXPECT_TRUE (std::isnan (tvl::filterTanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
 // A bank of filters with random settings, run step by step through processBlocks and, as the
@@ -98,6 +71,7 @@ TEST (FilterLanes, BlocksRunLikeEachFilterOnItsOwn)
         { 21, { FilterType::ladder_lp24, FilterType::svf_lp, FilterType::ladder_lp12, FilterType::comb, FilterType::formant }, 16 },
         { 40, { FilterType::svf_hp, FilterType::svf_notch, FilterType::svf_bp, (FilterType) 9, FilterType::svf_lp }, 16 },
         { 9, { FilterType::ladder_lp12, FilterType::svf_bp }, 1 },
+        { 6, { FilterType::svf_lp, FilterType::ladder_lp24 }, 12 },   // eight samples through the transpose, four after
     };
 
     for (const auto& c : cases)

@@ -1,15 +1,18 @@
 #include "engine/Filter.h"
-#include "engine/FilterTanh.h"
 #include "engine/Rng.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
-#include <limits>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
+
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
 namespace
 {
@@ -190,7 +193,9 @@ TEST (Filter, DriveShapesTheInputWithTanh)
         const auto expected = render (reference, { FilterType::svf_lp, 2000.0f, 0.4f, 0.0f }, shaped);
 
         for (size_t i = 0; i < y.size(); ++i)
-            ASSERT_NEAR (y[i], expected[i], 1.0e-5f) << i;  // rounding of the shaped input only
+            // The shaped input's rounding and the drive's fast tanh (3e-7 relative) move the output by
+            // well under 1e-6; a wrong gain or curve misses by far more.
+            ASSERT_NEAR (y[i], expected[i], 1.0e-5f) << i;
     }
 }
 
@@ -433,25 +438,57 @@ TEST (Filter, EveryTypeStaysFiniteUnderPerStepModulation)
     }
 }
 
-TEST (FilterTanh, RoundsLikeDoublePrecisionTanh)
+TEST (FilterDesign, TangentStaysWithinItsBoundBelowHalfPi)
 {
-    // Magnitudes spread logarithmically from 1e-30 to 20, both signs, fixed seed.
-    tvl::Rng rng (13);
-    for (int i = 0; i < 1000000; ++i)
+    // Every 16th float from 1e-5 (10 Hz at 3 MHz) up to 0.49 pi, the prewarp's whole range. The
+    // bound is a few float steps: a cutoff lands within 1e-5 cent of where the exact tangent puts it.
+    double worst = 0.0;
+    const auto top = std::bit_cast<std::uint32_t> (0.49f * std::numbers::pi_v<float>);
+
+    for (auto bits = std::bit_cast<std::uint32_t> (1.0e-5f); bits <= top; bits += 16)
     {
-        const float magnitude = std::pow (10.0f, -30.0f + 31.3f * rng.uniform());
-        const float x = rng.uniform() < 0.5f ? -magnitude : magnitude;
-        const float expected = (float) std::tanh ((double) x);
-        const float got = tvl::filterTanh (x);
-        // Both sides round a double result to float, so they can differ by at most one step.
-        ASSERT_TRUE (got == expected || got == std::nextafter (expected, got)) << x;
+        const float x = std::bit_cast<float> (bits);
+        const double exact = std::tan ((double) x);
+        worst = std::max (worst, std::abs ((double) tvl::tanBelowHalfPi (x) - exact) / exact);
     }
 
-    struct Case { float x, expected; };
-    const Case cases[] = {
-        { 0.0f, 0.0f }, { 1000.0f, 1.0f }, { -1000.0f, -1.0f },
-        { std::numeric_limits<float>::infinity(), 1.0f }, { -std::numeric_limits<float>::infinity(), -1.0f },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (tvl::filterTanh (c.x), c.expected) << c.x;
+    EXPECT_LT (worst, 3.0e-7) << worst;   // 2.2e-7 measured over every float of the range
+    EXPECT_EQ (tvl::tanBelowHalfPi (0.0f), 0.0f);
+}
+
+TEST (FilterDesign, LaneDesignMatchesTheScalarBitForBit)
+{
+    // Cutoffs beyond both clamps, resonances outside 0..1 and three rates, eight at a time.
+    tvl::Rng rng (17);
+    const float rates[] = { 44100.0f, 48000.0f, 96000.0f };
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        tvl::Floats8 cutoffs, resonances, rates8;
+        for (int l = 0; l < tvl::kLanes; ++l)
+        {
+            cutoffs[l] = 5.0f * std::pow (8000.0f, rng.uniform());
+            resonances[l] = 1.4f * rng.uniform() - 0.2f;
+            rates8[l] = rates[(size_t) (3.0f * rng.uniform()) % 3];
+        }
+
+        const auto cutoff = tvl::clampCutoff (cutoffs, rates8);
+        const auto g = tvl::integratorGain (cutoff, rates8);
+        const auto resonance = tvl::clampResonance (resonances);
+        const auto ladder = tvl::designLadder (g, resonance);
+        const auto svf = tvl::designSvf (g, tvl::svfDamping (resonance));
+
+        for (int l = 0; l < tvl::kLanes; ++l)
+        {
+            const float c = tvl::clampCutoff (cutoffs[l], rates8[l]);
+            const float r = tvl::clampResonance (resonances[l]);
+            const auto scalarLadder = tvl::designLadder (tvl::integratorGain (c, rates8[l]), r);
+            const auto scalarSvf = tvl::designSvf (tvl::integratorGain (c, rates8[l]), tvl::svfDamping (r));
+            const float lane[] = { ladder.G[l], ladder.G2[l], ladder.G3[l], ladder.stateNorm[l], ladder.feedback[l],
+                                   ladder.inputNorm[l], ladder.makeup[l], svf.g[l], svf.damping[l], svf.gPlusDamping[l], svf.norm[l] };
+            const float scalar[] = { scalarLadder.G, scalarLadder.G2, scalarLadder.G3, scalarLadder.stateNorm, scalarLadder.feedback,
+                                     scalarLadder.inputNorm, scalarLadder.makeup, scalarSvf.g, scalarSvf.damping, scalarSvf.gPlusDamping, scalarSvf.norm };
+            ASSERT_EQ (std::memcmp (lane, scalar, sizeof (lane)), 0) << cutoffs[l] << " Hz, resonance " << resonances[l];
+        }
+    }
 }
