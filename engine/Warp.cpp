@@ -87,23 +87,25 @@ WarpSlot WarpSlot::prepare (WarpMode mode, float amount, const float* source, in
         default:                   break;
     }
 
-    for (int j = 0; j < n; ++j)
+    if (slot.kind == WarpKind::fm)
     {
-        if (slot.kind == WarpKind::fm)
+        // frac (v + t) equals frac (v + frac (t)); wrapping t here leaves one subtraction per
+        // copy. A non-finite source sample counts as 0, keeping the kernel's whole part in range.
+        for (int j = 0; j < n; ++j)
         {
-            // frac (v + t) equals frac (v + frac (t)); wrapping t here leaves one subtraction per
-            // copy. A non-finite source sample counts as 0, keeping the kernel's whole part in range.
             const float t = 2.0f * a * source[j];
             slot.perSample[(size_t) j] = std::isfinite (t) ? t - std::floor (t) : 0.0f;
         }
-        else if (slot.kind == WarpKind::am)
-        {
+    }
+    else if (slot.kind == WarpKind::am)
+    {
+        for (int j = 0; j < n; ++j)
             slot.perSample[(size_t) j] = 1.0f - a + a * (0.5f * source[j] + 0.5f);
-        }
-        else if (slot.kind == WarpKind::rm)
-        {
+    }
+    else if (slot.kind == WarpKind::rm)
+    {
+        for (int j = 0; j < n; ++j)
             slot.perSample[(size_t) j] = 1.0f - a + a * source[j];
-        }
     }
 
     return slot;

@@ -1,32 +1,18 @@
 #include "engine/WavetableOsc.h"
 
 #include "engine/PanLaw.h"
+#include "engine/WavetablePhases.h"
 #include "engine/WavetableRead.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
+
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
 namespace tvl
 {
-
-/** Everything one render call fixes for its copies, side by side so the step loops stream it. */
-struct WavetableOsc::Plan
-{
-    int numCopies = 1;
-    bool multiWrap = false;      // some increment is 1 or more, so a phase may pass several wraps
-    float morph = 0.0f;          // weight of frame1
-    float monoWeight = 1.0f;
-    // set for the first numCopies entries only
-    std::array<double, kMaxUnison> increments;
-    std::array<float, kMaxUnison> gainLeft;
-    std::array<float, kMaxUnison> gainRight;
-    BlockPointers frame0;   // the copy's mip level of each frame
-    BlockPointers frame1;
-};
 
 namespace
 {
@@ -58,75 +44,16 @@ inline double exp2OfSmall (double x) noexcept
     return sum;
 }
 
-/*  Writes each copy's read phase for n samples into its row and advances the stored phase:
-    phase += increment, minus 1 when it reached 1. An increment of 1 or more (multiWrap) may pass
-    several wraps in one sample and subtracts floor instead, which equals the single subtraction
-    wherever that one applies. */
-template <bool multiWrap>
-[[gnu::always_inline]] inline void advanceCopyByCopy (std::array<double, kMaxUnison>& phases,
-                                                      const std::array<double, kMaxUnison>& increments,
-                                                      CopyRows& rows, int numCopies, int n) noexcept
-{
-    for (int i = 0; i < numCopies; ++i)
-    {
-        double phase = phases[(size_t) i];
-        const double increment = increments[(size_t) i];
+// Below about five copies, advancing each copy on its own measured faster than the lanes.
+constexpr int kMinCopiesInLanes = 5;
 
-        for (int j = 0; j < n; ++j)
-        {
-            rows[(size_t) (i * kRenderStep + j)] = (float) phase;
-            phase += increment;
-
-            if (phase >= 1.0)
-                phase -= multiWrap ? std::floor (phase) : 1.0;
-        }
-
-        phases[(size_t) i] = phase;
-    }
-}
-
-/*  The same for increments below 1, with the copies side by side so the loop vectorises across
-    them: the wrap test compares the bits of the (never negative) phase with those of 1.0 and
-    masks the 1.0 to subtract (a choice between 1 and 0 would become a branch, see the warp
-    kernels). The longer dependency chain only pays off with several copies in flight. */
-[[gnu::always_inline]] inline void advanceSideBySide (std::array<double, kMaxUnison>& phases,
-                                                      const std::array<double, kMaxUnison>& increments,
-                                                      CopyRows& rows, int numCopies, int n) noexcept
-{
-    constexpr auto oneBits = std::bit_cast<std::int64_t> (1.0);
-    auto current = phases;
-
-    for (int j = 0; j < n; ++j)
-    {
-        for (int i = 0; i < numCopies; ++i)
-        {
-            rows[(size_t) (i * kRenderStep + j)] = (float) current[(size_t) i];
-            const double next = current[(size_t) i] + increments[(size_t) i];
-            const std::int64_t wrapMask = -(std::int64_t) (std::bit_cast<std::int64_t> (next) >= oneBits);
-            current[(size_t) i] = next - std::bit_cast<double> (wrapMask & oneBits);
-        }
-    }
-
-    std::copy_n (current.begin(), numCopies, phases.begin());
-}
-
-// Measured: side by side wins from about five copies on.
-constexpr int kMinCopiesSideBySide = 5;
-
-// Copies add in order at every sample, into local sums that cannot alias the rows.
+// Copies add in order at every sample. The outputs are distinct buffers (the voice's scratch
+// pair and this oscillator's mono row), which lets the loops vectorise without copies.
 [[gnu::always_inline]] inline void accumulate (const CopyRows& rows, const std::array<float, kMaxUnison>& gainLeft,
                                                const std::array<float, kMaxUnison>& gainRight, float monoWeight,
-                                               float* left, float* right, float* mono, int numCopies, int n) noexcept
+                                               float* __restrict left, float* __restrict right,
+                                               float* __restrict mono, int numCopies, int n) noexcept
 {
-    std::array<float, kRenderStep> sumLeft, sumRight, sumMono;
-
-    for (int j = 0; j < n; ++j)
-    {
-        sumLeft[(size_t) j] = left[j];
-        sumRight[(size_t) j] = right[j];
-        sumMono[(size_t) j] = mono[j];
-    }
-
     for (int i = 0; i < numCopies; ++i)
     {
         const float* row = rows.data() + i * kRenderStep;
@@ -135,17 +62,10 @@ constexpr int kMinCopiesSideBySide = 5;
 
         for (int j = 0; j < n; ++j)
         {
-            sumLeft[(size_t) j] += row[j] * gl;
-            sumRight[(size_t) j] += row[j] * gr;
-            sumMono[(size_t) j] += row[j] * monoWeight;
+            left[j] += row[j] * gl;
+            right[j] += row[j] * gr;
+            mono[j] += row[j] * monoWeight;
         }
-    }
-
-    for (int j = 0; j < n; ++j)
-    {
-        left[j] = sumLeft[(size_t) j];
-        right[j] = sumRight[(size_t) j];
-        mono[j] = sumMono[(size_t) j];
     }
 }
 }
@@ -153,11 +73,6 @@ constexpr int kMinCopiesSideBySide = 5;
 /*  On x86-64 the step is built twice, for AVX2 and for the baseline, and the loader picks one.
     The AVX2 clone leaves FMA out on purpose: with it GCC would contract a * b + c, and the two
     clones would no longer give the same bits. */
-#if defined (__x86_64__)
- #define TVL_STEP_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define TVL_STEP_CLONES
-#endif
 
 /*  One step of at most kRenderStep samples, in passes over all copies: phases, phase warps, table
     read, sample shapers, mix. Each pass is a plain loop that the compiler vectorises; the AVX2
@@ -165,7 +80,7 @@ constexpr int kMinCopiesSideBySide = 5;
     is contracted or reordered. */
 struct WavetableOsc::StepRenderer
 {
-    TVL_STEP_CLONES
+    TVL_LANE_CLONES
     static void render (std::array<double, kMaxUnison>& phases, const Plan& plan, const WarpSlot& slot1,
                         const WarpSlot& slot2, float* left, float* right, float* mono, int n) noexcept
     {
@@ -173,11 +88,11 @@ struct WavetableOsc::StepRenderer
         CopyRows rows;   // read phases, then the read samples, in place
 
         if (plan.multiWrap)
-            advanceCopyByCopy<true> (phases, plan.increments, rows, numCopies, n);
-        else if (numCopies < kMinCopiesSideBySide)
-            advanceCopyByCopy<false> (phases, plan.increments, rows, numCopies, n);
+            advancePhasesCopyByCopy<true> (phases, plan.increments, rows, numCopies, n);
+        else if (numCopies < kMinCopiesInLanes)
+            advancePhasesCopyByCopy<false> (phases, plan.increments, rows, numCopies, n);
         else
-            advanceSideBySide (phases, plan.increments, rows, numCopies, n);
+            advancePhasesInLanes (phases, plan.increments, rows, numCopies, n);
 
         warpPhases (slot1, rows, numCopies, n);
         warpPhases (slot2, rows, numCopies, n);
@@ -240,9 +155,22 @@ void WavetableOsc::updatePan (int numCopies, float width, float pan) noexcept
     }
 }
 
-WavetableOsc::Plan WavetableOsc::makePlan (const Settings& s, float baseHz, float sampleRate) noexcept
+WavetableOsc::PlanInputs WavetableOsc::inputsOf (const Settings& s, float baseHz, float sampleRate) noexcept
 {
-    Plan plan;
+    return { s.table->data.data(), s.table->frameCount, s.position, s.pitch, s.level, s.pan, s.detune, s.width,
+             s.unison, s.warp1, s.warp2, s.warp1Amount, s.warp2Amount, baseHz, sampleRate };
+}
+
+// The voice recomputes the settings every step, but most steps repeat the last ones.
+void WavetableOsc::updatePlan (const Settings& s, float baseHz, float sampleRate) noexcept
+{
+    const auto inputs = inputsOf (s, baseHz, sampleRate);
+
+    if (inputs == planInputs)
+        return;
+
+    planInputs = inputs;
+    plan = Plan {};
     const int numCopies = std::clamp (s.unison, 1, kMaxUnison);
     plan.numCopies = numCopies;
     plan.monoWeight = 1.0f / (float) numCopies;
@@ -285,8 +213,6 @@ WavetableOsc::Plan WavetableOsc::makePlan (const Settings& s, float baseHz, floa
         plan.frame0[(size_t) i] = data + Wavetable::blockOffset (firstFrame, level);
         plan.frame1[(size_t) i] = data + Wavetable::blockOffset (secondFrame, level);
     }
-
-    return plan;
 }
 
 void WavetableOsc::render (const Settings& s, float baseHz, float sampleRate,
@@ -303,7 +229,7 @@ void WavetableOsc::render (const Settings& s, float baseHz, float sampleRate,
     if (s.table == nullptr || s.table->frameCount <= 0)
         return;
 
-    const Plan plan = makePlan (s, baseHz, sampleRate);
+    updatePlan (s, baseHz, sampleRate);
 
     for (int offset = 0; offset < n; offset += kRenderStep)
     {

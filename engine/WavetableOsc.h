@@ -55,14 +55,45 @@ public:
     std::array<double, kMaxUnison> phases {};   ///< phase 0..1 of each unison copy
 
 private:
-    struct Plan;
+    /** Everything one render call fixes for its copies, side by side so the step loops stream it. */
+    struct Plan
+    {
+        int numCopies = 1;
+        bool multiWrap = false;      // some increment is 1 or more, so a phase may pass several wraps
+        float morph = 0.0f;          // weight of frame1
+        float monoWeight = 1.0f;
+        std::array<double, kMaxUnison> increments {};   // 0 past numCopies, for the copies' lanes
+        // set for the first numCopies entries only
+        std::array<float, kMaxUnison> gainLeft;
+        std::array<float, kMaxUnison> gainRight;
+        std::array<const float*, kMaxUnison> frame0;   // the copy's mip level of each frame
+        std::array<const float*, kMaxUnison> frame1;
+    };
+
+    /** What a plan is made from. A table is known by its data and frame count: a new table with
+        the same two holds its blocks at the same places. */
+    struct PlanInputs
+    {
+        const float* tableData = nullptr;
+        int frameCount = 0;
+        float position = 0.0f, pitch = 0.0f, level = 0.0f, pan = 0.0f, detune = 0.0f, width = 0.0f;
+        int unison = 0;
+        WarpMode warp1 = WarpMode::none, warp2 = WarpMode::none;
+        float warp1Amount = 0.0f, warp2Amount = 0.0f, baseHz = 0.0f, sampleRate = 0.0f;
+
+        bool operator== (const PlanInputs&) const = default;
+    };
+
     struct StepRenderer;
 
-    Plan makePlan (const Settings& settings, float baseHz, float sampleRate) noexcept;
+    static PlanInputs inputsOf (const Settings& settings, float baseHz, float sampleRate) noexcept;
+    void updatePlan (const Settings& settings, float baseHz, float sampleRate) noexcept;
     void updateDetune (int numCopies, float detune) noexcept;
     void updatePan (int numCopies, float width, float pan) noexcept;
 
     // derived per-copy values, kept across steps and recomputed only when their inputs change
+    PlanInputs planInputs;   // a frame count of 0 marks no plan yet
+    Plan plan;
     int detuneCopies = 0;
     float detuneAmount = 0.0f;
     std::array<double, kMaxUnison> detuneRatios {};   // 2^(detune * spread / 24)

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "engine/Warp.h"
+#include "engine/dsp/LaneVector.h"
 #include "engine/wavetable/Wavetable.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace tvl
 {
@@ -135,6 +140,72 @@ template <bool morphs, bool mirrors>
     }
 }
 
+[[gnu::always_inline]] inline std::int64_t loadPair (const float* p) noexcept
+{
+    std::int64_t pair;
+    std::memcpy (&pair, p, sizeof (pair));
+    return pair;
+}
+
+/*  Eight linear reads of one block at the indices k[0..7] with fractions f: the sample pairs at
+    k and k + 1 come in with one 8-byte load each, straight into two vectors that are then split
+    into the samples at k and at k + 1, with no trip through memory. The same operations as
+    `interpolate`, lane by lane. */
+[[gnu::always_inline]] inline Floats8 readEight (const float* block, const int* k, Floats8 f) noexcept
+{
+    const Longs4 low = { loadPair (block + k[0]), loadPair (block + k[1]), loadPair (block + k[2]), loadPair (block + k[3]) };
+    const Longs4 high = { loadPair (block + k[4]), loadPair (block + k[5]), loadPair (block + k[6]), loadPair (block + k[7]) };
+    const auto x = (Floats8) low;
+    const auto y = (Floats8) high;
+    const Floats8 a = __builtin_shufflevector (x, y, 0, 2, 4, 6, 8, 10, 12, 14);
+    const Floats8 b = __builtin_shufflevector (x, y, 1, 3, 5, 7, 9, 11, 13, 15);
+    return a + (b - a) * f;
+}
+
+/*  readRows for whole steps, eight reads at a time: the rows are then full, so every group of
+    eight lies within one copy's row and holds located reads only. */
+template <bool morphs, bool mirrors>
+[[gnu::always_inline]] inline void readFullRows (const BlockPointers& frame0, const BlockPointers& frame1, float morph,
+                                                 float mirrorWeight, CopyRows& rows, ReadScratch& scratch, int numCopies) noexcept
+{
+    constexpr int n = kRenderStep;
+    locateReads<false> (rows, scratch.at, numCopies, n);
+
+    if constexpr (mirrors)
+        locateReads<true> (rows, scratch.mirroredAt, numCopies, n);
+
+    for (int i = 0; i < numCopies; ++i)
+    {
+        const float* block0 = frame0[(std::size_t) i];
+        const float* block1 = frame1[(std::size_t) i];
+
+        for (int j = 0; j < n; j += kLanes)
+        {
+            const int e = i * kRenderStep + j;
+            const int* k = scratch.at.index.data() + e;
+            const Floats8 f = loadLanes (scratch.at.fraction.data() + e);
+            Floats8 s = readEight (block0, k, f);
+
+            if constexpr (morphs)
+                s = s + (readEight (block1, k, f) - s) * morph;
+
+            if constexpr (mirrors)
+            {
+                const int* km = scratch.mirroredAt.index.data() + e;
+                const Floats8 fm = loadLanes (scratch.mirroredAt.fraction.data() + e);
+                Floats8 m = readEight (block0, km, fm);
+
+                if constexpr (morphs)
+                    m = m + (readEight (block1, km, fm) - m) * morph;
+
+                s = s + (m - s) * mirrorWeight;
+            }
+
+            storeLanes (rows.data() + e, s);
+        }
+    }
+}
+
 } // namespace tableread
 
 /** Replaces each of numCopies rows of n read phases (0..1) by the linear read of `frame0` (the
@@ -148,7 +219,18 @@ template <bool morphs, bool mirrors>
     const bool morphs = morph != 0.0f;
     const bool mirrors = mirrorWeight > 0.0f;
 
-    if (morphs && mirrors)
+    if (n == kRenderStep)
+    {
+        if (morphs && mirrors)
+            tableread::readFullRows<true, true> (frame0, frame1, morph, mirrorWeight, rows, scratch, numCopies);
+        else if (morphs)
+            tableread::readFullRows<true, false> (frame0, frame1, morph, mirrorWeight, rows, scratch, numCopies);
+        else if (mirrors)
+            tableread::readFullRows<false, true> (frame0, frame1, morph, mirrorWeight, rows, scratch, numCopies);
+        else
+            tableread::readFullRows<false, false> (frame0, frame1, morph, mirrorWeight, rows, scratch, numCopies);
+    }
+    else if (morphs && mirrors)
         tableread::readRows<true, true> (frame0, frame1, morph, mirrorWeight, rows, scratch, numCopies, n);
     else if (morphs)
         tableread::readRows<true, false> (frame0, frame1, morph, mirrorWeight, rows, scratch, numCopies, n);
@@ -159,3 +241,5 @@ template <bool morphs, bool mirrors>
 }
 
 } // namespace tvl
+
+#pragma GCC diagnostic pop

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace tvl
 {
@@ -77,11 +79,10 @@ int Wavetable::levelFor (double increment) noexcept
 
     const double highestHarmonic = 0.5 / std::max (increment, 1e-9);
 
-    for (int level = 0; level < kNumMipLevels - 1; ++level)
-        if ((double) (kNyquistHarmonic >> level) <= highestHarmonic)
-            return level;
-
-    return kNumMipLevels - 1;
+    // The first level e with 1024 >> e <= x is 10 - floor (log2 x), and floor (log2 x) of the
+    // positive x is its binary exponent (a subnormal x reads as far below 0, giving level 10).
+    const auto exponent = (int) (std::bit_cast<std::uint64_t> (highestHarmonic) >> 52) - 1023;
+    return std::clamp (kNumMipLevels - 1 - exponent, 0, kNumMipLevels - 1);
 }
 
 std::shared_ptr<const Wavetable> Wavetable::fromSpectra (std::string name, const std::vector<Spectrum>& spectra)

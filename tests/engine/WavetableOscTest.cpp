@@ -1,12 +1,16 @@
 #include "OscTesting.h"
 
 #include "engine/WavetableOsc.h"
+#include "engine/WavetablePhases.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
+
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
 namespace
 {
@@ -430,4 +434,146 @@ TEST (WavetableOsc, OneCallEqualsTheSameAudioInPieces)
     EXPECT_EQ (out.right, expected.right);
     EXPECT_EQ (out.mono, expected.mono);
     EXPECT_EQ (pieces.phases, whole.phases);
+}
+
+TEST (WavetableOsc, WholeStepsMatchSampleBySampleRenderingBitForBit)
+{
+    // A whole step reads eight samples per vector; single samples take the one-by-one read.
+    // Both perform the same operations per sample, so every bit must agree.
+    const auto table = osctesting::sineFrames ({ 1.0, 0.4, 0.8 });
+    std::vector<float> source (64);
+    for (size_t j = 0; j < source.size(); ++j)
+        source[j] = (float) sinTurns ((double) j / 23.0);
+
+    struct Case { int unison; WarpMode warp1, warp2; };
+    const Case cases[] = {
+        { 1, WarpMode::none, WarpMode::none },
+        { 4, WarpMode::bend_plus, WarpMode::mirror },
+        { 5, WarpMode::fm_a, WarpMode::fold },
+        { 8, WarpMode::sync, WarpMode::quantize },
+        { 9, WarpMode::mirror, WarpMode::am_b },
+        { 16, WarpMode::pwm, WarpMode::asym },
+        { 16, WarpMode::sync, WarpMode::fold },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "unison " << c.unison << " warps " << (int) c.warp1 << ", " << (int) c.warp2);
+        auto s = settingsFor (*table);
+        s.unison = c.unison;
+        s.position = 0.3f;
+        s.detune = 0.6f;
+        s.warp1 = c.warp1;
+        s.warp1Amount = 0.45f;
+        s.warp2 = c.warp2;
+        s.warp2Amount = 0.7f;
+
+        tvl::Rng rng (7);
+        tvl::WavetableOsc whole;
+        whole.start (1.0f, rng);
+        auto single = whole;
+
+        s.warp1Source = s.warp2Source = source.data();
+        const auto expected = render (whole, s, 1234.0f, (int) source.size());
+
+        Output out ((int) source.size());
+        for (size_t j = 0; j < source.size(); ++j)
+        {
+            s.warp1Source = s.warp2Source = source.data() + j;
+            single.render (s, 1234.0f, kRate, out.left.data() + j, out.right.data() + j, out.mono.data() + j, 1);
+        }
+
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
+        EXPECT_EQ (out.mono, expected.mono);
+        EXPECT_EQ (single.phases, whole.phases);
+    }
+}
+
+TEST (WavetableOsc, PhasesInLanesAdvanceLikeEachCopyOnItsOwn)
+{
+    // Random phases and increments below 1, some copies wrapping within the step.
+    tvl::Rng rng (2024);
+
+    for (int numCopies : { 5, 7, 8, 12, 16 })
+    {
+        for (int n : { 1, 7, 9, 16 })
+        {
+            SCOPED_TRACE (testing::Message() << numCopies << " copies, " << n << " samples");
+            std::array<double, tvl::kMaxUnison> phases {};
+            tvl::CopyIncrements increments {};
+
+            for (int i = 0; i < tvl::kMaxUnison; ++i)
+                phases[(size_t) i] = (double) rng.uniform();
+
+            for (int i = 0; i < numCopies; ++i)
+                increments[(size_t) i] = (double) rng.uniform() * 0.2;
+
+            auto lanePhases = phases;
+            tvl::CopyRows expected {}, rows {};
+            tvl::advancePhasesCopyByCopy<false> (phases, increments, expected, numCopies, n);
+            tvl::advancePhasesInLanes (lanePhases, increments, rows, numCopies, n);
+
+            EXPECT_EQ (lanePhases, phases);
+
+            for (int i = 0; i < numCopies; ++i)
+                for (int j = 0; j < n; ++j)
+                    ASSERT_EQ (rows[(size_t) (i * tvl::kRenderStep + j)], expected[(size_t) (i * tvl::kRenderStep + j)])
+                        << "copy " << i << " sample " << j;
+        }
+    }
+}
+
+TEST (WavetableOsc, ChangedSettingsTakeEffectAtTheNextStep)
+{
+    // The per-copy set-up is kept while the settings repeat: a change of any one of them must
+    // give what a fresh oscillator at the same phases renders with the new settings.
+    const auto table = osctesting::sineFrames ({ 1.0, 0.4, 0.8 });
+    const auto otherTable = osctesting::sineFrames ({ 0.2, 1.0, 0.5 });
+    const float zero = 0.0f;
+
+    auto base = settingsFor (*table);
+    base.unison = 6;
+    base.position = 0.3f;
+    base.warp1 = WarpMode::sync;
+    base.warp1Amount = 0.2f;
+    base.warp2Source = &zero;
+
+    struct Case { const char* what; std::function<void (tvl::WavetableOsc::Settings&, float&)> change; };
+    const Case cases[] = {
+        { "table", [&] (auto& s, float&) { s.table = otherTable.get(); } },
+        { "position", [] (auto& s, float&) { s.position = 0.8f; } },
+        { "pitch", [] (auto& s, float&) { s.pitch = 7.0f; } },
+        { "level", [] (auto& s, float&) { s.level = 0.2f; } },
+        { "pan", [] (auto& s, float&) { s.pan = -0.4f; } },
+        { "unison", [] (auto& s, float&) { s.unison = 3; } },
+        { "detune", [] (auto& s, float&) { s.detune = 0.9f; } },
+        { "width", [] (auto& s, float&) { s.width = 0.3f; } },
+        { "warp mode", [] (auto& s, float&) { s.warp1 = WarpMode::pwm; } },
+        { "warp amount (mip level)", [] (auto& s, float&) { s.warp1Amount = 1.0f; } },
+        { "second warp", [] (auto& s, float&) { s.warp2 = WarpMode::fm_noise; s.warp2Amount = 1.0f; } },
+        { "base frequency", [] (auto&, float& hz) { hz = 4000.0f; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tvl::Rng rng (5);
+        tvl::WavetableOsc osc;
+        osc.start (1.0f, rng);
+        render (osc, base, 440.0f, 16);
+
+        auto changed = base;
+        float hz = 440.0f;
+        c.change (changed, hz);
+
+        tvl::WavetableOsc fresh;
+        fresh.phases = osc.phases;
+        const auto expected = render (fresh, changed, hz, 16);
+        const auto out = render (osc, changed, hz, 16);
+
+        EXPECT_EQ (out.left, expected.left);
+        EXPECT_EQ (out.right, expected.right);
+        EXPECT_EQ (out.mono, expected.mono);
+    }
 }
