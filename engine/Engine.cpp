@@ -95,17 +95,21 @@ void Engine::setParam (int index, float plain) noexcept
 /*  Each active voice's step, split so that the filters of all voices run side by side
     (Filter::processBlocks): the sources of every voice first, in voice order as they draw from
     the generator, then filter 1 and filter 2 of all voices, then the envelopes and the mix,
-    again in voice order, so the output is the same as rendering voice after voice. */
+    again in voice order, so the output is the same as rendering voice after voice. What the
+    voices read alike is gathered once for the step, before any of them. */
 void Engine::renderVoices (float* left, float* right, int n) noexcept
 {
-    std::array<Voice*, kNumVoices> active {};
+    std::array<Voice*, kNumVoices> active;
     int numActive = 0;
 
     for (auto& voice : voices)
     {
         if (voice.isActive())
         {
-            voice.renderSources (*this, n);
+            if (numActive == 0)
+                stepSettings.gather (*this, n);
+
+            voice.renderSources (*this, stepSettings, n);
             active[(size_t) numActive++] = &voice;
         }
     }
@@ -115,9 +119,9 @@ void Engine::renderVoices (float* left, float* right, int n) noexcept
 
     for (int f = 0; f < kNumFilters; ++f)
     {
-        std::array<Filter*, kNumVoices> filters {};
-        std::array<float*, kNumVoices> lefts {}, rights {};
-        std::array<float, kNumVoices> mixes {};
+        std::array<Filter*, kNumVoices> filters;
+        std::array<float*, kNumVoices> lefts, rights;
+        std::array<float, kNumVoices> mixes;
         int numFilters = 0;
 
         for (int v = 0; v < numActive; ++v)
@@ -213,7 +217,7 @@ void Engine::advanceGlobalLfos (int n, double stepEndBeat) noexcept
     for (int j = 0; j < kNumLfos; ++j)
     {
         const bool synced = param (lfoParam (j, kLfoSync)) > 0.5f;
-        const float divisionBeats = lfoDivision ((int) param (lfoParam (j, kLfoDiv))) * 4.0f;
+        const float divisionBeats = synced ? lfoDivision ((int) param (lfoParam (j, kLfoDiv))) * 4.0f : 0.0f;
         const float old = lfoPhases[(size_t) j];
 
         if (playing && synced)
@@ -234,7 +238,8 @@ void Engine::advanceGlobalLfos (int n, double stepEndBeat) noexcept
         if (t >= 1.0f)
             lfoRandoms[(size_t) j] = rng.bipolar();
 
-        lfoPhases[(size_t) j] = t - std::floor (t);
+        // Within a cycle the fractional part is t itself; floor is a library call here.
+        lfoPhases[(size_t) j] = t >= 0.0f && t < 1.0f ? t : t - std::floor (t);
     }
 }
 
@@ -243,6 +248,19 @@ void Engine::applyMasterGain (float* left, float* right, int n) noexcept
     const float target = dbToGain (param (kMasterParam));
     const float coefficient = std::exp (-1.0f / ((float) sampleRate * 0.005f));
     float gain = masterGain;
+
+    // Once the smoothing has settled, a step leaves the gain as it is, and so does every later
+    // one: the block is a plain product, without the chain of dependent steps.
+    if (gain + (target - gain) * (1.0f - coefficient) == gain)
+    {
+        for (int t = 0; t < n; ++t)
+        {
+            left[t] *= gain;
+            right[t] *= gain;
+        }
+
+        return;
+    }
 
     for (int t = 0; t < n; ++t)
     {

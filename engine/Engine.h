@@ -161,6 +161,7 @@ private:
     bool prepared = false;
 
     // state
+    VoiceStepSettings stepSettings;                // what the voices of the current step read alike
     std::array<float, kNumFxFields> fxValues {};   // the effective effect values of the current effect block
 
     /** Incremented at the start and at the end of every render, so an odd value means a render

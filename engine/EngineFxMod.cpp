@@ -3,6 +3,7 @@
 #include "params/ModDestinations.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tvl
 {
@@ -11,32 +12,48 @@ namespace
 {
     constexpr int kLfoShapeMember = 0;
 
-    /** The value of every global source, indexed by ModSource; the per-voice sources stay 0. */
-    std::array<float, kNumModSources> globalSourceValues (const Engine& engine) noexcept
+    /** The value of a global source. */
+    float globalSourceValue (const Engine& engine, int source) noexcept
     {
-        std::array<float, kNumModSources> values {};
-
-        for (int j = 0; j < kNumLfos; ++j)
+        if (source >= (int) ModSource::lfo1 && source <= (int) ModSource::lfo8)
         {
+            const int j = source - (int) ModSource::lfo1;
             const auto shape = (LfoShape) (int) engine.param (kLfoBase + j * kLfoStride + kLfoShapeMember);
             const float* table = shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr;
-            values[(size_t) ModSource::lfo1 + (size_t) j] = lfoShapeValue (shape, engine.lfoPhases[(size_t) j],
-                                                                          engine.lfoRandoms[(size_t) j], table);
+            return lfoShapeValue (shape, engine.lfoPhases[(size_t) j], engine.lfoRandoms[(size_t) j], table);
         }
 
-        values[(size_t) ModSource::modwheel] = engine.modWheel;
-        values[(size_t) ModSource::aftertouch] = engine.channelPressure;
+        if (source == (int) ModSource::modwheel)
+            return engine.modWheel;
 
-        for (int m = 0; m < kNumMacros; ++m)
-            values[(size_t) ModSource::macro1 + (size_t) m] = engine.param (kMacroBase + m);
+        if (source == (int) ModSource::aftertouch)
+            return engine.channelPressure;
 
-        return values;
+        return engine.param (kMacroBase + source - (int) ModSource::macro1);
     }
+
+    /** Global source values, each taken on first use: most slots leave most LFOs unread. */
+    struct GlobalSources
+    {
+        float operator() (const Engine& engine, int source) noexcept
+        {
+            if (((known >> source) & 1u) == 0)
+            {
+                values[(size_t) source] = globalSourceValue (engine, source);
+                known |= 1u << source;
+            }
+
+            return values[(size_t) source];
+        }
+
+        std::array<float, kNumModSources> values;
+        std::uint32_t known = 0;
+    };
 }
 
 void Engine::updateFxModulation() noexcept
 {
-    const auto sources = globalSourceValues (*this);
+    GlobalSources sources;
     const auto& destinations = modDestinations();
     const int numDestinations = (int) destinations.size();
     fxModOffsets.fill (0.0f);
@@ -53,7 +70,7 @@ void Engine::updateFxModulation() noexcept
         const int field = destinations[(size_t) dst] - kFxBase;
 
         if (field >= 0 && field < kNumFxFields)
-            fxModOffsets[(size_t) field] += sources[(size_t) src] * param (base + 2);
+            fxModOffsets[(size_t) field] += sources (*this, src) * param (base + 2);
     }
 
     for (int i = 0; i < kNumFxFields; ++i)

@@ -61,29 +61,41 @@ float lfoSyncRateHz (float bpm, float divisionWholeNotes) noexcept
 float Lfo::advance (LfoShape newShape, float rateHz, int numSamples, float sampleRate,
                     Rng& rng, const float* table, bool oneShot) noexcept
 {
-    shape = newShape;
+    movePhase (newShape, rateHz * (float) numSamples / sampleRate, rng, oneShot);
+    return evaluate (table);
+}
 
-    if (! finished)
-    {
-        phase += rateHz * (float) numSamples / sampleRate;
-
-        if (phase >= 1.0f)
-        {
-            if (oneShot)
-            {
-                phase = kOneShotEndPhase;
-                finished = true;
-            }
-            else
-            {
-                phase -= std::floor (phase);
-                heldValue = rng.bipolar();
-            }
-        }
-    }
-
+float Lfo::evaluate (const float* table) noexcept
+{
     output = lfoShapeValue (shape, phase, heldValue, table);
+    outputStale = false;
     return output;
+}
+
+void Lfo::endCycle (Rng& rng, bool oneShot) noexcept
+{
+    if (oneShot)
+    {
+        phase = kOneShotEndPhase;
+        finished = true;
+    }
+    else
+    {
+        phase -= std::floor (phase);
+        heldValue = rng.bipolar();
+    }
+}
+
+void advanceLfos (std::array<Lfo, kNumLfos>& lfos, const std::array<LfoSettings, kNumLfos>& settings,
+                  std::uint32_t wanted, Rng& rng) noexcept
+{
+    // The phases move in LFO order, as the wraps draw from the generator in that order.
+    for (size_t j = 0; j < lfos.size(); ++j)
+        lfos[j].movePhase (settings[j].shape, settings[j].phaseStep, rng, settings[j].oneShot);
+
+    for (size_t j = 0; j < lfos.size(); ++j)
+        if ((wanted >> j) & 1u)
+            lfos[j].evaluate (settings[j].table);
 }
 
 void Lfo::restart (float startPhase, Rng& rng) noexcept
@@ -91,7 +103,7 @@ void Lfo::restart (float startPhase, Rng& rng) noexcept
     phase = startPhase;
     heldValue = rng.bipolar();
     finished = false;
-    output = lfoShapeValue (shape, phase, heldValue, nullptr);
+    evaluate (nullptr);
 }
 
 } // namespace tvl

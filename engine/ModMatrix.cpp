@@ -6,24 +6,17 @@
 namespace tvl
 {
 
-float effectiveValue (int index, float plain, float normalised, float offset) noexcept
+float modulatedValue (int index, float normalised, float offset) noexcept
 {
-    if (offset == 0.0f)
-        return plain;
-
     return paramSpecs()[(size_t) index].fromNormalised (normalised + offset);
 }
 
-void runModMatrix (const ParamValues& params, const float* sourceValues,
-                   float* modOffsets, int* touched, int& touchedCount) noexcept
+void gatherModRoutes (const ParamValues& params, ModRoutes& routes) noexcept
 {
-    for (int i = 0; i < touchedCount; ++i)
-        modOffsets[touched[i]] = 0.0f;
-
-    touchedCount = 0;
-
     const auto& destinations = modDestinations();
     const int numDestinations = (int) destinations.size();
+    int count = 0;
+    std::uint32_t sources = 0;
 
     for (int slot = 0; slot < kNumModSlots; ++slot)
     {
@@ -34,11 +27,39 @@ void runModMatrix (const ParamValues& params, const float* sourceValues,
         if (src <= 0 || src >= kNumModSources || dst <= 0 || dst >= numDestinations)
             continue;
 
-        const float amount = params[(size_t) base + 2].load (std::memory_order_relaxed);
-        const int p = destinations[(size_t) dst];
-        modOffsets[p] += sourceValues[src] * amount;
-        touched[touchedCount++] = p;
+        auto& route = routes.routes[(size_t) count++];
+        route.source = src;
+        route.param = destinations[(size_t) dst];
+        route.amount = params[(size_t) base + 2].load (std::memory_order_relaxed);
+        sources |= 1u << src;
     }
+
+    routes.count = count;
+    routes.sources = sources;
+}
+
+void applyModRoutes (const ModRoutes& routes, const float* sourceValues,
+                     float* modOffsets, int* touched, int& touchedCount) noexcept
+{
+    for (int i = 0; i < touchedCount; ++i)
+        modOffsets[touched[i]] = 0.0f;
+
+    for (int i = 0; i < routes.count; ++i)
+    {
+        const auto& route = routes.routes[(size_t) i];
+        modOffsets[route.param] += sourceValues[route.source] * route.amount;
+        touched[i] = route.param;
+    }
+
+    touchedCount = routes.count;
+}
+
+void runModMatrix (const ParamValues& params, const float* sourceValues,
+                   float* modOffsets, int* touched, int& touchedCount) noexcept
+{
+    ModRoutes routes;
+    gatherModRoutes (params, routes);
+    applyModRoutes (routes, sourceValues, modOffsets, touched, touchedCount);
 }
 
 } // namespace tvl

@@ -1,9 +1,11 @@
 #include "engine/Voice.h"
 
 #include "engine/Engine.h"
+#include "engine/dsp/LaneVector.h"
 #include "params/Divisions.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tvl
 {
@@ -44,7 +46,49 @@ namespace
     int envParam (int env, int member) noexcept { return kEnvBase + env * kEnvStride + member; }
     int lfoParam (int lfo, int member) noexcept { return kLfoBase + lfo * kLfoStride + member; }
 
-    float noteToHz (float pitch) noexcept { return 440.0f * std::exp2 ((pitch - 69.0f) / 12.0f); }
+    EnvelopeSettings envelopeSettings (const Engine& engine, int env) noexcept
+    {
+        EnvelopeSettings s;
+        s.attack = engine.param (envParam (env, kEnvAttack));
+        s.decay = engine.param (envParam (env, kEnvDecay));
+        s.sustain = engine.param (envParam (env, kEnvSustain));
+        s.release = engine.param (envParam (env, kEnvRelease));
+        s.curve = engine.param (envParam (env, kEnvCurve));
+        return s;
+    }
+
+    LfoSettings lfoSettings (const Engine& engine, int lfo, int n, float sampleRate) noexcept
+    {
+        LfoSettings s;
+        s.shape = (LfoShape) (int) engine.param (lfoParam (lfo, kLfoShape));
+        const float rateHz = engine.param (lfoParam (lfo, kLfoSync)) < 0.5f
+                               ? engine.param (lfoParam (lfo, kLfoRate))
+                               : lfoSyncRateHz (engine.bpm, lfoDivision ((int) engine.param (lfoParam (lfo, kLfoDiv))));
+        s.phaseStep = rateHz * (float) n / sampleRate;
+        s.table = s.shape == LfoShape::custom ? engine.lfoTables[(size_t) lfo].current() : nullptr;
+        s.oneShot = engine.param (lfoParam (lfo, kLfoOneShot)) > 0.5f;
+        return s;
+    }
+
+    // Clears one step's buffer with two vector stores. One memset over a whole block of these
+    // buffers compiled to a string store, whose start-up cost measured over a third of the
+    // voice's source step.
+    void clearStep (std::array<float, kRenderStep>& buffer) noexcept
+    {
+        static_assert (kRenderStep == 2 * kLanes);
+        const Floats8 zero {};
+        std::memcpy (buffer.data(), &zero, sizeof (zero));
+        std::memcpy (buffer.data() + kLanes, &zero, sizeof (zero));
+    }
+
+    void copyStep (const std::array<float, kRenderStep>& from, std::array<float, kRenderStep>& to) noexcept
+    {
+        Floats8 low, high;
+        std::memcpy (&low, from.data(), sizeof (low));
+        std::memcpy (&high, from.data() + kLanes, sizeof (high));
+        std::memcpy (to.data(), &low, sizeof (low));
+        std::memcpy (to.data() + kLanes, &high, sizeof (high));
+    }
 
     /** The output (0..4: A, B, C, sub, noise) that modulates a warp mode, or -1 for a mode without a source. */
     int warpSourceOf (WarpMode mode) noexcept
@@ -80,23 +124,47 @@ void Voice::release() noexcept
         env.startRelease();
 }
 
-float Voice::effective (const Engine& engine, int index) const noexcept
+void VoiceStepSettings::gather (const Engine& engine, int n) noexcept
+{
+    sampleRate = (float) engine.sampleRate;
+    gatherModRoutes (engine.paramValues, modRoutes);
+
+    for (int e = 0; e < kNumEnvs; ++e)
+        envs[(size_t) e] = envelopeSettings (engine, e);
+
+    for (int j = 0; j < kNumLfos; ++j)
+        lfos[(size_t) j] = lfoSettings (engine, j, n, sampleRate);
+
+    for (int k = 0; k < kNumOscs; ++k)
+        tables[(size_t) k] = engine.tableFor (k);
+
+    // The glide is exponential with time constant glide / 3, evaluated once per step.
+    const float glide = engine.param (kGlideParam);
+    gliding = glide > kMinGlideSeconds;
+    glideShare = gliding ? 1.0f - std::exp (-3.0f * (float) n / (glide * sampleRate)) : 1.0f;
+    bendSemitones = engine.pitchBend * engine.param (kBendRangeParam);
+}
+
+float Voice::CachedExp2::operator() (float x) noexcept
+{
+    if (! (x == exponent))
+    {
+        exponent = x;
+        value = std::exp2 (x);
+    }
+
+    return value;
+}
+
+inline float Voice::effective (const Engine& engine, int index) const noexcept
 {
     return effectiveValue (index, engine.param (index), engine.normValues[(size_t) index], modOffsets[(size_t) index]);
 }
 
-void Voice::configureEnvelopes (const Engine& engine, float sampleRate) noexcept
+void Voice::configureEnvelopes (const VoiceStepSettings& settings) noexcept
 {
     for (int e = 0; e < kNumEnvs; ++e)
-    {
-        auto& env = envs[(size_t) e];
-        env.attack = engine.param (envParam (e, kEnvAttack));
-        env.decay = engine.param (envParam (e, kEnvDecay));
-        env.sustain = engine.param (envParam (e, kEnvSustain));
-        env.release = engine.param (envParam (e, kEnvRelease));
-        env.curve = engine.param (envParam (e, kEnvCurve));
-        env.sampleRate = sampleRate;
-    }
+        envs[(size_t) e].configure (settings.envs[(size_t) e], settings.sampleRate);
 }
 
 void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept
@@ -110,10 +178,11 @@ void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t
     gate = true;
     noteRandom = engine.rng.uniform();
 
-    configureEnvelopes (engine, (float) engine.sampleRate);
-
-    for (auto& env : envs)
-        env.retrigger();
+    for (int e = 0; e < kNumEnvs; ++e)
+    {
+        envs[(size_t) e].configure (envelopeSettings (engine, e), (float) engine.sampleRate);
+        envs[(size_t) e].retrigger();
+    }
 
     for (int j = 0; j < kNumLfos; ++j)
     {
@@ -132,15 +201,24 @@ void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t
             filter.reset();
 }
 
-void Voice::fillSources (const Engine& engine, float* sources) const noexcept
+void Voice::fillSources (const Engine& engine, std::uint32_t wanted, float* sources) noexcept
 {
     sources[(int) ModSource::none] = 0.0f;
 
     for (int e = 0; e < kNumEnvs; ++e)
         sources[(int) ModSource::env1 + e] = envs[(size_t) e].level;
 
+    // An LFO no route read in the last step was not evaluated then; its state still stands
+    // where that step left it.
     for (int j = 0; j < kNumLfos; ++j)
-        sources[(int) ModSource::lfo1 + j] = lfos[(size_t) j].output;
+    {
+        auto& lfo = lfos[(size_t) j];
+
+        if (lfo.outputStale && ((wanted >> ((int) ModSource::lfo1 + j)) & 1u))
+            lfo.evaluate (lfo.shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr);
+
+        sources[(int) ModSource::lfo1 + j] = lfo.output;
+    }
 
     sources[(int) ModSource::velocity] = velocity;
     sources[(int) ModSource::note] = (float) (note - 60) / 60.0f;
@@ -151,20 +229,6 @@ void Voice::fillSources (const Engine& engine, float* sources) const noexcept
         sources[(int) ModSource::macro1 + m] = engine.param (kMacroBase + m);
 
     sources[(int) ModSource::note_random] = noteRandom;
-}
-
-void Voice::advanceLfos (Engine& engine, int n, float sampleRate) noexcept
-{
-    for (int j = 0; j < kNumLfos; ++j)
-    {
-        const auto shape = (LfoShape) (int) engine.param (lfoParam (j, kLfoShape));
-        const float rate = engine.param (lfoParam (j, kLfoSync)) < 0.5f
-                               ? engine.param (lfoParam (j, kLfoRate))
-                               : lfoSyncRateHz (engine.bpm, lfoDivision ((int) engine.param (lfoParam (j, kLfoDiv))));
-        const float* table = shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr;
-        const bool oneShot = engine.param (lfoParam (j, kLfoOneShot)) > 0.5f;
-        lfos[(size_t) j].advance (shape, rate, n, sampleRate, engine.rng, table, oneShot);
-    }
 }
 
 void Voice::route (int destination, int routing, const float* srcL, const float* srcR, Buses& buses, int n) noexcept
@@ -203,10 +267,11 @@ void Voice::route (int destination, int routing, const float* srcL, const float*
     }
 }
 
-void Voice::renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, MonoOutputs& monos, int n) noexcept
+void Voice::renderOscillator (const Engine& engine, const VoiceStepSettings& settings, int osc, float baseHz,
+                              MonoOutputs& monos, int n) noexcept
 {
     WavetableOsc::Settings s;
-    s.table = engine.tableFor (osc);
+    s.table = settings.tables[(size_t) osc];
     s.position = effective (engine, oscParam (osc, kOscPos));
     s.pitch = effective (engine, oscParam (osc, kOscOct)) * 12.0f + effective (engine, oscParam (osc, kOscSemi))
             + effective (engine, oscParam (osc, kOscFine)) / 100.0f;
@@ -237,8 +302,10 @@ void Voice::renderOscillator (Engine& engine, int osc, float baseHz, float sampl
     s.warp1Source = sourceBuffer (s.warp1);
     s.warp2Source = sourceBuffer (s.warp2);
 
-    std::array<float, kRenderStep> scratchL {}, scratchR {};
-    oscs[(size_t) osc].render (s, baseHz, sampleRate, scratchL.data(), scratchR.data(), monos[(size_t) osc].data(), n);
+    std::array<float, kRenderStep> scratchL, scratchR;
+    clearStep (scratchL);
+    clearStep (scratchR);
+    oscs[(size_t) osc].render (s, baseHz, settings.sampleRate, scratchL.data(), scratchR.data(), monos[(size_t) osc].data(), n);
     route ((int) engine.param (oscParam (osc, kOscRoute)), routing, scratchL.data(), scratchR.data(), buses, n);
 }
 
@@ -249,7 +316,8 @@ bool Voice::prepareFilter (const Engine& engine, int filter, float& mix) noexcep
 
     const float sr = (float) engine.sampleRate;
     const float keytrack = effective (engine, filterParam (filter, kFltKeytrack));
-    const float cutoffHz = effective (engine, filterParam (filter, kFltCutoff)) * std::exp2 (keytrack * (pitch - 60.0f) / 12.0f);
+    const float cutoffHz = effective (engine, filterParam (filter, kFltCutoff))
+                         * keytrackRatios[(size_t) filter] (keytrack * (pitch - 60.0f) / 12.0f);
 
     filters[(size_t) filter].set ((FilterType) (int) engine.param (filterParam (filter, kFltType)), cutoffHz,
                                   effective (engine, filterParam (filter, kFltReso)),
@@ -268,7 +336,9 @@ float* Voice::busFor (int filter, int channel) noexcept
 
 void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
 {
-    renderSources (engine, n);
+    VoiceStepSettings settings;
+    settings.gather (engine, n);
+    renderSources (engine, settings, n);
 
     for (int f = 0; f < kNumFilters; ++f)
     {
@@ -284,34 +354,45 @@ void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
     finish (left, right, n);
 }
 
-void Voice::renderSources (Engine& engine, int n) noexcept
+void Voice::renderSources (Engine& engine, const VoiceStepSettings& settings, int n) noexcept
 {
-    const float sr = (float) engine.sampleRate;
+    const float sr = settings.sampleRate;
 
-    std::array<float, kNumModSources> sources {};
-    fillSources (engine, sources.data());
-    runModMatrix (engine.paramValues, sources.data(), modOffsets.data(), modTouched.data(), modTouchedCount);
+    // Without a live slot every source value would go unread.
+    if (settings.modRoutes.count > 0 || modTouchedCount > 0)
+    {
+        std::array<float, kNumModSources> sources;
+        fillSources (engine, settings.modRoutes.sources, sources.data());
+        applyModRoutes (settings.modRoutes, sources.data(), modOffsets.data(), modTouched.data(), modTouchedCount);
+    }
 
-    configureEnvelopes (engine, sr);
-    advanceLfos (engine, n, sr);
+    configureEnvelopes (settings);
+    // Only the LFOs the matrix reads need their values, in the next step.
+    advanceLfos (lfos, settings.lfos, settings.modRoutes.sources >> (int) ModSource::lfo1, engine.rng);
 
-    const float glide = engine.param (kGlideParam);
-
-    if (glide > kMinGlideSeconds)
-        pitch += ((float) note - pitch) * (1.0f - std::exp (-3.0f * (float) n / (glide * sr)));
+    if (settings.gliding)
+        pitch += ((float) note - pitch) * settings.glideShare;
     else
         pitch = (float) note;
 
-    const float bentPitch = pitch + engine.pitchBend * engine.param (kBendRangeParam);
+    const float bentPitch = pitch + settings.bendSemitones;
 
-    buses = {};
-    MonoOutputs monos {};
+    for (auto* bus : { &buses.f1L, &buses.f1R, &buses.f2L, &buses.f2R, &buses.directL, &buses.directR })
+        clearStep (*bus);
+
+    MonoOutputs monos;
+
+    for (auto& mono : monos)
+        clearStep (mono);
+
     routing = (int) engine.param (kRoutingParam);
 
     if (engine.param (kSubOn) > 0.5f)
     {
-        std::array<float, kRenderStep> scratchL {}, scratchR {};
-        const float hz = noteToHz (engine.param (kSubOct) * 12.0f + bentPitch);
+        std::array<float, kRenderStep> scratchL, scratchR;
+        clearStep (scratchL);
+        clearStep (scratchR);
+        const float hz = 440.0f * subRatio ((engine.param (kSubOct) * 12.0f + bentPitch - 69.0f) / 12.0f);
         sub.render ((SubShape) (int) engine.param (kSubShape), hz, effective (engine, kSubLevel), effective (engine, kSubPan),
                     sr, scratchL.data(), scratchR.data(), monos[kSubOutput].data(), n);
         route ((int) engine.param (kSubRoute), routing, scratchL.data(), scratchR.data(), buses, n);
@@ -319,20 +400,23 @@ void Voice::renderSources (Engine& engine, int n) noexcept
 
     if (engine.param (kNoiseOn) > 0.5f)
     {
-        std::array<float, kRenderStep> scratchL {}, scratchR {};
+        std::array<float, kRenderStep> scratchL, scratchR;
+        clearStep (scratchL);
+        clearStep (scratchR);
         noise.render ((NoiseType) (int) engine.param (kNoiseType), effective (engine, kNoiseLevel),
                       effective (engine, kNoisePan), engine.rng, scratchL.data(), scratchR.data(),
                       monos[kNoiseOutput].data(), n);
         route ((int) engine.param (kNoiseRoute), routing, scratchL.data(), scratchR.data(), buses, n);
     }
 
-    const float baseHz = noteToHz (bentPitch);
+    const float baseHz = 440.0f * baseRatio ((bentPitch - 69.0f) / 12.0f);
 
     for (int k = 0; k < kNumOscs; ++k)
         if (engine.param (oscParam (k, kOscOn)) >= 0.5f)
-            renderOscillator (engine, k, baseHz, sr, monos, n);
+            renderOscillator (engine, settings, k, baseHz, monos, n);
 
-    lastOutputs = monos;
+    for (size_t k = 0; k < monos.size(); ++k)
+        copyStep (monos[k], lastOutputs[k]);
 }
 
 void Voice::mergeSerial (int n) noexcept
@@ -349,11 +433,10 @@ void Voice::mergeSerial (int n) noexcept
 
 void Voice::finish (float* left, float* right, int n) noexcept
 {
-    std::array<float, kRenderStep> amp {}, unused {};
-    envs[0].process (amp.data(), n);
-
-    for (int e = 1; e < kNumEnvs; ++e)
-        envs[(size_t) e].process (unused.data(), n);
+    // The other envelopes only feed the next step's matrix, which reads their last level.
+    static_assert (kNumEnvs == 4);
+    std::array<float, kRenderStep> amp;
+    Envelope::processVoice (envs.data(), amp.data(), n);
 
     const float parallelF1 = routing == kParallel ? 1.0f : 0.0f;
 

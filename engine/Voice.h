@@ -4,6 +4,7 @@
 #include "engine/Envelope.h"
 #include "engine/Filter.h"
 #include "engine/Lfo.h"
+#include "engine/ModMatrix.h"
 #include "engine/ModSource.h"
 #include "engine/NoiseOsc.h"
 #include "engine/SubOsc.h"
@@ -12,11 +13,32 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace tvl
 {
 
 class Engine;
+
+/**
+    What every voice reads alike in one control step: the matrix slots, the envelope and LFO
+    settings, the glide and the pitch bend. The engine gathers it once per step for all its
+    voices; a voice rendered on its own gathers it for itself, with the same result.
+*/
+struct VoiceStepSettings
+{
+    /** Reads the settings of a step of n samples from the engine. Audio thread. */
+    void gather (const Engine& engine, int n) noexcept;
+
+    float sampleRate = 48000.0f;
+    ModRoutes modRoutes;
+    std::array<EnvelopeSettings, kNumEnvs> envs {};
+    std::array<LfoSettings, kNumLfos> lfos {};
+    std::array<const Wavetable*, kNumOscs> tables {};   ///< the table each oscillator reads
+    bool gliding = false;           ///< the glide time is long enough to act
+    float glideShare = 0.0f;        ///< share of the way to the note the pitch covers in the step
+    float bendSemitones = 0.0f;     ///< pitch bend times bend range
+};
 
 /**
     One sounding note: three wavetable oscillators, a sub oscillator and a noise source routed
@@ -39,13 +61,14 @@ public:
     void start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept;
 
     /** Renders one control step of n samples (1..kRenderStep) and adds it into left and right.
-        The same as renderSources, then for each filter prepareFilter with its processBlock and,
-        after filter 1, mergeSerial, then finish. Audio thread. */
+        The same as gathering the step's settings, renderSources, then for each filter
+        prepareFilter with its processBlock and, after filter 1, mergeSerial, then finish.
+        Audio thread. */
     void render (Engine& engine, float* left, float* right, int n) noexcept;
 
     /** First part of a step: modulation, LFOs, glide and the sources, mixed into the buses.
-        Audio thread. */
-    void renderSources (Engine& engine, int n) noexcept;
+        settings are the step's, gathered for n samples. Audio thread. */
+    void renderSources (Engine& engine, const VoiceStepSettings& settings, int n) noexcept;
 
     /** Designs filter 0 or 1 for the step and gives its mix; false when the filter is off and its
         bus passes unfiltered. Audio thread. */
@@ -92,6 +115,15 @@ public:
     std::array<std::array<float, kRenderStep>, 5> lastOutputs {};
 
 private:
+    /** 2^x, recomputed only when x changes: pitches and key tracking mostly stand still. */
+    struct CachedExp2
+    {
+        float operator() (float x) noexcept;
+
+        float exponent = std::numeric_limits<float>::quiet_NaN();
+        float value = 1.0f;
+    };
+
     /** Three stereo buses of one step: into filter 1, into filter 2 and past both filters. */
     struct Buses
     {
@@ -102,13 +134,17 @@ private:
     Buses buses;
     int routing = 0;
 
+    // derived values kept between steps
+    CachedExp2 baseRatio, subRatio;                      // of the oscillators' and the sub's pitch
+    std::array<CachedExp2, kNumFilters> keytrackRatios;  // of each filter's key tracking
+
     using MonoOutputs = std::array<std::array<float, kRenderStep>, 5>;
 
     float effective (const Engine& engine, int index) const noexcept;
-    void fillSources (const Engine& engine, float* sources) const noexcept;
-    void configureEnvelopes (const Engine& engine, float sampleRate) noexcept;
-    void advanceLfos (Engine& engine, int n, float sampleRate) noexcept;
-    void renderOscillator (Engine& engine, int osc, float baseHz, float sampleRate, MonoOutputs& monos, int n) noexcept;
+    void fillSources (const Engine& engine, std::uint32_t wanted, float* sources) noexcept;
+    void configureEnvelopes (const VoiceStepSettings& settings) noexcept;
+    void renderOscillator (const Engine& engine, const VoiceStepSettings& settings, int osc, float baseHz,
+                           MonoOutputs& monos, int n) noexcept;
 
     static void route (int destination, int routing, const float* srcL, const float* srcR, Buses& buses, int n) noexcept;
 };

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -38,6 +40,25 @@ int ticksIn (tvl::Envelope& env, EnvStage stage)
         ++ticks;
     }
     return ticks;
+}
+
+// Gives every envelope in envs the same random settings.
+void giveRandomSettings (tvl::Rng& rng, std::initializer_list<tvl::Envelope*> envs)
+{
+    const float attack = rng.uniform() < 0.1f ? 0.0f : 0.01f * rng.uniform();
+    const float decay = 0.02f * rng.uniform();
+    const float sustain = rng.uniform();
+    const float release = 0.01f * rng.uniform();
+    const float curve = rng.uniform() < 0.3f ? 0.0f : rng.uniform();
+
+    for (auto* env : envs)
+    {
+        env->attack = attack;
+        env->decay = decay;
+        env->sustain = sustain;
+        env->release = release;
+        env->curve = curve;
+    }
 }
 
 // The bend every stage follows, from its definition, in double precision.
@@ -162,34 +183,34 @@ TEST (Envelope, SustainChangesActAtOnce)
     EXPECT_EQ (env.tick(), 0.25f);
 }
 
-TEST (Envelope, ProcessEqualsTicks)
+TEST (Envelope, CurveExpIsWithinOneTenMillionthOfTheExponential)
+{
+    // A dense sweep of the range the curve uses (down to -6) and the rest of the valid range;
+    // every float of -87..0 was measured within 8.2e-8 when the bound was set.
+    for (int i = 0; i <= 600000; ++i)
+    {
+        const float x = i <= 500000 ? -6.0f * (float) i / 500000.0f : -6.0f - 81.0f * (float) (i - 500000) / 100000.0f;
+        const double exact = std::exp ((double) x);
+        ASSERT_LE (std::abs (tvl::curveExp (x) - exact), 1.0e-7 * exact) << x;
+    }
+
+    EXPECT_EQ (tvl::curveExp (0.0f), 1.0f);
+}
+
+TEST (Envelope, ProcessAndAdvanceEqualTicks)
 {
     tvl::Rng rng (21);
-    tvl::Envelope ticked, blocked;
+    tvl::Envelope ticked, blocked, advanced;
     std::vector<float> levels (16);
 
     for (int step = 0; step < 4000; ++step)
     {
         // New settings every few steps, and notes starting and ending at random, as a voice does.
         if (step % 5 == 0)
-        {
-            const float attack = rng.uniform() < 0.1f ? 0.0f : 0.01f * rng.uniform();
-            const float decay = 0.02f * rng.uniform();
-            const float sustain = rng.uniform();
-            const float release = 0.01f * rng.uniform();
-            const float curve = rng.uniform() < 0.3f ? 0.0f : rng.uniform();
-            for (auto* env : { &ticked, &blocked })
-            {
-                env->attack = attack;
-                env->decay = decay;
-                env->sustain = sustain;
-                env->release = release;
-                env->curve = curve;
-            }
-        }
+            giveRandomSettings (rng, { &ticked, &blocked, &advanced });
 
         const float event = rng.uniform();
-        for (auto* env : { &ticked, &blocked })
+        for (auto* env : { &ticked, &blocked, &advanced })
         {
             if (event < 0.05f)
                 env->retrigger();
@@ -199,13 +220,61 @@ TEST (Envelope, ProcessEqualsTicks)
 
         const int n = 1 + (int) (rng.uniform() * 16.0f);
         blocked.process (levels.data(), n);
+        advanced.advance (n);
 
         for (int t = 0; t < n; ++t)
             ASSERT_EQ (levels[(size_t) t], ticked.tick()) << step << ":" << t;
 
-        ASSERT_EQ (blocked.stage, ticked.stage);
-        ASSERT_EQ (blocked.level, ticked.level);
-        ASSERT_EQ (blocked.progress, ticked.progress);
-        ASSERT_EQ (blocked.startLevel, ticked.startLevel);
+        for (const auto* env : { &blocked, &advanced })
+        {
+            ASSERT_EQ (env->stage, ticked.stage) << step;
+            ASSERT_EQ (env->level, ticked.level) << step;
+            ASSERT_EQ (env->progress, ticked.progress) << step;
+            ASSERT_EQ (env->startLevel, ticked.startLevel) << step;
+        }
+    }
+}
+
+TEST (Envelope, ProcessVoiceEqualsEachEnvelopeOnItsOwn)
+{
+    // Four envelopes with settings and events of their own, so that stages end at different
+    // samples; the reference runs the first through process and the others through advance.
+    tvl::Rng rng (34);
+    std::array<tvl::Envelope, 4> together, alone;
+    std::vector<float> levels (16), expected (16);
+
+    for (int step = 0; step < 4000; ++step)
+    {
+        for (size_t e = 0; e < together.size(); ++e)
+        {
+            if (rng.uniform() < 0.05f)
+                giveRandomSettings (rng, { &together[e], &alone[e] });
+
+            const float event = rng.uniform();
+            for (auto* env : { &together[e], &alone[e] })
+            {
+                if (event < 0.03f)
+                    env->retrigger();
+                else if (event < 0.06f)
+                    env->startRelease();
+            }
+        }
+
+        const int n = 1 + (int) (rng.uniform() * 16.0f);
+        tvl::Envelope::processVoice (together.data(), levels.data(), n);
+        alone[0].process (expected.data(), n);
+        for (size_t e = 1; e < alone.size(); ++e)
+            alone[e].advance (n);
+
+        for (int t = 0; t < n; ++t)
+            ASSERT_EQ (levels[(size_t) t], expected[(size_t) t]) << step << ":" << t;
+
+        for (size_t e = 0; e < together.size(); ++e)
+        {
+            ASSERT_EQ (together[e].stage, alone[e].stage) << step << ":" << e;
+            ASSERT_EQ (together[e].level, alone[e].level) << step << ":" << e;
+            ASSERT_EQ (together[e].progress, alone[e].progress) << step << ":" << e;
+            ASSERT_EQ (together[e].startLevel, alone[e].startLevel) << step << ":" << e;
+        }
     }
 }

@@ -194,3 +194,63 @@ TEST (Lfo, RestartSetsThePhaseAndDrawsAHeldValue)
         EXPECT_EQ (lfo.output, c.heldIsOutput ? lfo.heldValue : c.expected);
     }
 }
+
+TEST (Lfo, AdvancingAVoicesLfosTogetherMatchesOneByOneAndStaleOutputsCatchUp)
+{
+    // Random shapes, rates, one-shots and wanted masks; the reference advances each LFO on its
+    // own. Evaluated outputs must match at once, stale ones once evaluated, and the generator
+    // must be drawn in the same order.
+    const auto table = rampTable();
+    tvl::Rng settingsRng (17), rng (8), referenceRng (8);
+    std::array<tvl::Lfo, tvl::kNumLfos> lfos {}, reference {};
+
+    for (int step = 0; step < 2000; ++step)
+    {
+        std::array<tvl::LfoSettings, tvl::kNumLfos> settings {};
+        std::array<float, tvl::kNumLfos> rates {};
+        const int n = 1 + (int) (settingsRng.uniform() * 16.0f);
+
+        for (size_t j = 0; j < settings.size(); ++j)
+        {
+            auto& s = settings[j];
+            s.shape = (LfoShape) (int) (settingsRng.uniform() * 7.0f);
+            s.table = s.shape == LfoShape::custom ? table.data() : nullptr;
+            s.oneShot = settingsRng.uniform() < 0.1f;
+            rates[j] = 40.0f * settingsRng.uniform();
+            s.phaseStep = rates[j] * (float) n / kRate;
+        }
+
+        const auto wanted = (std::uint32_t) (settingsRng.uniform() * 256.0f);
+        tvl::advanceLfos (lfos, settings, wanted, rng);
+
+        for (size_t j = 0; j < reference.size(); ++j)
+        {
+            const auto& s = settings[j];
+            reference[j].advance (s.shape, rates[j], n, kRate, referenceRng, s.table, s.oneShot);
+        }
+
+        ASSERT_EQ (rng.next(), referenceRng.next()) << step;
+
+        for (size_t j = 0; j < lfos.size(); ++j)
+        {
+            ASSERT_EQ (lfos[j].phase, reference[j].phase) << step << ":" << j;
+            ASSERT_EQ (lfos[j].heldValue, reference[j].heldValue) << step << ":" << j;
+            ASSERT_EQ (lfos[j].outputStale, ((wanted >> j) & 1u) == 0) << step << ":" << j;
+
+            if (step % 3 == 0 && lfos[j].outputStale)
+                lfos[j].evaluate (settings[j].table);
+
+            if (! lfos[j].outputStale)
+            {
+                ASSERT_EQ (lfos[j].output, reference[j].output) << step << ":" << j;
+            }
+        }
+
+        if (step % 500 == 0)
+            for (size_t j = 0; j < lfos.size(); ++j)
+            {
+                lfos[j].restart (0.5f, rng);
+                reference[j].restart (0.5f, referenceRng);
+            }
+    }
+}

@@ -81,6 +81,24 @@ TEST_F (MatrixFixture, SkipsSlotsWithoutSourceOrDestinationAndClearsOnlyWhatItWr
     EXPECT_EQ (offsets[(size_t) findParam ("flt_cutoff")], 0.0f);
 }
 
+TEST_F (MatrixFixture, RoutesKeepTheLiveSlotsInOrderAndNameTheSourcesTheyRead)
+{
+    const int cutoffDst = destinationOf ("flt_cutoff");
+    setSlot (2, ModSource::lfo4, cutoffDst, 0.5f);
+    setSlot (7, ModSource::none, cutoffDst, 1.0f);
+    setSlot (9, ModSource::velocity, destinationOf ("osc_a_pos"), -0.25f);
+
+    ModRoutes routes;
+    gatherModRoutes (params, routes);
+
+    ASSERT_EQ (routes.count, 2);
+    EXPECT_EQ (routes.routes[0].source, (int) ModSource::lfo4);
+    EXPECT_EQ (routes.routes[0].param, findParam ("flt_cutoff"));
+    EXPECT_EQ (routes.routes[0].amount, 0.5f);
+    EXPECT_EQ (routes.routes[1].param, findParam ("osc_a_pos"));
+    EXPECT_EQ (routes.sources, (1u << (int) ModSource::lfo4) | (1u << (int) ModSource::velocity));
+}
+
 TEST (ModMatrix, EffectiveValueIsThePlainValueExactlyWithoutOffset)
 {
     const int cutoff = findParam ("flt_cutoff");

@@ -100,6 +100,45 @@ TEST_F (VoiceFixture, NoteSourceIsTheDistanceFromMiddleCInFiveOctaves)
     }
 }
 
+TEST_F (VoiceFixture, AnLfoRoutedMidNoteGivesTheValueItWouldHaveHadAllAlong)
+{
+    // Voices evaluate only the LFOs the matrix reads; one that a slot picks up while the note
+    // sounds must still give the value of its last step. The second engine has the slot from
+    // the start; the LFOs draw alike in both, so their states agree.
+    auto routedFromStart = std::make_unique<Engine>();
+    routedFromStart->prepare (48000.0);
+    const int pos = findParam ("osc_a_pos");
+
+    for (auto* e : { engine.get(), routedFromStart.get() })
+    {
+        e->setParam (findParam ("osc_a_rand_phase"), 0.0f);
+        e->setParam (findParam ("lfo3_shape"), (float) LfoShape::triangle);
+        e->setParam (findParam ("lfo3_rate"), 7.0f);
+        e->setParam (findParam ("mod2_dst"), 1.0f);   // "osc_a_pos"
+        e->setParam (findParam ("mod2_amt"), 0.5f);
+        e->noteOn (60, 1.0f);
+    }
+
+    routedFromStart->setParam (findParam ("mod2_src"), (float) ModSource::lfo3);
+    std::vector<float> left (16), right (16);
+
+    for (int step = 0; step < 40; ++step)
+    {
+        if (step == 25)
+            set ("mod2_src", (float) ModSource::lfo3);
+
+        engine->render (left.data(), right.data(), 16);
+        routedFromStart->render (left.data(), right.data(), 16);
+
+        if (step >= 25)
+        {
+            ASSERT_EQ (engine->voices[0].modOffsets[(size_t) pos], routedFromStart->voices[0].modOffsets[(size_t) pos]) << step;
+        }
+    }
+
+    EXPECT_NE (engine->voices[0].modOffsets[(size_t) pos], 0.0f);
+}
+
 TEST_F (VoiceFixture, BothRouteGoesThroughFilterOneInSerialAndHalfEachWayInParallel)
 {
     set ("osc_a_route", 2.0f);   // both
