@@ -5,7 +5,8 @@
 #include "params/Divisions.h"
 
 #include <cmath>
-#include <cstring>
+
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
 
 namespace tvl
 {
@@ -76,18 +77,16 @@ namespace
     void clearStep (std::array<float, kRenderStep>& buffer) noexcept
     {
         static_assert (kRenderStep == 2 * kLanes);
-        const Floats8 zero {};
-        std::memcpy (buffer.data(), &zero, sizeof (zero));
-        std::memcpy (buffer.data() + kLanes, &zero, sizeof (zero));
+        storeLanes (buffer.data(), Floats8 {});
+        storeLanes (buffer.data() + kLanes, Floats8 {});
     }
 
     void copyStep (const std::array<float, kRenderStep>& from, std::array<float, kRenderStep>& to) noexcept
     {
-        Floats8 low, high;
-        std::memcpy (&low, from.data(), sizeof (low));
-        std::memcpy (&high, from.data() + kLanes, sizeof (high));
-        std::memcpy (to.data(), &low, sizeof (low));
-        std::memcpy (to.data() + kLanes, &high, sizeof (high));
+        const Floats8 low = loadLanes (from.data());
+        const Floats8 high = loadLanes (from.data() + kLanes);
+        storeLanes (to.data(), low);
+        storeLanes (to.data() + kLanes, high);
     }
 
     /** The output (0..4: A, B, C, sub, noise) that modulates a warp mode, or -1 for a mode without a source. */

@@ -119,7 +119,7 @@ template <bool multiWrap>
             transposeLanes (block + j0);
 
             for (int lane = 0; lane < kLanes; ++lane)
-                std::memcpy (rows.data() + (first + lane) * kRenderStep + j0, block + j0 + lane, sizeof (Floats8));
+                storeLanes (rows.data() + (first + lane) * kRenderStep + j0, block[j0 + lane]);
         }
     }
 }
