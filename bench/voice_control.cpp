@@ -15,7 +15,7 @@
 // Guards: the cpu_per_audio_s counter (CPU seconds per second of audio) of the engine's kernel.
 
 #include "engine/EngineConstants.h"
-#include "engine/Envelope.h"
+#include "engine/voice/Envelope.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,8 +18,8 @@
 // own tanBelowHalfPi (fast:1), over 4096 cutoffs from 10 Hz to 0.49 of the rate: a filter
 // designs once per step, so its counter is the cost of 4096 steps' designs, scalar.
 
-#include "engine/Filter.h"
-#include "engine/Rng.h"
+#include "engine/voice/Filter.h"
+#include "engine/dsp/Rng.h"
 
 #include <benchmark/benchmark.h>
 

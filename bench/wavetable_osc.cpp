@@ -14,7 +14,7 @@
 // cpu_per_audio_s counter (CPU seconds per second of audio), and the whole engine in that case
 // must stay within 0.10 on one core.
 
-#include "engine/WavetableOsc.h"
+#include "engine/voice/WavetableOsc.h"
 #include "engine/wavetable/WavetableBank.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "engine/wavetable/WavetableData.h"
 #include "params/FxRegistry.h"
 #include "params/ParamSpec.h"
-#include "processor/PresetLibrary.h"
+#include "processor/library/PresetLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

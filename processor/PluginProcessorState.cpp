@@ -1,9 +1,9 @@
 #include "processor/PluginProcessor.h"
 
-#include "processor/JsonWriter.h"
-#include "processor/StateDocument.h"
-#include "processor/StateReader.h"
-#include "processor/Utf8Text.h"
+#include "processor/state/JsonWriter.h"
+#include "processor/state/StateDocument.h"
+#include "processor/state/StateReader.h"
+#include "processor/state/Utf8Text.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/LfoPhase.h"
 #include "engine/fx/SweptLineSilence.h"
-#include "engine/SineApprox.h"
+#include "engine/dsp/SineApprox.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "engine/dsp/LaneVector.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/Silence.h"
-#include "engine/SineApprox.h"
+#include "engine/dsp/SineApprox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Rng.h"
+#include "engine/dsp/Rng.h"
 #include "engine/fx/FxContext.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "engine/dsp/DryWet.h"
 #include "engine/dsp/FastTanh.h"
 #include "engine/dsp/Silence.h"
-#include "engine/SineApprox.h"
+#include "engine/dsp/SineApprox.h"
 
 #include <algorithm>
 #include <cmath>

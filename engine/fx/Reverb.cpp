@@ -4,7 +4,7 @@
 #include "engine/dsp/LfoPhase.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/Silence.h"
-#include "engine/SineApprox.h"
+#include "engine/dsp/SineApprox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/FastTanh.h"
 #include "engine/dsp/OnePole.h"
-#include "engine/Rng.h"
+#include "engine/dsp/Rng.h"
 #include "params/ParamSpec.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/dsp/FastTanh.h"
 #include "engine/dsp/Halfband.h"
 #include "engine/dsp/OnePole.h"
-#include "engine/SineApprox.h"
+#include "engine/dsp/SineApprox.h"
 
 #include "params/ParamSpec.h"
 

@@ -1,5 +1,5 @@
-#include "engine/Envelope.h"
-#include "engine/Rng.h"
+#include "engine/voice/Envelope.h"
+#include "engine/dsp/Rng.h"
 
 #include <gtest/gtest.h>
 

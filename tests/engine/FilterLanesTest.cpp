@@ -1,6 +1,6 @@
 #include "engine/Engine.h"
-#include "engine/Filter.h"
-#include "engine/Rng.h"
+#include "engine/voice/Filter.h"
+#include "engine/dsp/Rng.h"
 #include "params/ModDestinations.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/Filter.h"
-#include "engine/Rng.h"
+#include "engine/voice/Filter.h"
+#include "engine/dsp/Rng.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/FastTanh.h"
 #include "engine/dsp/LfoPhase.h"
-#include "engine/SineApprox.h"
+#include "engine/dsp/SineApprox.h"
 
 #include <gtest/gtest.h>
 

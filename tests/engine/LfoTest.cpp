@@ -1,5 +1,5 @@
 #include "engine/EngineConstants.h"
-#include "engine/Lfo.h"
+#include "engine/voice/Lfo.h"
 
 #include <gtest/gtest.h>
 

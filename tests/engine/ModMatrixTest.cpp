@@ -1,4 +1,4 @@
-#include "engine/ModMatrix.h"
+#include "engine/voice/ModMatrix.h"
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
 

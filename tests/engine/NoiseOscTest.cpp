@@ -1,4 +1,4 @@
-#include "engine/NoiseOsc.h"
+#include "engine/voice/NoiseOsc.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/LfoPhase.h"
 #include "engine/dsp/OnePole.h"
-#include "engine/Rng.h"
-#include "engine/SineApprox.h"
+#include "engine/dsp/Rng.h"
+#include "engine/dsp/SineApprox.h"
 #include "params/ParamSpec.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/Rng.h"
+#include "engine/dsp/Rng.h"
 
 #include <gtest/gtest.h>
 

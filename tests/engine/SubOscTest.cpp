@@ -1,4 +1,4 @@
-#include "engine/SubOsc.h"
+#include "engine/voice/SubOsc.h"
 
 #include <gtest/gtest.h>
 

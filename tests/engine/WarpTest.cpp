@@ -1,6 +1,6 @@
 #include "OscTesting.h"
 
-#include "engine/WavetableOsc.h"
+#include "engine/voice/WavetableOsc.h"
 
 #include <gtest/gtest.h>
 

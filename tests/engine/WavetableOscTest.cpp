@@ -1,7 +1,7 @@
 #include "OscTesting.h"
 
-#include "engine/WavetableOsc.h"
-#include "engine/WavetablePhases.h"
+#include "engine/voice/WavetableOsc.h"
+#include "engine/voice/WavetablePhases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/AtomicFileWrite.h"
+#include "processor/library/AtomicFileWrite.h"
 
 #include <gtest/gtest.h>
 

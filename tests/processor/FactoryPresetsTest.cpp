@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "params/ParamSpec.h"
 #include "processor/Audition.h"
-#include "processor/PresetLibrary.h"
+#include "processor/library/PresetLibrary.h"
 
 #include "TonvalePresets.h"
 

@@ -1,6 +1,6 @@
 #include "ProcessorFixture.h"
 
-#include "processor/MarksFile.h"
+#include "processor/library/MarksFile.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "ProcessorFixture.h"
 
-#include "processor/FactoryPresetSource.h"
+#include "processor/library/FactoryPresetSource.h"
 
 #include <cstring>
 #include <map>

@@ -1,8 +1,8 @@
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
-#include "processor/JsonWriter.h"
-#include "processor/StateDocument.h"
+#include "processor/state/JsonWriter.h"
+#include "processor/state/StateDocument.h"
 
 #include <cmath>
 #include <cstring>

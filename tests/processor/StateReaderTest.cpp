@@ -1,7 +1,7 @@
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
-#include "processor/StateDocument.h"
+#include "processor/state/StateDocument.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
-#include "processor/Utf8Text.h"
+#include "processor/state/Utf8Text.h"
 
 #include <cmath>
 #include <random>

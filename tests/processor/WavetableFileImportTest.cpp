@@ -1,6 +1,6 @@
 #include "ProcessorFixture.h"
 
-#include "processor/FrameSizeHint.h"
+#include "processor/import/FrameSizeHint.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

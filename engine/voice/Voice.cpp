@@ -1,0 +1,452 @@
+#include "engine/voice/Voice.h"
+
+#include "engine/Engine.h"
+#include "engine/dsp/LaneVector.h"
+#include "params/Divisions.h"
+
+#include <cmath>
+
+#pragma GCC diagnostic ignored "-Wpsabi"   // lane helpers are inlined, see LaneVector.h
+
+namespace tvl
+{
+
+namespace
+{
+    constexpr int kBendRangeParam = 1;
+    constexpr int kGlideParam = 3;
+    constexpr int kRoutingParam = 4;
+
+    // Members of an oscillator's parameter block.
+    constexpr int kOscOn = 0, kOscPos = 2, kOscOct = 3, kOscSemi = 4, kOscFine = 5, kOscLevel = 6,
+                  kOscPan = 7, kOscUnison = 8, kOscDetune = 9, kOscWidth = 10, kOscRandPhase = 11,
+                  kOscWarp1 = 12, kOscWarp1Amt = 13, kOscWarp2 = 14, kOscWarp2Amt = 15, kOscRoute = 16;
+
+    constexpr int kSubOn = kSubBase, kSubShape = kSubBase + 1, kSubOct = kSubBase + 2, kSubLevel = kSubBase + 3,
+                  kSubPan = kSubBase + 4, kSubRoute = kSubBase + 5;
+
+    constexpr int kNoiseOn = kNoiseBase, kNoiseType = kNoiseBase + 1, kNoiseLevel = kNoiseBase + 2,
+                  kNoisePan = kNoiseBase + 3, kNoiseRoute = kNoiseBase + 4;
+
+    // Members of a filter's, an envelope's and an LFO's parameter block.
+    constexpr int kFltOn = 0, kFltType = 1, kFltCutoff = 2, kFltReso = 3, kFltDrive = 4, kFltKeytrack = 5, kFltMix = 6;
+    constexpr int kEnvAttack = 0, kEnvDecay = 1, kEnvSustain = 2, kEnvRelease = 3, kEnvCurve = 4;
+    constexpr int kLfoShape = 0, kLfoRate = 1, kLfoRetrig = 2, kLfoSync = 3, kLfoDiv = 4, kLfoOneShot = 5;
+
+    // Positions of the five mono outputs; also the warp sources they serve.
+    constexpr int kSubOutput = 3, kNoiseOutput = 4;
+
+    // Values of a source's route parameter and of "flt_routing".
+    constexpr int kRouteF1 = 0, kRouteF2 = 1, kRouteBoth = 2, kRouteDirect = 3;
+    constexpr int kParallel = 1;
+
+    constexpr float kMinGlideSeconds = 0.0005f;
+
+    int oscParam (int osc, int member) noexcept { return kOscBase + osc * kOscStride + member; }
+    int filterParam (int filter, int member) noexcept { return kFilterBase + filter * kFilterStride + member; }
+    int envParam (int env, int member) noexcept { return kEnvBase + env * kEnvStride + member; }
+    int lfoParam (int lfo, int member) noexcept { return kLfoBase + lfo * kLfoStride + member; }
+
+    EnvelopeSettings envelopeSettings (const Engine& engine, int env) noexcept
+    {
+        EnvelopeSettings s;
+        s.attack = engine.param (envParam (env, kEnvAttack));
+        s.decay = engine.param (envParam (env, kEnvDecay));
+        s.sustain = engine.param (envParam (env, kEnvSustain));
+        s.release = engine.param (envParam (env, kEnvRelease));
+        s.curve = engine.param (envParam (env, kEnvCurve));
+        return s;
+    }
+
+    LfoSettings lfoSettings (const Engine& engine, int lfo, int n, float sampleRate) noexcept
+    {
+        LfoSettings s;
+        s.shape = (LfoShape) (int) engine.param (lfoParam (lfo, kLfoShape));
+        const float rateHz = engine.param (lfoParam (lfo, kLfoSync)) < 0.5f
+                               ? engine.param (lfoParam (lfo, kLfoRate))
+                               : lfoSyncRateHz (engine.bpm, lfoDivision ((int) engine.param (lfoParam (lfo, kLfoDiv))));
+        s.phaseStep = rateHz * (float) n / sampleRate;
+        s.table = s.shape == LfoShape::custom ? engine.lfoTables[(size_t) lfo].current() : nullptr;
+        s.oneShot = engine.param (lfoParam (lfo, kLfoOneShot)) > 0.5f;
+        return s;
+    }
+
+    // Clears one step's buffer with two vector stores. One memset over a whole block of these
+    // buffers compiled to a string store, whose start-up cost measured over a third of the
+    // voice's source step.
+    void clearStep (std::array<float, kRenderStep>& buffer) noexcept
+    {
+        static_assert (kRenderStep == 2 * kLanes);
+        storeLanes (buffer.data(), Floats8 {});
+        storeLanes (buffer.data() + kLanes, Floats8 {});
+    }
+
+    void copyStep (const std::array<float, kRenderStep>& from, std::array<float, kRenderStep>& to) noexcept
+    {
+        const Floats8 low = loadLanes (from.data());
+        const Floats8 high = loadLanes (from.data() + kLanes);
+        storeLanes (to.data(), low);
+        storeLanes (to.data() + kLanes, high);
+    }
+
+    /** The output (0..4: A, B, C, sub, noise) that modulates a warp mode, or -1 for a mode without a source. */
+    int warpSourceOf (WarpMode mode) noexcept
+    {
+        switch (mode)
+        {
+            case WarpMode::fm_a: case WarpMode::am_a: case WarpMode::rm_a: return 0;
+            case WarpMode::fm_b: case WarpMode::am_b: case WarpMode::rm_b: return 1;
+            case WarpMode::fm_c: case WarpMode::am_c: case WarpMode::rm_c: return 2;
+            case WarpMode::fm_sub: case WarpMode::am_sub: case WarpMode::rm_sub: return kSubOutput;
+            case WarpMode::fm_noise: return kNoiseOutput;
+            default: return -1;
+        }
+    }
+}
+
+void Voice::prepare (float sampleRate)
+{
+    ProcessSpec spec;
+    spec.sampleRate = sampleRate;
+    spec.maximumBlockSize = (std::uint32_t) kRenderStep;
+    spec.numChannels = 2;
+
+    for (auto& filter : filters)
+        filter.prepare (spec);
+}
+
+void Voice::release() noexcept
+{
+    gate = false;
+
+    for (auto& env : envs)
+        env.startRelease();
+}
+
+void VoiceStepSettings::gather (const Engine& engine, int n) noexcept
+{
+    sampleRate = (float) engine.sampleRate;
+    gatherModRoutes (engine.paramValues, modRoutes);
+
+    for (int e = 0; e < kNumEnvs; ++e)
+        envs[(size_t) e] = envelopeSettings (engine, e);
+
+    for (int j = 0; j < kNumLfos; ++j)
+        lfos[(size_t) j] = lfoSettings (engine, j, n, sampleRate);
+
+    for (int k = 0; k < kNumOscs; ++k)
+        tables[(size_t) k] = engine.tableFor (k);
+
+    // The glide is exponential with time constant glide / 3, evaluated once per step.
+    const float glide = engine.param (kGlideParam);
+    gliding = glide > kMinGlideSeconds;
+    glideShare = gliding ? 1.0f - std::exp (-3.0f * (float) n / (glide * sampleRate)) : 1.0f;
+    bendSemitones = engine.pitchBend * engine.param (kBendRangeParam);
+}
+
+float Voice::CachedExp2::operator() (float x) noexcept
+{
+    if (! (x == exponent))
+    {
+        exponent = x;
+        value = std::exp2 (x);
+    }
+
+    return value;
+}
+
+inline float Voice::effective (const Engine& engine, int index) const noexcept
+{
+    return effectiveValue (index, engine.param (index), engine.normValues[(size_t) index], modOffsets[(size_t) index]);
+}
+
+void Voice::configureEnvelopes (const VoiceStepSettings& settings) noexcept
+{
+    for (int e = 0; e < kNumEnvs; ++e)
+        envs[(size_t) e].configure (settings.envs[(size_t) e], settings.sampleRate);
+}
+
+void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept
+{
+    const bool wasActive = isActive();
+
+    note = newNote;
+    pitch = glideFrom >= 0.0f ? glideFrom : (float) newNote;
+    velocity = newVelocity;
+    age = newAge;
+    gate = true;
+    noteRandom = engine.rng.uniform();
+
+    for (int e = 0; e < kNumEnvs; ++e)
+    {
+        envs[(size_t) e].configure (envelopeSettings (engine, e), (float) engine.sampleRate);
+        envs[(size_t) e].retrigger();
+    }
+
+    for (int j = 0; j < kNumLfos; ++j)
+    {
+        const bool retrig = engine.param (lfoParam (j, kLfoRetrig)) > 0.5f;
+        lfos[(size_t) j].restart (retrig ? 0.0f : engine.lfoPhases[(size_t) j], engine.rng);
+    }
+
+    for (int k = 0; k < kNumOscs; ++k)
+        oscs[(size_t) k].start (engine.param (oscParam (k, kOscRandPhase)), engine.rng);
+
+    sub.phase = 0.0;
+
+    // A voice restarted while it still sounds keeps its filter state, so it does not click.
+    if (! wasActive)
+        for (auto& filter : filters)
+            filter.reset();
+}
+
+void Voice::fillSources (const Engine& engine, std::uint32_t wanted, float* sources) noexcept
+{
+    sources[(int) ModSource::none] = 0.0f;
+
+    for (int e = 0; e < kNumEnvs; ++e)
+        sources[(int) ModSource::env1 + e] = envs[(size_t) e].level;
+
+    // An LFO no route read in the last step was not evaluated then; its state still stands
+    // where that step left it.
+    for (int j = 0; j < kNumLfos; ++j)
+    {
+        auto& lfo = lfos[(size_t) j];
+
+        if (lfo.outputStale && ((wanted >> ((int) ModSource::lfo1 + j)) & 1u))
+            lfo.evaluate (lfo.shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr);
+
+        sources[(int) ModSource::lfo1 + j] = lfo.output;
+    }
+
+    sources[(int) ModSource::velocity] = velocity;
+    sources[(int) ModSource::note] = (float) (note - 60) / 60.0f;
+    sources[(int) ModSource::modwheel] = engine.modWheel;
+    sources[(int) ModSource::aftertouch] = engine.channelPressure;
+
+    for (int m = 0; m < kNumMacros; ++m)
+        sources[(int) ModSource::macro1 + m] = engine.param (kMacroBase + m);
+
+    sources[(int) ModSource::note_random] = noteRandom;
+}
+
+void Voice::route (int destination, int routing, const float* srcL, const float* srcR, Buses& buses, int n) noexcept
+{
+    if (destination == kRouteBoth && routing == kParallel)
+    {
+        for (int t = 0; t < n; ++t)
+        {
+            buses.f1L[(size_t) t] += 0.5f * srcL[t];
+            buses.f1R[(size_t) t] += 0.5f * srcR[t];
+            buses.f2L[(size_t) t] += 0.5f * srcL[t];
+            buses.f2R[(size_t) t] += 0.5f * srcR[t];
+        }
+
+        return;
+    }
+
+    float* busL = buses.f1L.data();
+    float* busR = buses.f1R.data();
+
+    if (destination == kRouteF2)
+    {
+        busL = buses.f2L.data();
+        busR = buses.f2R.data();
+    }
+    else if (destination == kRouteDirect)
+    {
+        busL = buses.directL.data();
+        busR = buses.directR.data();
+    }
+
+    for (int t = 0; t < n; ++t)
+    {
+        busL[t] += srcL[t];
+        busR[t] += srcR[t];
+    }
+}
+
+void Voice::renderOscillator (const Engine& engine, const VoiceStepSettings& settings, int osc, float baseHz,
+                              MonoOutputs& monos, int n) noexcept
+{
+    WavetableOsc::Settings s;
+    s.table = settings.tables[(size_t) osc];
+    s.position = effective (engine, oscParam (osc, kOscPos));
+    s.pitch = effective (engine, oscParam (osc, kOscOct)) * 12.0f + effective (engine, oscParam (osc, kOscSemi))
+            + effective (engine, oscParam (osc, kOscFine)) / 100.0f;
+    s.level = effective (engine, oscParam (osc, kOscLevel));
+    s.pan = effective (engine, oscParam (osc, kOscPan));
+    s.detune = effective (engine, oscParam (osc, kOscDetune));
+    s.width = effective (engine, oscParam (osc, kOscWidth));
+    s.unison = (int) std::lround (effective (engine, oscParam (osc, kOscUnison)));
+    s.warp1 = (WarpMode) (int) engine.param (oscParam (osc, kOscWarp1));
+    s.warp2 = (WarpMode) (int) engine.param (oscParam (osc, kOscWarp2));
+    s.warp1Amount = effective (engine, oscParam (osc, kOscWarp1Amt));
+    s.warp2Amount = effective (engine, oscParam (osc, kOscWarp2Amt));
+
+    // An oscillator rendered earlier in this step gives this step's output; itself and the ones
+    // after it give the previous step's, so self-modulation works with one step of delay.
+    const auto sourceBuffer = [&] (WarpMode mode) -> const float*
+    {
+        const int source = warpSourceOf (mode);
+
+        if (source < 0)
+            return nullptr;
+
+        return source < osc ? monos[(size_t) source].data()
+             : source < kNumOscs ? lastOutputs[(size_t) source].data()
+                                 : monos[(size_t) source].data();
+    };
+
+    s.warp1Source = sourceBuffer (s.warp1);
+    s.warp2Source = sourceBuffer (s.warp2);
+
+    std::array<float, kRenderStep> scratchL, scratchR;
+    clearStep (scratchL);
+    clearStep (scratchR);
+    oscs[(size_t) osc].render (s, baseHz, settings.sampleRate, scratchL.data(), scratchR.data(), monos[(size_t) osc].data(), n);
+    route ((int) engine.param (oscParam (osc, kOscRoute)), routing, scratchL.data(), scratchR.data(), buses, n);
+}
+
+bool Voice::prepareFilter (const Engine& engine, int filter, float& mix) noexcept
+{
+    if (engine.param (filterParam (filter, kFltOn)) < 0.5f)
+        return false;
+
+    const float sr = (float) engine.sampleRate;
+    const float keytrack = effective (engine, filterParam (filter, kFltKeytrack));
+    const float cutoffHz = effective (engine, filterParam (filter, kFltCutoff))
+                         * keytrackRatios[(size_t) filter] (keytrack * (pitch - 60.0f) / 12.0f);
+
+    filters[(size_t) filter].set ((FilterType) (int) engine.param (filterParam (filter, kFltType)), cutoffHz,
+                                  effective (engine, filterParam (filter, kFltReso)),
+                                  effective (engine, filterParam (filter, kFltDrive)), sr);
+    mix = effective (engine, filterParam (filter, kFltMix));
+    return true;
+}
+
+float* Voice::busFor (int filter, int channel) noexcept
+{
+    if (filter == 0)
+        return channel == 0 ? buses.f1L.data() : buses.f1R.data();
+
+    return channel == 0 ? buses.f2L.data() : buses.f2R.data();
+}
+
+void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
+{
+    VoiceStepSettings settings;
+    settings.gather (engine, n);
+    renderSources (engine, settings, n);
+
+    for (int f = 0; f < kNumFilters; ++f)
+    {
+        float mix = 0.0f;
+
+        if (prepareFilter (engine, f, mix))
+            filters[(size_t) f].processBlock (busFor (f, 0), busFor (f, 1), n, mix);
+
+        if (f == 0)
+            mergeSerial (n);
+    }
+
+    finish (left, right, n);
+}
+
+void Voice::renderSources (Engine& engine, const VoiceStepSettings& settings, int n) noexcept
+{
+    const float sr = settings.sampleRate;
+
+    // Without a live slot every source value would go unread.
+    if (settings.modRoutes.count > 0 || modTouchedCount > 0)
+    {
+        std::array<float, kNumModSources> sources;
+        fillSources (engine, settings.modRoutes.sources, sources.data());
+        applyModRoutes (settings.modRoutes, sources.data(), modOffsets.data(), modTouched.data(), modTouchedCount);
+    }
+
+    configureEnvelopes (settings);
+    // Only the LFOs the matrix reads need their values, in the next step.
+    advanceLfos (lfos, settings.lfos, settings.modRoutes.sources >> (int) ModSource::lfo1, engine.rng);
+
+    if (settings.gliding)
+        pitch += ((float) note - pitch) * settings.glideShare;
+    else
+        pitch = (float) note;
+
+    const float bentPitch = pitch + settings.bendSemitones;
+
+    for (auto* bus : { &buses.f1L, &buses.f1R, &buses.f2L, &buses.f2R, &buses.directL, &buses.directR })
+        clearStep (*bus);
+
+    MonoOutputs monos;
+
+    for (auto& mono : monos)
+        clearStep (mono);
+
+    routing = (int) engine.param (kRoutingParam);
+
+    if (engine.param (kSubOn) > 0.5f)
+    {
+        std::array<float, kRenderStep> scratchL, scratchR;
+        clearStep (scratchL);
+        clearStep (scratchR);
+        const float hz = 440.0f * subRatio ((engine.param (kSubOct) * 12.0f + bentPitch - 69.0f) / 12.0f);
+        sub.render ((SubShape) (int) engine.param (kSubShape), hz, effective (engine, kSubLevel), effective (engine, kSubPan),
+                    sr, scratchL.data(), scratchR.data(), monos[kSubOutput].data(), n);
+        route ((int) engine.param (kSubRoute), routing, scratchL.data(), scratchR.data(), buses, n);
+    }
+
+    if (engine.param (kNoiseOn) > 0.5f)
+    {
+        std::array<float, kRenderStep> scratchL, scratchR;
+        clearStep (scratchL);
+        clearStep (scratchR);
+        noise.render ((NoiseType) (int) engine.param (kNoiseType), effective (engine, kNoiseLevel),
+                      effective (engine, kNoisePan), engine.rng, scratchL.data(), scratchR.data(),
+                      monos[kNoiseOutput].data(), n);
+        route ((int) engine.param (kNoiseRoute), routing, scratchL.data(), scratchR.data(), buses, n);
+    }
+
+    const float baseHz = 440.0f * baseRatio ((bentPitch - 69.0f) / 12.0f);
+
+    for (int k = 0; k < kNumOscs; ++k)
+        if (engine.param (oscParam (k, kOscOn)) >= 0.5f)
+            renderOscillator (engine, settings, k, baseHz, monos, n);
+
+    for (size_t k = 0; k < monos.size(); ++k)
+        copyStep (monos[k], lastOutputs[k]);
+}
+
+void Voice::mergeSerial (int n) noexcept
+{
+    if (routing == kParallel)
+        return;
+
+    for (int t = 0; t < n; ++t)
+    {
+        buses.f2L[(size_t) t] += buses.f1L[(size_t) t];
+        buses.f2R[(size_t) t] += buses.f1R[(size_t) t];
+    }
+}
+
+void Voice::finish (float* left, float* right, int n) noexcept
+{
+    // The other envelopes only feed the next step's matrix, which reads their last level.
+    static_assert (kNumEnvs == 4);
+    std::array<float, kRenderStep> amp;
+    Envelope::processVoice (envs.data(), amp.data(), n);
+
+    const float parallelF1 = routing == kParallel ? 1.0f : 0.0f;
+
+    for (int t = 0; t < n; ++t)
+    {
+        const auto i = (size_t) t;
+        const float outL = buses.f2L[i] + buses.directL[i] + parallelF1 * buses.f1L[i];
+        const float outR = buses.f2R[i] + buses.directR[i] + parallelF1 * buses.f1R[i];
+        left[t] += outL * amp[i] * velocity;
+        right[t] += outR * amp[i] * velocity;
+    }
+}
+
+} // namespace tvl

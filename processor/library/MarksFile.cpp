@@ -1,0 +1,108 @@
+#include "processor/library/MarksFile.h"
+
+#include "processor/library/AtomicFileWrite.h"
+#include "processor/library/BoundedTextRead.h"
+#include "processor/state/JsonWriter.h"
+#include "processor/state/StateReader.h"
+
+#include <cmath>
+
+namespace
+{
+    // Far beyond the marks of every preset there is; a larger file is kept aside, not read.
+    constexpr size_t kMaxMarksBytes = 16 * 1024 * 1024;
+
+    constexpr int kMinStars = 1;
+    constexpr int kMaxStars = 5;
+
+    /** The parsed root object; nothing for a file that is absent, empty or unreadable. */
+    struct LoadedMarks
+    {
+        bool unreadable = false;   ///< the file exists but holds no JSON object
+        juce::var root;
+    };
+
+    LoadedMarks loadDocument (const juce::File& file)
+    {
+        if (! file.existsAsFile() || file.getSize() == 0)
+            return {};
+
+        const auto text = readTextBounded (file, kMaxMarksBytes);
+        const auto root = text ? StateReader::parseDocument (*text) : juce::var();
+        // isObject() is true for arrays too.
+        return root.getDynamicObject() != nullptr ? LoadedMarks { false, root } : LoadedMarks { true, {} };
+    }
+
+    /** True when the value reads as a whole number of stars the way the library reads it:
+        a number truncated, a string by its leading number. */
+    bool readsAsStars (const juce::var& value)
+    {
+        if (value.isDouble())
+        {
+            const double stars = value;
+            return std::isfinite (stars) && stars >= kMinStars && stars < kMaxStars + 1;
+        }
+
+        if (value.isInt() || value.isInt64() || value.isBool() || value.isString())
+        {
+            const auto stars = (juce::int64) value;
+            return stars >= kMinStars && stars <= kMaxStars;
+        }
+
+        return false;
+    }
+
+    /** "library.unreadable.json", or "library.unreadable(2).json" and so on when taken. */
+    juce::File asideFileFor (const juce::File& file)
+    {
+        return file.getSiblingFile (file.getFileNameWithoutExtension() + ".unreadable" + file.getFileExtension())
+                   .getNonexistentSibling (true);
+    }
+
+    /** The marks file's root: "favourites" then "ratings", in their orders. */
+    juce::var toDocument (const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
+    {
+        juce::Array<juce::var> keys;
+
+        for (const auto& key : favourites)
+            keys.add (key);
+
+        auto* stars = new juce::DynamicObject();
+
+        for (const auto& rating : ratings)
+            stars->setProperty (rating.name, rating.value);
+
+        auto* root = new juce::DynamicObject();
+        root->setProperty ("favourites", keys);
+        root->setProperty ("ratings", juce::var (stars));
+        return juce::var (root);
+    }
+}
+
+Marks readMarks (const juce::File& file)
+{
+    Marks marks;
+    const auto document = loadDocument (file);
+
+    if (const auto* favourites = document.root["favourites"].getArray())
+        for (const auto& key : *favourites)
+            marks.favourites.add (key.toString());
+
+    if (auto* ratings = document.root["ratings"].getDynamicObject())
+        for (const auto& rating : ratings->getProperties())
+            if (readsAsStars (rating.value))
+                marks.ratings.set (rating.name, rating.value);
+
+    return marks;
+}
+
+bool writeMarks (const juce::File& file, const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
+{
+    if (loadDocument (file).unreadable && ! file.moveFileTo (asideFileFor (file)))
+        return false;
+
+    if (! file.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    return writeFileAtomically (file, JsonWriter::toMultiLine (toDocument (favourites, ratings)));
+}

@@ -1,0 +1,97 @@
+#include "processor/library/PresetLibrary.h"
+
+#include "processor/library/BoundedTextRead.h"
+#include "processor/library/FactoryPresetSource.h"
+#include "processor/library/MarksFile.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+
+namespace
+{
+    // A saved preset carries its user tables: three of 256 frames are about 4.2 MB of text.
+    // Anything past twice that is no preset of ours and is skipped unread.
+    constexpr size_t kMaxPresetFileBytes = 8 * 1024 * 1024;
+
+    juce::File marksFile()
+    {
+        return PresetLibrary::userFolder().getSiblingFile ("library.json");
+    }
+
+    /** Genre, then category, then name, each in natural order regardless of case. */
+    bool sortsBefore (const PresetEntry& a, const PresetEntry& b)
+    {
+        if (const int genre = a.genre.compareNatural (b.genre); genre != 0)
+            return genre < 0;
+
+        if (const int category = a.category.compareNatural (b.category); category != 0)
+            return category < 0;
+
+        return a.name.compareNatural (b.name) < 0;
+    }
+}
+
+PresetLibrary::PresetLibrary()
+{
+    rescan();
+
+    auto marks = readMarks (marksFile());
+    favourites = std::move (marks.favourites);
+    ratings = std::move (marks.ratings);
+}
+
+void PresetLibrary::rescan()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // Parsed once per run; later scans copy the list, whose strings share their text.
+    static const std::vector<PresetEntry> factoryEntries = readPresetResources (factoryPresetResources());
+    entries = factoryEntries;
+
+    // noCycles: a folder link pointing back up the tree must not make the scan endless.
+    const auto files = userFolder().findChildFiles (juce::File::findFiles, true, "*.tvlpreset",
+                                                    juce::File::FollowSymlinks::noCycles);
+
+    for (const auto& file : files)
+    {
+        PresetEntry entry;
+
+        if (const auto text = readTextBounded (file, kMaxPresetFileBytes); text && parseHeader (*text, entry))
+        {
+            entry.file = file;
+            entries.push_back (std::move (entry));
+        }
+    }
+
+    // The natural comparison is not guaranteed to be a strict weak order for every text users
+    // type; a merge sort stays within the range where std::sort could run past it.
+    std::stable_sort (entries.begin(), entries.end(), sortsBefore);
+}
+
+bool PresetLibrary::parseHeader (const juce::String& json, PresetEntry& entry)
+{
+    return readPresetHeader (json, entry);
+}
+
+juce::File PresetLibrary::userFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Quenvar").getChildFile ("Presets");
+}
+
+juce::String PresetLibrary::keyFor (const PresetEntry& entry)
+{
+    return entry.genre + "/" + entry.name;
+}
+
+int PresetLibrary::rating (const PresetEntry& entry) const
+{
+    const auto* stars = ratings.getVarPointer (keyFor (entry));
+    return stars != nullptr ? (int) *stars : 0;
+}
+
+void PresetLibrary::saveMarks() const
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    writeMarks (marksFile(), favourites, ratings);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "processor/library/PresetEntry.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+/**
+    Every preset the user can load, factory presets and the user's preset files, sorted by genre,
+    category and name in natural order, with the user's favourites and ratings.
+
+    Marks belong to a key, genre + "/" + name, not to a file: they survive rescans and stay in
+    the marks file when their preset is gone. Message thread only.
+*/
+class PresetLibrary
+{
+public:
+    /** Scans the presets, then reads the marks file. Message thread; blocks on I/O. */
+    PresetLibrary();
+
+    /** Rebuilds entries from the factory presets and every preset file at any depth under the
+        user folder; leaves the marks alone. Entry positions may change. Message thread; blocks
+        on I/O. */
+    void rescan();
+
+    /** Fills the entry's name, genre, category, author and json and returns true when json is a
+        preset document; otherwise returns false and leaves the entry alone. */
+    static bool parseHeader (const juce::String& json, PresetEntry& entry);
+
+    /** Music folder / "Quenvar" / "Presets"; it need not exist. */
+    static juce::File userFolder();
+
+    /** The entry's marks key: its genre, a slash and its name. */
+    static juce::String keyFor (const PresetEntry& entry);
+
+    /** The entry's stars, 1 to 5, or 0 when it has no rating. */
+    int rating (const PresetEntry& entry) const;
+
+    /** Writes favourites and ratings to the marks file, creating its folder when missing; a
+        failure is not reported and leaves the file as it was. Message thread; blocks on I/O. */
+    void saveMarks() const;
+
+    /** All presets in sort order; the processor's current entry and the browser's rows are
+        positions here. */
+    std::vector<PresetEntry> entries;
+
+    /** Keys of the favourite presets, in the order they were marked. */
+    juce::StringArray favourites;
+
+    /** Key to stars (1 to 5); an unrated preset has no member. */
+    juce::NamedValueSet ratings;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetLibrary)
+};
