@@ -12,6 +12,12 @@ namespace
     // Far beyond the marks of every preset there is; a larger file is kept aside, not read.
     constexpr size_t kMaxMarksBytes = 16 * 1024 * 1024;
 
+    // Ratings of more presets than any library holds: thirteen times the factory set. The
+    // parser's cost grows with the square of an object's members (16384 took 0.3 s here, 100000
+    // took 26 s), so the cap keeps a start-up from stalling on a hostile file; a file with more
+    // is kept aside like any unreadable one.
+    constexpr int kMaxRatings = 16384;
+
     constexpr int kMinStars = 1;
     constexpr int kMaxStars = 5;
 
@@ -28,7 +34,7 @@ namespace
             return {};
 
         const auto text = readTextBounded (file, kMaxMarksBytes);
-        const auto root = text ? StateReader::parseDocument (*text) : juce::var();
+        const auto root = text ? StateReader::parseDocument (*text, kMaxRatings) : juce::var();
         // isObject() is true for arrays too.
         return root.getDynamicObject() != nullptr ? LoadedMarks { false, root } : LoadedMarks { true, {} };
     }
@@ -89,9 +95,15 @@ Marks readMarks (const juce::File& file)
             marks.favourites.add (key.toString());
 
     if (auto* ratings = document.root["ratings"].getDynamicObject())
+    {
+        // Taken whole, since adding members one by one searches the set each time; only the
+        // few that do not read as stars are searched for and removed.
+        marks.ratings = ratings->getProperties();
+
         for (const auto& rating : ratings->getProperties())
-            if (readsAsStars (rating.value))
-                marks.ratings.set (rating.name, rating.value);
+            if (! readsAsStars (rating.value))
+                marks.ratings.remove (rating.name);
+    }
 
     return marks;
 }

@@ -11,7 +11,8 @@ struct Marks
 
 /** The marks that file holds: every "favourites" element as text, in order, and every
     "ratings" member whose value reads as 1 to 5 stars, as stored. No marks when the file is
-    missing, too large, or not a JSON object. Message thread; blocks on I/O. */
+    missing, not a JSON object, or too large (over 16 MB, or over 16384 ratings). Message
+    thread; blocks on I/O. */
 Marks readMarks (const juce::File& file);
 
 /** Writes the marks into file as multi-line JSON, creating its folder when missing. A file

@@ -8,7 +8,7 @@ namespace
     // Mirrors the framework parser's lexing (strings in double or single quotes, a backslash
     // taking the next character), so that the nesting and member counts found are never below
     // what the parser would meet. A member is counted at its colon.
-    bool hasParsableShape (const juce::String& text) noexcept
+    bool hasParsableShape (const juce::String& text, int maxMembers) noexcept
     {
         struct Level
         {
@@ -57,7 +57,7 @@ namespace
             {
                 auto& level = levels[(size_t) depth - 1];
 
-                if (level.isObject && ++level.numMembers > StateReader::kMaxMembers)
+                if (level.isObject && ++level.numMembers > maxMembers)
                     return false;
             }
         }
@@ -77,9 +77,9 @@ namespace
     }
 }
 
-juce::var StateReader::parseDocument (const juce::String& json)
+juce::var StateReader::parseDocument (const juce::String& json, int maxMembers)
 {
-    if (! hasParsableShape (json))
+    if (! hasParsableShape (json, maxMembers))
         return {};
 
     return juce::JSON::parse (json);

@@ -25,17 +25,17 @@ namespace StateReader
         per level, so deeper text is refused before it can exhaust the stack. Our documents use 5. */
     inline constexpr int kMaxNesting = 64;
 
-    /** Most members of one object; the parser's cost grows with the square of an object's
-        members, so a larger one is refused before it can stall the load. The parameter section,
-        the largest of our objects, has 331. */
+    /** Most members of one object of a state or preset document; the parser's cost grows with
+        the square of an object's members, so a larger one is refused before it can stall the
+        load. The parameter section, the largest of their objects, has 331. */
     inline constexpr int kMaxMembers = 1024;
 
     /** Most frames read into one table, whatever the document says. */
     inline constexpr int kMaxTableFrames = tvl::kMaxFrames;
 
     /** The parsed document; void for text that is not JSON, nests deeper than kMaxNesting or has
-        an object of more than kMaxMembers members. */
-    juce::var parseDocument (const juce::String& json);
+        an object of more than maxMembers members. */
+    juce::var parseDocument (const juce::String& json, int maxMembers = kMaxMembers);
 
     /** The root's "format", exactly and case-sensitively. */
     Format formatOf (const juce::var& root);

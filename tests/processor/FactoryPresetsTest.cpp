@@ -143,24 +143,30 @@ namespace
 
 TEST (FactoryPresetResources, LookUpByExactResourceNameOnly)
 {
+    // Names made from the file names: blanks and dots to "_", other signs dropped, "_" before a
+    // leading digit, and a number after a name that an earlier genre's file took.
+    struct Case { const char* resource; const char* name; const char* genre; };
+    const Case cases[] {
+        { "Deep_Sub_tvlpreset", "Deep Sub", "Dubstep" },
+        { "_2Step_Organ_Bass_tvlpreset", "2-Step Organ Bass", "UK Garage" },
+        { "_303_Classic_tvlpreset", "303 Classic", "Acid" },
+        { "Velvet_Bass_tvlpreset", "Velvet Bass", "Acid House" },
+        { "Velvet_Bass_tvlpreset2", "Velvet Bass", "Amapiano" },
+    };
+
     int numBytes = -1;
-    const char* deepSub = TonvalePresets::getNamedResource ("Deep_Sub_tvlpreset", numBytes);
-    ASSERT_NE (deepSub, nullptr);
-    EXPECT_EQ (numBytes, (int) std::strlen (deepSub));
-    EXPECT_EQ (juce::JSON::parse (juce::String::fromUTF8 (deepSub, numBytes))["name"].toString(), "Deep Sub");
 
-    std::set<juce::String> velvetGenres;
-
-    for (const char* name : { "Velvet_Bass_tvlpreset", "Velvet_Bass_tvlpreset2" })
+    for (const auto& c : cases)
     {
-        const char* text = TonvalePresets::getNamedResource (name, numBytes);
-        ASSERT_NE (text, nullptr) << name;
+        SCOPED_TRACE (c.resource);
+        const char* text = TonvalePresets::getNamedResource (c.resource, numBytes);
+        ASSERT_NE (text, nullptr);
+        // Zero-terminated, and the size counts the text alone.
+        EXPECT_EQ (numBytes, (int) std::strlen (text));
         const auto document = juce::JSON::parse (juce::String::fromUTF8 (text, numBytes));
-        EXPECT_EQ (document["name"].toString(), "Velvet Bass");
-        velvetGenres.insert (document["genre"].toString());
+        EXPECT_EQ (document["name"].toString(), c.name);
+        EXPECT_EQ (document["genre"].toString(), c.genre);
     }
-
-    EXPECT_EQ (velvetGenres, (std::set<juce::String> { "Acid House", "Amapiano" }));
 
     for (const char* name : { "deep_sub_tvlpreset", "", static_cast<const char*> (nullptr) })
     {
@@ -340,17 +346,18 @@ TEST_F (FactoryPresetLoading, EveryPresetPassesTheHeaderParserAndTheStateReader)
 
 TEST_F (FactoryPresetLoading, TheLibraryListsEveryResourceAsAFactoryEntry)
 {
-    std::multiset<juce::String> resourceKeys, factoryKeys;
+    std::multiset<juce::String> resourceRows, factoryRows;
 
     for (const auto& resource : factoryResources())
-        resourceKeys.insert (resource.document["genre"].toString() + "/" + resource.document["name"].toString());
+        resourceRows.insert (resource.document["genre"].toString() + "/" + resource.document["name"].toString()
+                             + " | " + resource.document["category"].toString());
 
     for (const auto& entry : processor->library.entries)
         if (entry.factory)
-            factoryKeys.insert (PresetLibrary::keyFor (entry));
+            factoryRows.insert (PresetLibrary::keyFor (entry) + " | " + entry.category);
 
-    EXPECT_EQ (factoryKeys.size(), 1216u);
-    EXPECT_EQ (factoryKeys, resourceKeys);
+    EXPECT_EQ (factoryRows.size(), 1216u);
+    EXPECT_EQ (factoryRows, resourceRows);
 }
 
 namespace

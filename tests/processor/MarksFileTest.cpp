@@ -13,6 +13,17 @@ namespace
 
         return result;
     }
+
+    /** Marks text rating that many presets, each "Genre g/Preset i" with 1 + i % 5 stars. */
+    juce::String manyRatings (int count)
+    {
+        juce::StringArray members;
+
+        for (int i = 0; i < count; ++i)
+            members.add ("\"Genre " + juce::String (i % 79) + "/Preset " + juce::String (i) + "\": " + juce::String (1 + i % 5));
+
+        return "{\"favourites\": [], \"ratings\": {" + members.joinIntoString (", ") + "}}";
+    }
 }
 
 class MarksFile : public ProcessorFixture
@@ -111,6 +122,10 @@ TEST_F (MarksFile, UnreadableFileIsKeptAsideBeforeANewOneIsWritten)
         { "not json", "{\"favourites\": [\"Lost/One\"", aside },
         { "not an object, kept beside the first", "[\"Lost/Two\"]", secondAside },
         { "nested past the parser's depth", juce::String::repeatedString ("[", 5000), marks().getSiblingFile ("library.unreadable(3).json") },
+        { "more ratings than any library holds", manyRatings (16385), marks().getSiblingFile ("library.unreadable(4).json") },
+        { "more bytes than the file may have",
+          "{\"favourites\": [\"" + juce::String::repeatedString ("a", 16 * 1024 * 1024) + "\"]}",
+          marks().getSiblingFile ("library.unreadable(5).json") },
     };
 
     for (const auto& c : cases)
@@ -127,8 +142,8 @@ TEST_F (MarksFile, UnreadableFileIsKeptAsideBeforeANewOneIsWritten)
         }
     }
 
-    // Exactly the three unreadable files were kept.
-    EXPECT_EQ (marks().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "library.unreadable*"), 3);
+    // Exactly the five unreadable files were kept.
+    EXPECT_EQ (marks().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "library.unreadable*"), 5);
 }
 
 TEST_F (MarksFile, LibraryWritesTheMarksFileOnSaveAndCreatesItsFolder)
@@ -143,4 +158,41 @@ TEST_F (MarksFile, LibraryWritesTheMarksFileOnSaveAndCreatesItsFolder)
     EXPECT_EQ ((int) read.ratings["Dub/Echo"], 3);
     // Saving never creates the presets folder itself.
     EXPECT_FALSE (PresetLibrary::userFolder().exists());
+}
+
+TEST_F (MarksFile, LibraryKeepsThousandsOfRatingsAndFavouritesAcrossRestarts)
+{
+    constexpr int numRatings = 5000, numFavourites = 1500;
+    juce::StringArray favourites;
+    juce::NamedValueSet ratings;
+
+    {
+        PresetLibrary library;
+
+        for (int i = 0; i < numRatings; ++i)
+            library.ratings.set ("Genre " + juce::String (i % 79) + "/Preset " + juce::String (i), 1 + i % 5);
+
+        for (int i = 0; i < numFavourites; ++i)
+            library.favourites.add ("Genre " + juce::String (i % 79) + "/Preset " + juce::String (i * 3));
+
+        library.saveMarks();
+        favourites = library.favourites;
+        ratings = library.ratings;
+    }
+
+    {
+        PresetLibrary restarted;
+        EXPECT_EQ (restarted.favourites, favourites);
+        ASSERT_EQ (restarted.ratings.size(), numRatings);
+        EXPECT_EQ (restarted.ratings, ratings);
+
+        // The next mark rewrites the same file; nothing is moved aside or lost.
+        restarted.ratings.set ("Genre 0/One more", 2);
+        restarted.saveMarks();
+    }
+
+    PresetLibrary again;
+    EXPECT_EQ (again.ratings.size(), numRatings + 1);
+    EXPECT_EQ (again.favourites.size(), numFavourites);
+    EXPECT_EQ (marks().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "library.unreadable*"), 0);
 }
