@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace tvl::gen
@@ -17,14 +18,43 @@ namespace
         return std::find (categories.begin(), categories.end(), category) != categories.end();
     }
 
-    void setNumber (P& p, const char* id, double value)
+    /** A chance test made only for the listed categories: one draw, passing below chance. */
+    bool passesChance (Rand& rand, const std::string& category,
+                       std::initializer_list<std::string_view> categories, double chance)
     {
-        p.set (id, V::number (value));
+        return isOneOf (category, categories) && rand.uni() < chance;
     }
 
-    void setChoice (P& p, const char* id, const char* choice)
+    /** A setting the pass draws for an effect it adds: a real from range (low, high), or a pick of
+        one of the choices where there are any. */
+    struct Drawn
     {
-        p.set (id, V::choice (choice));
+        const char* id;
+        double low, high;
+        std::span<const char* const> choices;
+    };
+
+    constexpr Drawn real (const char* id, double low, double high) { return { id, low, high, {} }; }
+    constexpr Drawn pickOf (const char* id, std::span<const char* const> choices) { return { id, 0.0, 0.0, choices }; }
+
+    /** Draws each setting in turn, in the listed order, and writes it. */
+    void drawSettings (Rand& rand, P& p, std::span<const Drawn> settings)
+    {
+        for (const auto& s : settings)
+        {
+            if (s.choices.empty())
+                p.number (s.id, rand.range (s.low, s.high));
+            else
+                p.choice (s.id, rand.pick (s.choices));
+        }
+    }
+
+    /** After a passed chance test: switches the effect on and draws its settings. It does not look at
+        what the builder set for them. */
+    void addEffect (Rand& rand, P& p, const char* onId, std::span<const Drawn> settings)
+    {
+        p.number (onId, 1.0);
+        drawSettings (rand, p, settings);
     }
 
     double reverbDamping (double hz, const Profile& profile)
@@ -37,23 +67,18 @@ namespace
         if (isOn (p, "rev_on"))
         {
             const double mix = numberOr (p, "rev_mix", 0.25);
-            setNumber (p, "rev_mix", std::min (0.6, (profile.space + 0.5) * mix));
+            p.number ("rev_mix", std::min (0.6, (profile.space + 0.5) * mix));
 
             const double decay = numberOr (p, "rev_decay", 2.5);
-            setNumber (p, "rev_decay", std::min (20.0, (0.8 * profile.space + 0.7) * decay));
+            p.number ("rev_decay", std::min (20.0, (0.8 * profile.space + 0.7) * decay));
 
             const double damp = numberOr (p, "rev_damp", 8000.0);
-            setNumber (p, "rev_damp", reverbDamping (damp, profile));
+            p.number ("rev_damp", reverbDamping (damp, profile));
             return;
         }
 
         // Bass and FX stay dry unless their builder asked for a reverb.
-        if (! isOneOf (category, { "Lead", "Pluck", "Pad", "Bell", "Keys", "Chord", "Arp", "Stab" }))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance < profile.space)
+        if (passesChance (rand, category, { "Lead", "Pluck", "Pad", "Bell", "Keys", "Chord", "Arp", "Stab" }, profile.space))
             p.rev (0.25 * profile.space + 0.1, 3.0 * profile.space + 1.5, 0.6, reverbDamping (8000.0, profile), 10.0);
     }
 
@@ -63,17 +88,12 @@ namespace
             return;
 
         const double mix = numberOr (p, "dly_mix", 0.2);
-        setNumber (p, "dly_mix", std::min (0.45, (profile.space + 0.6) * mix));
+        p.number ("dly_mix", std::min (0.45, (profile.space + 0.6) * mix));
     }
 
     void distortion (Rand& rand, const Profile& profile, P& p, const std::string& category)
     {
-        if (! isOneOf (category, { "Bass", "Lead", "Stab" }) || isOn (p, "dist_on"))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance >= 0.6 * profile.dirt)
+        if (isOn (p, "dist_on") || ! passesChance (rand, category, { "Bass", "Lead", "Stab" }, 0.6 * profile.dirt))
             return;
 
         const char* mode = rand.pick ({ "soft", "tube", "hard", "fold", "crush" });
@@ -81,6 +101,12 @@ namespace
         const double mix = rand.range (0.4, 0.8);
         p.dist (mode, drive, mix);
     }
+
+    constexpr const char* kGrids[] = { "1_8", "1_16" };
+    constexpr const char* kRepeats[] = { "1_16", "1_32", "1_64" };
+    constexpr Drawn kBeatRepeat[] = { pickOf ("frc_grid", kGrids), pickOf ("frc_repeat", kRepeats),
+                                      real ("frc_chance", 0.15, 0.4), real ("frc_reverse", 0.1, 0.5),
+                                      real ("frc_pitch", 0.0, 0.5) };
 
     void beatRepeat (Rand& rand, const Profile& profile, P& p, const std::string& category)
     {
@@ -90,61 +116,13 @@ namespace
         if (chance >= 0.5 * profile.glitch || category == "Pad")
             return;
 
-        setNumber (p, "frc_on", 1.0);
-        setNumber (p, "frc_mix", 1.0);
-
-        const char* grid = rand.pick ({ "1_8", "1_16" });
-        setChoice (p, "frc_grid", grid);
-
-        const char* repeat = rand.pick ({ "1_16", "1_32", "1_64" });
-        setChoice (p, "frc_repeat", repeat);
-
-        const double repeatChance = rand.range (0.15, 0.4);
-        setNumber (p, "frc_chance", repeatChance);
-
-        const double reverse = rand.range (0.1, 0.5);
-        setNumber (p, "frc_reverse", reverse);
-
-        const double pitch = rand.range (0.0, 0.5);
-        setNumber (p, "frc_pitch", pitch);
-    }
-
-    void resonator (Rand& rand, P& p, const std::string& category)
-    {
-        if (! isOneOf (category, { "Pad", "Bell", "Pluck", "Keys" }))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance >= 0.12)
-            return;
-
-        setNumber (p, "res_on", 1.0);
-
-        const double mix = rand.range (0.25, 0.5);
-        setNumber (p, "res_mix", mix);
-
-        const double decay = rand.range (0.6, 0.9);
-        setNumber (p, "res_decay", decay);
-
-        const double bright = rand.range (0.3, 0.8);
-        setNumber (p, "res_bright", bright);
-
-        const double spread = rand.range (0.1, 0.6);
-        setNumber (p, "res_spread", spread);
-
-        const char* octave = rand.pick ({ "unison", "down", "up" });
-        setChoice (p, "res_octave", octave);
+        p.number ("frc_mix", 1.0);
+        addEffect (rand, p, "frc_on", kBeatRepeat);
     }
 
     void phaser (Rand& rand, P& p, const std::string& category)
     {
-        if (! isOneOf (category, { "Pad", "Keys", "Lead" }) || isOn (p, "pha_on"))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance >= 0.15)
+        if (isOn (p, "pha_on") || ! passesChance (rand, category, { "Pad", "Keys", "Lead" }, 0.15))
             return;
 
         const double mix = rand.range (0.2, 0.4);
@@ -155,51 +133,34 @@ namespace
 
     void subOscillator (Rand& rand, P& p, const std::string& category)
     {
-        if (category != "Bass")
+        if (! passesChance (rand, category, { "Bass" }, 0.35))
             return;
 
-        const double chance = rand.uni();
-
-        if (chance >= 0.35)
-            return;
-
-        setNumber (p, "sub_on", 1.0);
-        setChoice (p, "sub_shape", "sine");
-        setNumber (p, "sub_oct", -1.0);
-
-        const double level = rand.range (0.3, 0.6);
-        setNumber (p, "sub_level", level);
-
-        setChoice (p, "sub_route", "direct");
+        p.number ("sub_on", 1.0);
+        p.choice ("sub_shape", "sine");
+        p.number ("sub_oct", -1.0);
+        p.number ("sub_level", rand.range (0.3, 0.6));
+        p.choice ("sub_route", "direct");
     }
 
     void oscillatorWarp (Rand& rand, P& p, const std::string& category)
     {
-        if (! isOneOf (category, { "Bass", "Lead" }))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance >= 0.35)
+        if (! passesChance (rand, category, { "Bass", "Lead" }, 0.35))
             return;
 
         const char* mode = rand.pick ({ "sync", "bend_plus", "bend_minus", "pwm", "fold", "fm_b", "fm_sub", "mirror" });
-        setChoice (p, "osc_a_warp1", mode);
-
-        const double amount = rand.range (0.15, 0.6);
-        setNumber (p, "osc_a_warp1_amt", amount);
+        p.choice ("osc_a_warp1", mode);
+        p.number ("osc_a_warp1_amt", rand.range (0.15, 0.6));
 
         // FM from the sub needs a running sub; a silent one at the note's own octave keeps the sound as built.
         if (std::string_view (mode) == "fm_sub" && ! isOn (p, "sub_on"))
         {
-            setNumber (p, "sub_on", 1.0);
-            setNumber (p, "sub_level", 0.0);
-            setNumber (p, "sub_oct", 0.0);
+            p.number ("sub_on", 1.0);
+            p.number ("sub_level", 0.0);
+            p.number ("sub_oct", 0.0);
         }
 
-        const double routeChance = rand.uni();
-
-        if (routeChance >= 0.5)
+        if (rand.uni() >= 0.5)
             return;
 
         const double sourceChoice = rand.uni();
@@ -208,68 +169,15 @@ namespace
         p.mod (source, "osc_a_warp1_amt", depth);
     }
 
-    void noise (Rand& rand, P& p, const std::string& category)
-    {
-        if (! isOneOf (category, { "Pad", "FX" }))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance >= 0.25)
-            return;
-
-        setNumber (p, "noise_on", 1.0);
-
-        const char* type = rand.pick ({ "pink", "white", "brown" });
-        setChoice (p, "noise_type", type);
-
-        const double level = rand.range (0.05, 0.2);
-        setNumber (p, "noise_level", level);
-    }
-
-    void hyper (Rand& rand, P& p, const std::string& category)
-    {
-        if (! isOneOf (category, { "Chord", "Pad", "Lead" }))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance >= 0.2)
-            return;
-
-        setNumber (p, "hyp_on", 1.0);
-
-        const double mix = rand.range (0.25, 0.5);
-        setNumber (p, "hyp_mix", mix);
-
-        const double detune = rand.range (0.2, 0.6);
-        setNumber (p, "hyp_detune", detune);
-
-        const double size = rand.range (0.3, 0.8);
-        setNumber (p, "hyp_size", size);
-    }
-
-    void flanger (Rand& rand, P& p, const std::string& category)
-    {
-        if (! isOneOf (category, { "Pad", "Stab", "Lead" }))
-            return;
-
-        const double chance = rand.uni();
-
-        if (chance >= 0.08)
-            return;
-
-        setNumber (p, "fla_on", 1.0);
-
-        const double mix = rand.range (0.2, 0.45);
-        setNumber (p, "fla_mix", mix);
-
-        const double feedback = rand.range (0.2, 0.7);
-        setNumber (p, "fla_feedback", feedback);
-
-        const double rate = rand.range (0.05, 0.4);
-        setNumber (p, "fla_rate", rate);
-    }
+    // The effects that the pass adds whole, their settings in drawing order.
+    constexpr const char* kOctaves[] = { "unison", "down", "up" };
+    constexpr Drawn kResonator[] = { real ("res_mix", 0.25, 0.5), real ("res_decay", 0.6, 0.9),
+                                     real ("res_bright", 0.3, 0.8), real ("res_spread", 0.1, 0.6),
+                                     pickOf ("res_octave", kOctaves) };
+    constexpr const char* kNoiseTypes[] = { "pink", "white", "brown" };
+    constexpr Drawn kNoise[] = { pickOf ("noise_type", kNoiseTypes), real ("noise_level", 0.05, 0.2) };
+    constexpr Drawn kHyper[] = { real ("hyp_mix", 0.25, 0.5), real ("hyp_detune", 0.2, 0.6), real ("hyp_size", 0.3, 0.8) };
+    constexpr Drawn kFlanger[] = { real ("fla_mix", 0.2, 0.45), real ("fla_feedback", 0.2, 0.7), real ("fla_rate", 0.05, 0.4) };
 }
 
 void flavour (Rand& rand, const Profile& profile, P& p, const std::string& category)
@@ -279,13 +187,22 @@ void flavour (Rand& rand, const Profile& profile, P& p, const std::string& categ
     delay (profile, p);
     distortion (rand, profile, p, category);
     beatRepeat (rand, profile, p, category);
-    resonator (rand, p, category);
+
+    if (passesChance (rand, category, { "Pad", "Bell", "Pluck", "Keys" }, 0.12))
+        addEffect (rand, p, "res_on", kResonator);
+
     phaser (rand, p, category);
     subOscillator (rand, p, category);
     oscillatorWarp (rand, p, category);
-    noise (rand, p, category);
-    hyper (rand, p, category);
-    flanger (rand, p, category);
+
+    if (passesChance (rand, category, { "Pad", "FX" }, 0.25))
+        addEffect (rand, p, "noise_on", kNoise);
+
+    if (passesChance (rand, category, { "Chord", "Pad", "Lead" }, 0.2))
+        addEffect (rand, p, "hyp_on", kHyper);
+
+    if (passesChance (rand, category, { "Pad", "Stab", "Lead" }, 0.08))
+        addEffect (rand, p, "fla_on", kFlanger);
 }
 
 } // namespace tvl::gen

@@ -80,8 +80,10 @@ struct P
     /** Switches the phaser on. */
     P& pha (double mix, double depth, double rateHz, double feedback);
 
-private:
+    /** Sets one parameter to a number. */
     P& number (std::string id, double value);
+
+    /** Sets one choice parameter to a choice identifier. */
     P& choice (std::string id, std::string_view value);
 };
 

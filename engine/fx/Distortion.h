@@ -40,10 +40,8 @@ public:
     /** Distorts n samples of both channels in place. Audio thread. */
     void process (float* left, float* right, int n, const FxContext& ctx) noexcept;
 
-    /** Stands in for process over n samples of +0 in both channels while the module is at rest
-        (every line and memory +0), where process would output +0: moves only what process
-        would move (LFO phases, write positions) and returns true. Otherwise does nothing and
-        returns false. Audio thread. */
+    /** Stands in for process over silence while the module is at rest, as Effects::passSilence
+        states; true when it did. Audio thread. */
     bool passSilence (int n, const FxContext& ctx) noexcept;
 
 private:

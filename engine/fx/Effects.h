@@ -64,6 +64,10 @@ public:
 private:
     static bool isOn (const FxContext& ctx, FxModule module) noexcept;
     void runModule (FxModule module, float* left, float* right, int n, const FxContext& ctx) noexcept;
+    /** Each module's passSilence: stands in for process over n samples of +0 in both channels
+        while the module is at rest (every line and memory +0), where process would output +0:
+        moves only what process would move (LFO phases, write positions) and returns true.
+        Otherwise does nothing and returns false. Audio thread. */
     bool passSilence (FxModule module, int n, const FxContext& ctx) noexcept;
 
     // settings

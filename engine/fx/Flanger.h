@@ -1,9 +1,6 @@
 #pragma once
 
-#include "engine/dsp/DelayLine.h"
-#include "engine/fx/FxContext.h"
-
-#include <array>
+#include "engine/fx/SweptLinePair.h"
 
 namespace tvl
 {
@@ -15,32 +12,14 @@ namespace tvl
     feedback. The wet signal is the tap averaged with the input (a comb); the right channel's LFO
     runs a quarter cycle ahead.
 */
-class Flanger
+class Flanger : public SweptLinePair
 {
 public:
-    /** Stores the rate and sizes both lines to 20 ms (zeros, write position 0). Message thread;
-        allocates. */
-    void prepare (float newSampleRate);
-
-    /** Clears both lines; the LFO phase persists. Audio thread. */
-    void reset() noexcept;
+    /** A flanger on 20 ms lines; prepare sizes them. */
+    Flanger() noexcept;
 
     /** Processes n samples (1 to kFxBlock) of both channels in place. Audio thread. */
     void process (float* left, float* right, int n, const FxContext& ctx) noexcept;
-
-    /** Stands in for process over n samples of +0 in both channels while the module is at rest
-        (every line and memory +0), where process would output +0: moves only what process
-        would move (LFO phases, write positions) and returns true. Otherwise does nothing and
-        returns false. Audio thread. */
-    bool passSilence (int n, const FxContext& ctx) noexcept;
-
-private:
-    // settings
-    float sampleRate = 48000.0f;
-
-    // state: left and right line, LFO phase in 0..1
-    std::array<DelayLine, 2> lines;
-    float phase = 0.0f;
 };
 
 } // namespace tvl

@@ -29,10 +29,9 @@ public:
     /** Processes n samples (1 to kFxBlock) of both channels in place. Audio thread. */
     void process (float* left, float* right, int n, const FxContext& ctx) noexcept;
 
-    /** Stands in for process over n samples of +0 in both channels while the module is at rest
-        (every memory +0, the fed-back sample either zero), where process would output +0: moves only what process
-        would move (the oscillator phase and the sign of the fed-back zero) and returns true. Otherwise does nothing and
-        returns false. Audio thread. */
+    /** Stands in for process over silence while the module is at rest (every memory +0, the fed-back
+        sample either zero), as Effects::passSilence states, moving the oscillator phase and the sign
+        of the fed-back zero; true when it did. Audio thread. */
     bool passSilence (int n, const FxContext& ctx) noexcept;
 
 private:

@@ -19,12 +19,6 @@ FxValues chorusValues (float rate, float depth, float mix)
     return fxValues ({ { FxField::cho_rate, rate }, { FxField::cho_depth, depth }, { FxField::cho_mix, mix } });
 }
 
-Stereo impulsesOnBoth (size_t length, size_t spacing)
-{
-    const auto x = impulseTrain (length, spacing);
-    return { x, x };
-}
-
 /** The chorus one sample at a time, straight from its definition. */
 Stereo referenceChorus (Stereo s, float rate, float depth, float mix, float sampleRate)
 {

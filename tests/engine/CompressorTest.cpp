@@ -2,18 +2,15 @@
 
 #include "FxModuleTesting.h"
 
-#include "params/ParamSpec.h"
-
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <numbers>
-#include <random>
 #include <vector>
 
 namespace
 {
+using fxtest::rms;
+using fxtest::toDb;
 using tvl::Compressor;
 using tvl::FxField;
 
@@ -24,68 +21,18 @@ struct CompSettings
 
 constexpr float kRate = 48000.0f;
 
-class CompressorRun
+class CompressorRun : public fxtest::ModuleRun<Compressor>
 {
 public:
     explicit CompressorRun (const CompSettings& s)
+        : ModuleRun (fxtest::fxValues ({ { FxField::cmp_mode, s.mode }, { FxField::cmp_amount, s.amount },
+                                         { FxField::cmp_time, s.time }, { FxField::cmp_gain, s.gainDb },
+                                         { FxField::cmp_mix, s.mix } }),
+                     kRate)
     {
-        for (int i = 0; i < tvl::kNumFxFields; ++i)
-            values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
-
-        values[(size_t) FxField::cmp_mode] = s.mode;
-        values[(size_t) FxField::cmp_amount] = s.amount;
-        values[(size_t) FxField::cmp_time] = s.time;
-        values[(size_t) FxField::cmp_gain] = s.gainDb;
-        values[(size_t) FxField::cmp_mix] = s.mix;
-        ctx.fxValues = values.data();
-        compressor.prepare (kRate);
     }
-
-    // Processes in effect blocks, as the rack does; the same signal on both channels unless given.
-    std::vector<float> process (std::vector<float> left)
-    {
-        auto right = left;
-        process (left, right);
-        EXPECT_EQ (left, right) << "stereo-linked: equal inputs must give equal outputs";
-        return left;
-    }
-
-    void process (std::vector<float>& left, std::vector<float>& right)
-    {
-        for (size_t b = 0; b < left.size(); b += tvl::kFxBlock)
-            compressor.process (left.data() + b, right.data() + b,
-                                (int) std::min<size_t> (tvl::kFxBlock, left.size() - b), ctx);
-    }
-
-private:
-    std::array<float, tvl::kNumFxFields> values {};
-    tvl::FxContext ctx;
-    Compressor compressor;
 };
 
-std::vector<float> noise (int length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> x ((size_t) length);
-
-    for (auto& v : x)
-        v = dist (rng);
-
-    return x;
-}
-
-double rms (const std::vector<float>& x, size_t from)
-{
-    double sum = 0.0;
-
-    for (size_t i = from; i < x.size(); ++i)
-        sum += (double) x[i] * x[i];
-
-    return std::sqrt (sum / (double) (x.size() - from));
-}
-
-double toDb (double ratio) { return 20.0 * std::log10 (ratio); }
 } // namespace
 
 TEST (Compressor, OttGainComputerFigures)
@@ -153,7 +100,7 @@ TEST (Compressor, SteadyLevelsSettleToTheComputedGain)
     {
         SCOPED_TRACE (c.what);
         CompressorRun run (c.settings);
-        const auto out = run.process (std::vector<float> (48000, c.input));
+        const auto out = run.processBoth (std::vector<float> (48000, c.input));
         // After a second the crossover and envelope have settled to float rounding.
         EXPECT_NEAR (toDb (out.back() / c.input), c.expectDb, 0.01);
     }
@@ -163,10 +110,10 @@ TEST (Compressor, CleanSineWithPeakTwoSettlesNearItsPeakGain)
 {
     CompressorRun run ({ 0.0f, 0.0f, 0.0f, 0.0f, 1.0f });
     const auto in = fxtest::sine (1000.0, 2.0, 96000, kRate);
-    const auto out = run.process (in);
+    const auto out = run.processBoth (in);
     // A steady peak of 2 gets -4.5 dB. On a sine the 0.5 ms attack leaves the follower about
     // 0.5 dB under the peak (measured -4.15 dB), so the gain is a little smaller.
-    EXPECT_NEAR (toDb (rms (out, 48000) / rms (in, 48000)), -4.5, 0.5);
+    EXPECT_NEAR (toDb (rms (out, 48000, out.size()) / rms (in, 48000, in.size())), -4.5, 0.5);
 }
 
 TEST (Compressor, TimeSetsAttackAndReleaseConstants)
@@ -188,29 +135,29 @@ TEST (Compressor, TimeSetsAttackAndReleaseConstants)
         CompressorRun run ({ 0.0f, 1.0f, c.time, 0.0f, 1.0f });
 
         // Step from silence to 1: after one time constant the envelope is 1 - 1/e.
-        const auto attack = run.process (std::vector<float> (240000, 1.0f));
+        const auto attack = run.processBoth (std::vector<float> (240000, 1.0f));
         EXPECT_NEAR (envelopeFromGain (1.0f, attack[(size_t) c.attackSamples - 1]), 1.0 - std::exp (-1.0), 0.002);
 
         // Drop to 0.001: after one time constant the envelope has fallen 1/e of the way.
         const float quiet = 0.001f;
-        const auto release = run.process (std::vector<float> ((size_t) c.releaseSamples, quiet));
+        const auto release = run.processBoth (std::vector<float> ((size_t) c.releaseSamples, quiet));
         EXPECT_NEAR (envelopeFromGain (quiet, release.back()), quiet + (1.0 - quiet) * std::exp (-1.0), 0.002);
     }
 }
 
 TEST (Compressor, MixZeroAndSilenceAreLeftExactlyAlone)
 {
-    const auto in = noise (4096, 3);
+    const auto in = fxtest::monoNoise (4096, 3);
 
     for (float mode : { 0.0f, 1.0f })
     {
         SCOPED_TRACE (mode);
         CompressorRun dry ({ mode, 1.0f, 0.0f, 18.0f, 0.0f });
-        EXPECT_EQ (dry.process (in), in);
+        EXPECT_EQ (dry.processBoth (in), in);
 
         CompressorRun silent ({ mode, 1.0f, 0.0f, 18.0f, 1.0f });
         const std::vector<float> zeros (4096, 0.0f);
-        EXPECT_EQ (silent.process (zeros), zeros);
+        EXPECT_EQ (silent.processBoth (zeros), zeros);
     }
 }
 
@@ -220,8 +167,8 @@ TEST (Compressor, OttAtAmountZeroIsFlatButNotTheInput)
     {
         CompressorRun run ({ 1.0f, 0.0f, 0.5f, 0.0f, 1.0f });
         const auto in = fxtest::sine (hz, 0.5, 96000, kRate);
-        const auto out = run.process (in);
-        const double gainDb = toDb (rms (out, 48000) / rms (in, 48000));
+        const auto out = run.processBoth (in);
+        const double gainDb = toDb (rms (out, 48000, out.size()) / rms (in, 48000, in.size()));
 
         SCOPED_TRACE (hz);
         // The 120 Hz bands add as an all-pass; the 2500 Hz split shifts the upper band's phase
@@ -235,7 +182,6 @@ TEST (Compressor, ChannelsShareOneGain)
 {
     // A loud left channel compresses a quiet right one by the same gain.
     CompressorRun run ({ 0.0f, 1.0f, 0.0f, 0.0f, 1.0f });
-    std::vector<float> left (4800, 1.0f), right (4800, 0.001f);
-    run.process (left, right);
-    EXPECT_FLOAT_EQ (right.back() / 0.001f, left.back());
+    const auto out = run.process ({ std::vector<float> (4800, 1.0f), std::vector<float> (4800, 0.001f) });
+    EXPECT_FLOAT_EQ (out.right.back() / 0.001f, out.left.back());
 }

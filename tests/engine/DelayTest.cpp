@@ -4,18 +4,21 @@
 #include "engine/dsp/FastTanh.h"
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/Rng.h"
-#include "params/ParamSpec.h"
+
+#include "FxModuleTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
 {
+using fxtest::impulse;
+using fxtest::noise;
+using fxtest::Stereo;
 using tvl::FxField;
 
 struct DelaySettings
@@ -27,24 +30,12 @@ struct DelaySettings
     float toneHz = 6000.0f, mix = 1.0f, bpm = 120.0f, sampleRate = 48000.0f;
 };
 
-struct Stereo
-{
-    std::vector<float> left, right;
-    bool operator== (const Stereo&) const = default;
-};
-
-class DelayRun
+class DelayRun : public fxtest::ModuleRun<tvl::Delay>
 {
 public:
-    explicit DelayRun (const DelaySettings& s)
+    explicit DelayRun (const DelaySettings& s) : ModuleRun (fxtest::fxValues ({}), s.sampleRate)
     {
-        for (int i = 0; i < tvl::kNumFxFields; ++i)
-            values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
-
         set (s);
-        ctx.fxValues = values.data();
-        delay.prepare (s.sampleRate);
-        delay.reset();
     }
 
     void set (const DelaySettings& s)
@@ -58,44 +49,7 @@ public:
         values[(size_t) FxField::dly_mix] = s.mix;
         ctx.bpm = s.bpm;
     }
-
-    Stereo process (Stereo s, int blockLength = tvl::kFxBlock)
-    {
-        for (size_t b = 0; b < s.left.size(); b += (size_t) blockLength)
-            delay.process (s.left.data() + b, s.right.data() + b,
-                           (int) std::min<size_t> ((size_t) blockLength, s.left.size() - b), ctx);
-
-        return s;
-    }
-
-private:
-    std::array<float, tvl::kNumFxFields> values {};
-    tvl::FxContext ctx;
-    tvl::Delay delay;
 };
-
-Stereo impulse (size_t length, float left = 1.0f, float right = 1.0f)
-{
-    Stereo s { std::vector<float> (length), std::vector<float> (length) };
-    s.left[0] = left;
-    s.right[0] = right;
-    return s;
-}
-
-Stereo noise (size_t length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    Stereo s { std::vector<float> (length), std::vector<float> (length) };
-
-    for (size_t i = 0; i < length; ++i)
-    {
-        s.left[i] = dist (rng);
-        s.right[i] = dist (rng);
-    }
-
-    return s;
-}
 
 // The largest magnitude in [from, to); infinity when a sample is not finite.
 float peak (const std::vector<float>& x, size_t from, size_t to)

@@ -7,20 +7,18 @@
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/SineApprox.h"
 
-#include "params/ParamSpec.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <random>
 #include <vector>
 
 namespace
 {
+using fxtest::rms;
 using tvl::DistMode;
 using tvl::FxField;
 
@@ -32,56 +30,19 @@ struct DistSettings
     float drive = 0.4f, toneHz = 20000.0f, mix = 1.0f;
 };
 
-class DistortionRun
+class DistortionRun : public fxtest::ModuleRun<tvl::Distortion>
 {
 public:
     explicit DistortionRun (const DistSettings& s)
+        : ModuleRun (fxtest::fxValues ({ { FxField::dist_mode, (float) s.mode }, { FxField::dist_drive, s.drive },
+                                         { FxField::dist_tone, s.toneHz }, { FxField::dist_mix, s.mix } }),
+                     kRate)
     {
-        for (int i = 0; i < tvl::kNumFxFields; ++i)
-            values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
-
-        values[(size_t) FxField::dist_mode] = (float) s.mode;
-        values[(size_t) FxField::dist_drive] = s.drive;
-        values[(size_t) FxField::dist_tone] = s.toneHz;
-        values[(size_t) FxField::dist_mix] = s.mix;
-        ctx.fxValues = values.data();
-        distortion.prepare (kRate);
-        distortion.reset();
     }
-
-    // The same signal on both channels (their states are separate, so they must agree).
-    std::vector<float> process (std::vector<float> left, int blockLength = tvl::kFxBlock)
-    {
-        auto right = left;
-
-        for (size_t b = 0; b < left.size(); b += (size_t) blockLength)
-            distortion.process (left.data() + b, right.data() + b,
-                                (int) std::min<size_t> ((size_t) blockLength, left.size() - b), ctx);
-
-        EXPECT_EQ (left, right);
-        return left;
-    }
-
-private:
-    std::array<float, tvl::kNumFxFields> values {};
-    tvl::FxContext ctx;
-    tvl::Distortion distortion;
 };
 
 const DistMode kAllModes[] = { DistMode::soft, DistMode::hard, DistMode::fold,
                                DistMode::tube, DistMode::crush, DistMode::rectify };
-
-std::vector<float> noise (int length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> x ((size_t) length);
-
-    for (auto& v : x)
-        v = dist (rng);
-
-    return x;
-}
 
 // The Fourier coefficient of x at `hz` over [from, end), which must hold whole cycles.
 std::complex<double> component (const std::vector<float>& x, double hz, size_t from)
@@ -92,16 +53,6 @@ std::complex<double> component (const std::vector<float>& x, double hz, size_t f
         sum += (double) x[i] * std::polar (1.0, -2.0 * std::numbers::pi * hz * (double) i / kRate);
 
     return sum * (2.0 / (double) (x.size() - from));
-}
-
-double rms (const std::vector<float>& x, size_t from)
-{
-    double sum = 0.0;
-
-    for (size_t i = from; i < x.size(); ++i)
-        sum += (double) x[i] * x[i];
-
-    return std::sqrt (sum / (double) (x.size() - from));
 }
 
 double mean (const std::vector<float>& x, size_t from)
@@ -185,7 +136,7 @@ TEST (Distortion, OversampledModesMatchTheirDefinitionSampleBySample)
     // by under 3e-7 relative (fastTanh) and 2e-7 (sinOfTurns) plus the rounding of the turns
     // in place of radians; the filters and the tone low-pass do not enlarge that, so the output
     // stays within 2e-6 of the exact functions' (measured 6e-7, a few float steps at its level).
-    const auto in = noise (2000, 12);
+    const auto in = fxtest::monoNoise (2000, 12);
     const DistMode modes[] = { DistMode::soft, DistMode::hard, DistMode::fold, DistMode::tube, DistMode::rectify, (DistMode) 9 };
 
     for (auto mode : modes)
@@ -194,7 +145,7 @@ TEST (Distortion, OversampledModesMatchTheirDefinitionSampleBySample)
             SCOPED_TRACE (testing::Message() << "mode " << (int) mode << " drive " << drive);
             const DistSettings settings { mode, drive, 7000.0f, 0.9f };
             DistortionRun run (settings);
-            const auto out = run.process (in, 29);
+            const auto out = run.processBoth (in, 29);
             EXPECT_EQ (out, oversampledReference (in, settings, false));
 
             const auto exact = oversampledReference (in, settings, true);
@@ -209,13 +160,13 @@ TEST (Distortion, OversampledModesMatchTheirDefinitionSampleBySample)
 
 TEST (Distortion, MixZeroReturnsTheInputInEveryMode)
 {
-    const auto in = noise (4800, 1);
+    const auto in = fxtest::monoNoise (4800, 1);
 
     for (auto mode : kAllModes)
     {
         SCOPED_TRACE ((int) mode);
         DistortionRun run ({ mode, 1.0f, 3000.0f, 0.0f });
-        EXPECT_EQ (run.process (in), in);
+        EXPECT_EQ (run.processBoth (in), in);
     }
 }
 
@@ -234,7 +185,7 @@ TEST (Distortion, OversampledPathDelaysTheWetSignalByTwentyTwoAndAHalfSamples)
         SCOPED_TRACE ((int) mode);
         DistortionRun run ({ mode, 0.0f, 20000.0f, 1.0f });
         const auto in = fxtest::sine (hz, 0.001, 9600, kRate);
-        const auto out = run.process (in);
+        const auto out = run.processBoth (in);
         const auto response = component (out, hz, 3200) / component (in, hz, 3200);
 
         // Pass-band ripple of the half-band pair and tanh's curvature at 0.001 are far below
@@ -268,7 +219,7 @@ TEST (Distortion, SteadyInputSettlesToTheShapedLevel)
     {
         SCOPED_TRACE (testing::Message() << "mode " << (int) c.mode << ", drive " << c.drive << ", input " << c.input);
         DistortionRun run ({ c.mode, c.drive, 12000.0f, 1.0f });
-        const auto out = run.process (std::vector<float> (12000, c.input));
+        const auto out = run.processBoth (std::vector<float> (12000, c.input));
         // The half-band taps sum to 1 only to float rounding, and the DC blocker's pole at 0.995
         // has decayed below 1e-20 after a quarter of a second.
         EXPECT_NEAR (out.back(), c.expect, 2.0e-5);
@@ -285,12 +236,12 @@ TEST (Distortion, TubeAndRectifyMakeEvenHarmonicsWithoutDc)
     {
         SCOPED_TRACE ((int) c.mode);
         DistortionRun run ({ c.mode, 0.5f, 20000.0f, 1.0f });
-        const auto out = run.process (fxtest::sine (750.0, 0.5, 48000, kRate));
+        const auto out = run.processBoth (fxtest::sine (750.0, 0.5, 48000, kRate));
 
         // The second harmonic's amplitude against the output's peak-equivalent level: float
         // noise for the symmetric curves, a clear share for the asymmetric ones (tube measured
         // 0.09; rectify folds the whole sine onto its even harmonics).
-        const double second = std::abs (component (out, 1500.0, 24000)) / (rms (out, 24000) * std::sqrt (2.0));
+        const double second = std::abs (component (out, 1500.0, 24000)) / (rms (out, 24000, out.size()) * std::sqrt (2.0));
         if (c.even)
             EXPECT_GT (second, 0.05);
         else
@@ -317,7 +268,7 @@ TEST (Distortion, CrushHoldsAndQuantisesAtTheBaseRate)
         for (size_t i = 0; i < ramp.size(); ++i)
             ramp[i] = (float) i * c.rampStep;
 
-        const auto held = heldValues (run.process (ramp), 20000.0f);
+        const auto held = heldValues (run.processBoth (ramp), 20000.0f);
 
         std::vector<int> lengths { 1 };
         for (size_t i = 1; i < held.size(); ++i)
@@ -345,22 +296,22 @@ TEST (Distortion, CrushHoldsAndQuantisesAtTheBaseRate)
     // Drive 0 holds every sample at once: no delay, as the oversampled modes have.
     DistortionRun run ({ DistMode::crush, 0.0f, 20000.0f, 1.0f });
     const auto in = fxtest::sine (750.0, 0.5, 960, kRate);
-    const auto held = heldValues (run.process (in), 20000.0f);
+    const auto held = heldValues (run.processBoth (in), 20000.0f);
     for (size_t i = 0; i < in.size(); ++i)
         EXPECT_NEAR (held[i], in[i], 1.0 / 65536.0) << i;
 }
 
 TEST (Distortion, SameInputGivesIdenticalOutputForAnyBlockSplit)
 {
-    const auto in = noise (9600, 2);
+    const auto in = fxtest::monoNoise (9600, 2);
 
     for (auto mode : kAllModes)
     {
         SCOPED_TRACE ((int) mode);
         const DistSettings settings { mode, 0.73f, 5000.0f, 0.8f };
         DistortionRun a (settings), b (settings), c (settings);
-        const auto reference = a.process (in);
-        EXPECT_EQ (b.process (in), reference);
-        EXPECT_EQ (c.process (in, 7), reference);
+        const auto reference = a.processBoth (in);
+        EXPECT_EQ (b.processBoth (in), reference);
+        EXPECT_EQ (c.processBoth (in, 7), reference);
     }
 }

@@ -1,11 +1,10 @@
 #include "engine/fx/Effects.h"
 
-#include "params/ParamSpec.h"
+#include "FxModuleTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -14,31 +13,16 @@ namespace
 {
 using tvl::FxField;
 using tvl::FxModule;
-using FxValues = std::array<float, tvl::kNumFxFields>;
-
-FxValues defaultFxValues()
-{
-    FxValues values {};
-
-    for (int i = 0; i < tvl::kNumFxFields; ++i)
-        values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
-
-    return values;
-}
+using fxtest::FxValues;
+using fxtest::Stereo;
 
 // Settings under which both built modules change the signal strongly and order matters.
 FxValues audibleFxValues()
 {
-    auto v = defaultFxValues();
-    v[(size_t) FxField::eq_low] = 12.0f;
-    v[(size_t) FxField::eq_mid_freq] = 2000.0f;
-    v[(size_t) FxField::eq_mid] = -9.0f;
-    v[(size_t) FxField::eq_high] = 6.0f;
-    v[(size_t) FxField::cmp_mode] = 1.0f;
-    v[(size_t) FxField::cmp_amount] = 1.0f;
-    v[(size_t) FxField::cmp_time] = 0.2f;
-    v[(size_t) FxField::cmp_gain] = 3.0f;
-    return v;
+    return fxtest::fxValues ({ { FxField::eq_low, 12.0f }, { FxField::eq_mid_freq, 2000.0f },
+                               { FxField::eq_mid, -9.0f }, { FxField::eq_high, 6.0f },
+                               { FxField::cmp_mode, 1.0f }, { FxField::cmp_amount, 1.0f },
+                               { FxField::cmp_time, 0.2f }, { FxField::cmp_gain, 3.0f } });
 }
 
 void setAllSwitches (FxValues& values, float value)
@@ -56,12 +40,6 @@ FxValues equaliserAndCompressorOnly()
     values[(size_t) FxField::cmp_on] = 1.0f;
     return values;
 }
-
-struct Stereo
-{
-    std::vector<float> left, right;
-    bool operator== (const Stereo&) const = default;
-};
 
 Stereo noise (int length, unsigned seed)
 {
@@ -84,16 +62,7 @@ Stereo runBlocks (Processor& p, Stereo s, const FxValues& values, const std::vec
 {
     tvl::FxContext ctx;
     ctx.fxValues = values.data();
-    size_t next = 0;
-
-    for (size_t b = 0; b < s.left.size(); next = (next + 1) % blockLengths.size())
-    {
-        const int n = (int) std::min<size_t> ((size_t) blockLengths[next], s.left.size() - b);
-        p.process (s.left.data() + b, s.right.data() + b, n, ctx);
-        b += (size_t) n;
-    }
-
-    return s;
+    return fxtest::runBlocks (p, std::move (s), ctx, blockLengths);
 }
 
 // The built modules run on their own, in the order in which `order` lists them.
@@ -259,7 +228,7 @@ TEST (Effects, FractureDisplayIsClearedWhileTheFractureIsOff)
     rack.fractureRepeating.store (true);
     rack.fractureStep.store (7);
 
-    auto values = defaultFxValues();
+    auto values = fxtest::fxValues ({});
     values[(size_t) FxField::frc_on] = 0.0f;
     runBlocks (rack, noise (64, 10), values);
 

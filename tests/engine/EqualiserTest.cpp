@@ -1,13 +1,10 @@
 #include "engine/fx/Equaliser.h"
 
-#include "params/ParamSpec.h"
+#include "FxModuleTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <numbers>
-#include <random>
 #include <vector>
 
 namespace
@@ -19,61 +16,27 @@ struct EqSettings
     float lowDb = 0.0f, midHz = 1000.0f, midDb = 0.0f, highDb = 0.0f;
 };
 
-std::array<float, tvl::kNumFxFields> fxValuesFor (const EqSettings& s)
-{
-    std::array<float, tvl::kNumFxFields> values {};
-
-    for (int i = 0; i < tvl::kNumFxFields; ++i)
-        values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
-
-    values[(size_t) FxField::eq_low] = s.lowDb;
-    values[(size_t) FxField::eq_mid_freq] = s.midHz;
-    values[(size_t) FxField::eq_mid] = s.midDb;
-    values[(size_t) FxField::eq_high] = s.highDb;
-    return values;
-}
-
 // Runs the signal through in effect blocks, as the rack does.
-void run (tvl::Equaliser& eq, std::vector<float>& left, std::vector<float>& right, const EqSettings& s, float sampleRate)
+fxtest::Stereo run (tvl::Equaliser& eq, fxtest::Stereo in, const EqSettings& s, float sampleRate)
 {
-    const auto values = fxValuesFor (s);
+    const auto values = fxtest::fxValues ({ { FxField::eq_low, s.lowDb }, { FxField::eq_mid_freq, s.midHz },
+                                            { FxField::eq_mid, s.midDb }, { FxField::eq_high, s.highDb } });
     tvl::FxContext ctx;
     ctx.fxValues = values.data();
     ctx.sampleRate = sampleRate;
-
-    for (size_t b = 0; b < left.size(); b += tvl::kFxBlock)
-    {
-        const int n = (int) std::min<size_t> (tvl::kFxBlock, left.size() - b);
-        eq.process (left.data() + b, right.data() + b, n, ctx);
-    }
+    return fxtest::runBlocks (eq, std::move (in), ctx);
 }
 
 // Steady-state gain of a sine: one second to settle, then the amplitude over the next second by
 // correlation with sine and cosine (an integer frequency fits whole cycles, so nothing leaks).
 double toneGainDb (tvl::Equaliser& eq, const EqSettings& s, float sampleRate, double hz)
 {
-    const int second = (int) sampleRate;
+    const size_t second = (size_t) sampleRate;
     const double amplitude = 0.25;
-    std::vector<float> left ((size_t) (2 * second)), right;
-
-    for (size_t i = 0; i < left.size(); ++i)
-        left[i] = (float) (amplitude * std::sin (2.0 * std::numbers::pi * hz * (double) i / sampleRate));
-
-    right = left;
-    run (eq, left, right, s, sampleRate);
-    EXPECT_EQ (left, right) << "both channels must get the same filter";
-
-    double sinSum = 0.0, cosSum = 0.0;
-
-    for (int i = second; i < 2 * second; ++i)
-    {
-        const double phase = 2.0 * std::numbers::pi * hz * (double) i / sampleRate;
-        sinSum += left[(size_t) i] * std::sin (phase);
-        cosSum += left[(size_t) i] * std::cos (phase);
-    }
-
-    const double measured = 2.0 / second * std::hypot (sinSum, cosSum);
-    return 20.0 * std::log10 (measured / amplitude);
+    const auto tone = fxtest::sine (hz, amplitude, 2 * second, sampleRate);
+    const auto out = run (eq, { tone, tone }, s, sampleRate);
+    EXPECT_EQ (out.left, out.right) << "both channels must get the same filter";
+    return fxtest::toDb (fxtest::amplitudeAt (out.left, second, 2 * second, hz, sampleRate) / amplitude);
 }
 
 double toneGainDb (const EqSettings& s, float sampleRate, double hz)
@@ -129,25 +92,14 @@ TEST (Equaliser, MidFrequencyAboveTheDeviceNyquistIsClampedAndStable)
 
 TEST (Equaliser, FlatSettingsPassTheSignalThrough)
 {
-    std::mt19937 rng (7);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> left (48000), right (48000);
-
-    for (size_t i = 0; i < left.size(); ++i)
-    {
-        left[i] = dist (rng);
-        right[i] = dist (rng);
-    }
-
-    auto outLeft = left, outRight = right;
+    const auto in = fxtest::noise (48000, 7);
     tvl::Equaliser eq;
     eq.prepare (48000.0f);
-    run (eq, outLeft, outRight, {}, 48000.0f);
+    const auto out = run (eq, in, {}, 48000.0f);
 
     // With every gain at 0 dB each section's numerator equals its denominator bit for bit, so
     // the recursion is an exact identity.
-    EXPECT_EQ (outLeft, left);
-    EXPECT_EQ (outRight, right);
+    EXPECT_EQ (out, in);
 }
 
 TEST (Equaliser, AChangedValueIsDesignedAtTheNextCall)

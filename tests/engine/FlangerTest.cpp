@@ -20,16 +20,6 @@ FxValues flangerValues (float rate, float depth, float feedback, float mix)
                        { FxField::fla_feedback, feedback }, { FxField::fla_mix, mix } });
 }
 
-Stereo impulsesOnBoth (size_t length, size_t spacing, float height = 1.0f)
-{
-    auto x = impulseTrain (length, spacing);
-
-    for (auto& v : x)
-        v *= height;
-
-    return { x, x };
-}
-
 /** The flanger one sample at a time, straight from its definition. */
 Stereo referenceFlanger (Stereo s, float rate, float depth, float feedback, float mix, float sampleRate)
 {

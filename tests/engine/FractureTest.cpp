@@ -1,14 +1,12 @@
 #include "engine/fx/Fracture.h"
 
-#include "params/ParamSpec.h"
+#include "FxModuleTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace
@@ -24,24 +22,16 @@ struct FractureSettings
     float chance = 0.5f, reverse = 0.3f, pitch = 0.3f, mix = 1.0f;
 };
 
-class FractureRun
+class FractureRun : public fxtest::ModuleRun<tvl::Fracture>
 {
 public:
     explicit FractureRun (const FractureSettings& s)
+        : ModuleRun (fxtest::fxValues ({ { FxField::frc_grid, (float) s.grid }, { FxField::frc_repeat, (float) s.repeat },
+                                         { FxField::frc_chance, s.chance }, { FxField::frc_reverse, s.reverse },
+                                         { FxField::frc_pitch, s.pitch }, { FxField::frc_mix, s.mix } }),
+                     kRate)
     {
-        for (int i = 0; i < tvl::kNumFxFields; ++i)
-            values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
-
-        values[(size_t) FxField::frc_grid] = (float) s.grid;
-        values[(size_t) FxField::frc_repeat] = (float) s.repeat;
-        values[(size_t) FxField::frc_chance] = s.chance;
-        values[(size_t) FxField::frc_reverse] = s.reverse;
-        values[(size_t) FxField::frc_pitch] = s.pitch;
-        values[(size_t) FxField::frc_mix] = s.mix;
-        ctx.fxValues = values.data();
         ctx.bpm = s.bpm;
-        fracture.prepare (kRate);
-        fracture.reset();
     }
 
     // Processes the same signal on both channels in calls of blockLength samples; afterBlock
@@ -54,7 +44,7 @@ public:
         for (size_t b = 0; b < left.size(); b += (size_t) blockLength)
         {
             const int n = (int) std::min<size_t> ((size_t) blockLength, left.size() - b);
-            fracture.process (left.data() + b, right.data() + b, n, ctx);
+            module.process (left.data() + b, right.data() + b, n, ctx);
 
             if (afterBlock)
                 afterBlock (b + (size_t) n - 1);
@@ -68,39 +58,21 @@ public:
     std::vector<size_t> gridPoints (size_t length)
     {
         std::vector<size_t> points;
-        int lastStep = fracture.getStep();
+        int lastStep = module.getStep();
 
         process (std::vector<float> (length), 1, [&] (size_t i)
         {
-            if (fracture.getStep() != lastStep)
+            if (module.getStep() != lastStep)
             {
-                EXPECT_EQ (fracture.getStep(), (lastStep + 1) % 16);
+                EXPECT_EQ (module.getStep(), (lastStep + 1) % 16);
                 points.push_back (i);
-                lastStep = fracture.getStep();
+                lastStep = module.getStep();
             }
         });
 
         return points;
     }
-
-    tvl::FxContext ctx;
-    tvl::Fracture fracture;
-
-private:
-    std::array<float, tvl::kNumFxFields> values {};
 };
-
-std::vector<float> noise (size_t length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> x (length);
-
-    for (auto& v : x)
-        v = dist (rng);
-
-    return x;
-}
 
 std::vector<float> ramp (size_t length)
 {
@@ -154,7 +126,7 @@ TEST (Fracture, RepeatLoopsTheNewestSliceWithFadesAtBothEnds)
         SCOPED_TRACE (testing::Message() << c.bpm << " bpm, grid " << c.grid << ", repeat " << c.repeat);
         FractureRun run ({ c.bpm, c.grid, c.repeat, 1.0f, c.reverse ? 1.0f : 0.0f, 0.0f, 1.0f });
         const size_t length = std::max<size_t> (3 * c.gridSamples, 40000);
-        const auto in = noise (length, 4);
+        const auto in = fxtest::monoNoise (length, 4);
         const auto out = run.process (in);
 
         const double s = (double) c.sliceSamples;
@@ -213,7 +185,7 @@ TEST (Fracture, DecisionsDrawFromTheGeneratorInTheirFixedOrder)
     const auto out = run.process (in, tvl::kFxBlock, [&] (size_t last)
     {
         if ((last + 1) % cell == 0)   // each cell's grid point is the last sample of a block
-            repeating.push_back (run.fracture.isRepeating());
+            repeating.push_back (run.module.isRepeating());
     });
 
     for (size_t k = 0; k < cells; ++k)
@@ -235,13 +207,13 @@ TEST (Fracture, DecisionsDrawFromTheGeneratorInTheirFixedOrder)
 TEST (Fracture, DecisionsDependOnTheParametersOnlyAndRunsRepeatExactly)
 {
     const FractureSettings settings { 120.0f, 2, 1, 0.5f, 0.5f, 0.5f, 0.7f };
-    const auto in = noise (96000, 5);
+    const auto in = fxtest::monoNoise (96000, 5);
     std::vector<bool> flags[3];
 
     FractureRun a (settings), b (settings), c (settings);
-    const auto outA = a.process (in, tvl::kFxBlock, [&] (size_t) { flags[0].push_back (a.fracture.isRepeating()); });
-    const auto outB = b.process (in, tvl::kFxBlock, [&] (size_t) { flags[1].push_back (b.fracture.isRepeating()); });
-    c.process (ramp (96000), tvl::kFxBlock, [&] (size_t) { flags[2].push_back (c.fracture.isRepeating()); });
+    const auto outA = a.process (in, tvl::kFxBlock, [&] (size_t) { flags[0].push_back (a.module.isRepeating()); });
+    const auto outB = b.process (in, tvl::kFxBlock, [&] (size_t) { flags[1].push_back (b.module.isRepeating()); });
+    c.process (ramp (96000), tvl::kFxBlock, [&] (size_t) { flags[2].push_back (c.module.isRepeating()); });
 
     EXPECT_EQ (outA, outB);
     EXPECT_NE (outA, in);
@@ -252,7 +224,7 @@ TEST (Fracture, ChanceZeroOrMixZeroLeavesTheSignalUntouched)
 {
     struct Case { float chance, mix; };
     const Case cases[] = { { 0.0f, 1.0f }, { 1.0f, 0.0f } };
-    const auto in = noise (48000, 6);
+    const auto in = fxtest::monoNoise (48000, 6);
 
     for (const auto& c : cases)
     {
@@ -276,12 +248,12 @@ TEST (Fracture, PlayingHostPlacesTheGridOnItsBeat)
     for (size_t i = 0; i < 40000; ++i)
     {
         run.ctx.beat = 0.3 + ((double) i + 0.5) / 24000.0;
-        run.fracture.process (left.data(), right.data(), 1, run.ctx);
+        run.module.process (left.data(), right.data(), 1, run.ctx);
 
-        if (run.fracture.getStep() != lastStep)
+        if (run.module.getStep() != lastStep)
             points.push_back (i);
 
-        lastStep = run.fracture.getStep();
+        lastStep = run.module.getStep();
     }
 
     EXPECT_EQ (points, (std::vector<size_t> { 4799, 16799, 28799 }));
@@ -305,11 +277,11 @@ TEST (Fracture, HostJumpIntoANewCellForcesAGridPointOnTheFirstSample)
         std::vector<float> left (64), right (64);
 
         run.ctx.beat = c.from;
-        run.fracture.process (left.data(), right.data(), 64, run.ctx);
-        const int before = run.fracture.getStep();
+        run.module.process (left.data(), right.data(), 64, run.ctx);
+        const int before = run.module.getStep();
 
         run.ctx.beat = c.to;
-        run.fracture.process (left.data(), right.data(), 1, run.ctx);
-        EXPECT_EQ (run.fracture.getStep() != before, c.forced);
+        run.module.process (left.data(), right.data(), 1, run.ctx);
+        EXPECT_EQ (run.module.getStep() != before, c.forced);
     }
 }

@@ -6,6 +6,8 @@
 #include "engine/fx/FxContext.h"
 #include "params/ParamSpec.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,18 +58,49 @@ Stereo runBlocks (Module& module, Stereo s, const tvl::FxContext& ctx, const std
     return s;
 }
 
+/** A module prepared and reset at the rate, with its own parameter values and a context that
+    reads them; processes as the rack does. The context points into the values, so a run is
+    never copied. */
+template <typename Module>
+struct ModuleRun
+{
+    ModuleRun (const FxValues& newValues, float sampleRate) : values (newValues)
+    {
+        ctx.fxValues = values.data();
+        ctx.sampleRate = sampleRate;
+        module.prepare (sampleRate);
+        module.reset();
+    }
+
+    ModuleRun (const ModuleRun&) = delete;
+    ModuleRun& operator= (const ModuleRun&) = delete;
+
+    /** Runs the signal through in calls of blockLength samples. */
+    Stereo process (Stereo s, int blockLength = tvl::kFxBlock)
+    {
+        return runBlocks (module, std::move (s), ctx, { blockLength });
+    }
+
+    /** Runs the same signal on both channels, which must come out equal. */
+    std::vector<float> processBoth (const std::vector<float>& x, int blockLength = tvl::kFxBlock)
+    {
+        auto out = process ({ x, x }, blockLength);
+        EXPECT_EQ (out.left, out.right) << "equal inputs must give equal channels";
+        return out.left;
+    }
+
+    FxValues values;
+    tvl::FxContext ctx;
+    Module module;
+};
+
 /** A freshly prepared module run over the signal with the given values and no held notes. */
 template <typename Module>
 Stereo runFresh (const Stereo& input, const FxValues& values, float sampleRate = 48000.0f,
                  const std::vector<int>& callLengths = { tvl::kFxBlock })
 {
-    Module module;
-    module.prepare (sampleRate);
-    module.reset();
-    tvl::FxContext ctx;
-    ctx.fxValues = values.data();
-    ctx.sampleRate = sampleRate;
-    return runBlocks (module, input, ctx, callLengths);
+    ModuleRun<Module> run (values, sampleRate);
+    return runBlocks (run.module, input, run.ctx, callLengths);
 }
 
 /** Uniform noise in -amplitude..amplitude, fixed seed, independent on the two channels. */
@@ -83,6 +116,28 @@ inline Stereo noise (size_t length, unsigned seed, float amplitude = 1.0f)
         s.right[i] = dist (rng);
     }
 
+    return s;
+}
+
+/** Uniform noise in -1..1, fixed seed, one channel. */
+inline std::vector<float> monoNoise (size_t length, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> x (length);
+
+    for (auto& v : x)
+        v = dist (rng);
+
+    return x;
+}
+
+/** One impulse of the given heights at sample 0 of each channel, then silence. */
+inline Stereo impulse (size_t length, float left = 1.0f, float right = 1.0f)
+{
+    Stereo s { std::vector<float> (length), std::vector<float> (length) };
+    s.left[0] = left;
+    s.right[0] = right;
     return s;
 }
 
@@ -105,6 +160,17 @@ inline std::vector<float> impulseTrain (size_t length, size_t spacing)
         x[i] = 1.0f;
 
     return x;
+}
+
+/** The same impulse train, of the given height, on both channels. */
+inline Stereo impulsesOnBoth (size_t length, size_t spacing, float height = 1.0f)
+{
+    auto x = impulseTrain (length, spacing);
+
+    for (auto& v : x)
+        v *= height;
+
+    return { x, x };
 }
 
 /** Amplitude of the component at `hz` in x[from, to), by correlation with sine and cosine; exact

@@ -5,7 +5,8 @@
 #include "engine/dsp/OnePole.h"
 #include "engine/dsp/Rng.h"
 #include "engine/dsp/SineApprox.h"
-#include "params/ParamSpec.h"
+
+#include "FxModuleTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 
 namespace
 {
+using fxtest::impulse;
+using fxtest::Stereo;
 using tvl::FxField;
 
 struct ReverbSettings
@@ -26,52 +29,17 @@ struct ReverbSettings
     float sampleRate = 48000.0f;
 };
 
-struct Stereo
-{
-    std::vector<float> left, right;
-    bool operator== (const Stereo&) const = default;
-};
-
-class ReverbRun
+class ReverbRun : public fxtest::ModuleRun<tvl::Reverb>
 {
 public:
     explicit ReverbRun (const ReverbSettings& s)
+        : ModuleRun (fxtest::fxValues ({ { FxField::rev_size, s.size }, { FxField::rev_decay, s.decaySeconds },
+                                         { FxField::rev_damp, s.dampHz }, { FxField::rev_predelay, s.preDelayMs },
+                                         { FxField::rev_width, s.width }, { FxField::rev_mix, s.mix } }),
+                     s.sampleRate)
     {
-        for (int i = 0; i < tvl::kNumFxFields; ++i)
-            values[(size_t) i] = tvl::paramSpecs()[(size_t) (tvl::kFxBase + i)].defaultValue;
-
-        values[(size_t) FxField::rev_size] = s.size;
-        values[(size_t) FxField::rev_decay] = s.decaySeconds;
-        values[(size_t) FxField::rev_damp] = s.dampHz;
-        values[(size_t) FxField::rev_predelay] = s.preDelayMs;
-        values[(size_t) FxField::rev_width] = s.width;
-        values[(size_t) FxField::rev_mix] = s.mix;
-        ctx.fxValues = values.data();
-        reverb.prepare (s.sampleRate);
-        reverb.reset();
     }
-
-    Stereo process (Stereo s, int blockLength = tvl::kFxBlock)
-    {
-        for (size_t b = 0; b < s.left.size(); b += (size_t) blockLength)
-            reverb.process (s.left.data() + b, s.right.data() + b,
-                            (int) std::min<size_t> ((size_t) blockLength, s.left.size() - b), ctx);
-
-        return s;
-    }
-
-private:
-    std::array<float, tvl::kNumFxFields> values {};
-    tvl::FxContext ctx;
-    tvl::Reverb reverb;
 };
-
-Stereo impulse (size_t length)
-{
-    Stereo s { std::vector<float> (length), std::vector<float> (length) };
-    s.left[0] = s.right[0] = 1.0f;
-    return s;
-}
 
 Stereo noise (size_t length, tvl::Rng& rng)
 {
