@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "params/ParamBlocks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -12,8 +14,6 @@ namespace
     // Retired tables kept before the oldest are released, and how many go at once.
     constexpr size_t kMaxRetiredTables = 16;
     constexpr size_t kRetiredReleaseBatch = 8;
-
-    constexpr int kOscTableMember = 1;
 }
 
 bool Engine::renderHasEndedSince (std::uint64_t renderCount) const noexcept
@@ -25,7 +25,7 @@ bool Engine::renderHasEndedSince (std::uint64_t renderCount) const noexcept
 
 const Wavetable* Engine::tableFor (int osc) const noexcept
 {
-    int choice = (int) param (kOscBase + osc * kOscStride + kOscTableMember);
+    int choice = (int) param (oscParam (osc, OscParam::table));
 
     if (choice == kUserTableChoice)
     {
