@@ -23,6 +23,47 @@ std::shared_ptr<const Wavetable> tableOfHarmonic (int harmonic)
     return Wavetable::fromCycles ("User", { cycle });
 }
 
+/** Renders 128-sample blocks on a thread of its own until stopped, as the audio thread does. */
+class RenderingThread
+{
+public:
+    explicit RenderingThread (Engine& engine) : thread ([this, &engine] { run (engine); }) {}
+    ~RenderingThread() { stop(); }
+
+    void stop()
+    {
+        done.store (true, std::memory_order_release);
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int rendersDone() const { return renders.load (std::memory_order_acquire); }
+    bool allFinite() const { return finite.load (std::memory_order_relaxed); }
+
+private:
+    void run (Engine& engine)
+    {
+        std::vector<float> left (128), right (128);
+
+        while (! done.load (std::memory_order_acquire))
+        {
+            engine.render (left.data(), right.data(), (int) left.size());
+
+            for (size_t i = 0; i < left.size(); ++i)
+                if (! std::isfinite (left[i]) || ! std::isfinite (right[i]))
+                    finite.store (false, std::memory_order_relaxed);
+
+            renders.fetch_add (1, std::memory_order_release);
+        }
+    }
+
+    std::atomic<bool> done { false };
+    std::atomic<bool> finite { true };
+    std::atomic<int> renders { 0 };
+    std::thread thread;   // last, so it starts once the flags exist
+};
+
 TEST (EngineTables, ReplacedTablesAreReleasedAtOnceWhileNoRenderRuns)
 {
     auto engine = std::make_unique<Engine>();
@@ -68,25 +109,7 @@ TEST (EngineTables, HundredReplacementsOfALargeTableWhileRenderingLeaveAtMostTwo
     for (int note = 48; note < 52; ++note)
         engine->noteOn (note, 1.0f);
 
-    std::atomic<bool> done { false };
-    std::atomic<bool> finite { true };
-    std::atomic<int> rendersDone { 0 };
-
-    std::thread audio ([&]
-    {
-        std::vector<float> left (128), right (128);
-
-        while (! done.load (std::memory_order_acquire))
-        {
-            engine->render (left.data(), right.data(), (int) left.size());
-
-            for (size_t i = 0; i < left.size(); ++i)
-                if (! std::isfinite (left[i]) || ! std::isfinite (right[i]))
-                    finite.store (false, std::memory_order_relaxed);
-
-            rendersDone.fetch_add (1, std::memory_order_release);
-        }
-    });
+    RenderingThread audio (*engine);
 
     std::vector<std::weak_ptr<const Wavetable>> replaced;
     long mostAlive = 0;
@@ -99,15 +122,13 @@ TEST (EngineTables, HundredReplacementsOfALargeTableWhileRenderingLeaveAtMostTwo
         const long alive = std::count_if (replaced.begin(), replaced.end(), [] (const auto& t) { return ! t.expired(); });
         mostAlive = std::max (mostAlive, alive);
 
-        const int renderedBefore = rendersDone.load (std::memory_order_acquire);
-        while (rendersDone.load (std::memory_order_acquire) < renderedBefore + 2)
+        const int renderedBefore = audio.rendersDone();
+        while (audio.rendersDone() < renderedBefore + 2)
             std::this_thread::yield();
     }
 
-    done.store (true, std::memory_order_release);
-    audio.join();
-
-    EXPECT_TRUE (finite.load());
+    audio.stop();
+    EXPECT_TRUE (audio.allFinite());
     EXPECT_LE (mostAlive, 2);
 
     // With the audio stopped, the timer's call releases the last one too.
@@ -167,22 +188,7 @@ TEST (EngineTables, TablesReplacedWhileAnotherThreadRendersStayValid)
     for (int i = 0; i < 48; ++i)
         pool.push_back (tableOfHarmonic (1 + i % 5));
 
-    std::atomic<bool> done { false };
-    std::atomic<bool> finite { true };
-
-    std::thread audio ([&]
-    {
-        std::vector<float> left (128), right (128);
-
-        while (! done.load (std::memory_order_acquire))
-        {
-            engine->render (left.data(), right.data(), (int) left.size());
-
-            for (size_t i = 0; i < left.size(); ++i)
-                if (! std::isfinite (left[i]) || ! std::isfinite (right[i]))
-                    finite.store (false, std::memory_order_relaxed);
-        }
-    });
+    RenderingThread audio (*engine);
 
     std::vector<float> shape (kLfoTableSize);
 
@@ -199,10 +205,8 @@ TEST (EngineTables, TablesReplacedWhileAnotherThreadRendersStayValid)
         (void) engine->tableFor (round % kNumOscs);
     }
 
-    done.store (true, std::memory_order_release);
-    audio.join();
-
-    EXPECT_TRUE (finite.load());
+    audio.stop();
+    EXPECT_TRUE (audio.allFinite());
 }
 
 } // namespace
