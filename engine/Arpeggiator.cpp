@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "params/Divisions.h"
+#include "params/ParamBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +12,6 @@ namespace tvl
 
 namespace
 {
-    constexpr int kArpMode = kArpBase + 1, kArpDiv = kArpBase + 2, kArpOctaves = kArpBase + 3,
-                  kArpGate = kArpBase + 4, kArpSwing = kArpBase + 5, kArpLatch = kArpBase + 6;
-
     constexpr int kMaxOctaves = 4;
 
     // Grid and gate times are compared as if this much later. The beat clocks are sums of
@@ -22,7 +20,7 @@ namespace
     // ten-millionth of a beat is far below a sample at any usable tempo and rate.
     constexpr double kBeatTolerance = 1.0e-7;
 
-    bool isLatched (const Engine& engine) noexcept { return engine.param (kArpLatch) > 0.5f; }
+    bool isLatched (const Engine& engine) noexcept { return engine.param (arpParam (ArpParam::latch)) > 0.5f; }
 }
 
 void Arpeggiator::noteOn (Engine& engine, int note, float velocity) noexcept
@@ -120,8 +118,8 @@ void Arpeggiator::dropReleasedKeys (Engine& engine) noexcept
 
 void Arpeggiator::buildSequence (const Engine& engine) noexcept
 {
-    const auto mode = (ArpMode) (int) engine.param (kArpMode);
-    const int octaves = (int) engine.param (kArpOctaves);
+    const auto mode = (ArpMode) (int) engine.param (arpParam (ArpParam::mode));
+    const int octaves = (int) engine.param (arpParam (ArpParam::octaves));
     builtMode = (int) mode;
     builtOctaves = octaves;
 
@@ -155,8 +153,8 @@ void Arpeggiator::buildSequence (const Engine& engine) noexcept
 
 void Arpeggiator::process (Engine& engine, double beatFrom, double beatTo) noexcept
 {
-    const double stepBeats = (double) lfoDivision ((int) engine.param (kArpDiv)) * 4.0;
-    const double swing = engine.param (kArpSwing);
+    const double stepBeats = (double) lfoDivision ((int) engine.param (arpParam (ArpParam::div))) * 4.0;
+    const double swing = engine.param (arpParam (ArpParam::swing));
 
     if (noteOffBeat >= 0.0 && beatTo > noteOffBeat + kBeatTolerance)
         releaseSounding (engine);
@@ -187,8 +185,8 @@ void Arpeggiator::playStep (Engine& engine, std::int64_t index, double stepBeat,
     lastStep = index;
     releaseSounding (engine);
 
-    const auto mode = (ArpMode) (int) engine.param (kArpMode);
-    const int octaves = (int) engine.param (kArpOctaves);
+    const auto mode = (ArpMode) (int) engine.param (arpParam (ArpParam::mode));
+    const int octaves = (int) engine.param (arpParam (ArpParam::octaves));
 
     if ((int) mode != builtMode || octaves != builtOctaves)
         buildSequence (engine);
@@ -214,7 +212,7 @@ void Arpeggiator::playStep (Engine& engine, std::int64_t index, double stepBeat,
     for (int k = 0; k < soundingCount; ++k)
         engine.voiceOn (sounding[(size_t) k], velocity);
 
-    noteOffBeat = stepBeat + (double) engine.param (kArpGate) * stepBeats;
+    noteOffBeat = stepBeat + (double) engine.param (arpParam (ArpParam::gate)) * stepBeats;
 }
 
 void Arpeggiator::releaseSounding (Engine& engine) noexcept

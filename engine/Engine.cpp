@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "params/Divisions.h"
+#include "params/ParamBlocks.h"
 #include "params/Warmup.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@ namespace tvl
 
 namespace
 {
-    constexpr int kMasterParam = kGlobalBase;
-    constexpr int kArpOnParam = kArpBase, kArpLatchParam = kArpBase + 6;
-
-    int lfoParam (int lfo, int member) noexcept { return kLfoBase + lfo * kLfoStride + member; }
-
-    // Members of an LFO's parameter block.
-    constexpr int kLfoRate = 1, kLfoSync = 3, kLfoDiv = 4;
-
     float dbToGain (float db) noexcept { return std::pow (10.0f, db / 20.0f); }
 }
 
@@ -73,7 +66,7 @@ void Engine::prepare (double newSampleRate)
     }
 
     effects.prepare ((float) sampleRate);
-    masterGain = dbToGain (param (kMasterParam));
+    masterGain = dbToGain (param (globalParam (GlobalParam::master)));
     prepared = true;
 }
 
@@ -163,7 +156,7 @@ void Engine::render (float* left, float* right, int n) noexcept
     {
         const double beatStart = beatPosition;
         const double beatsPerSample = (double) bpm / 60.0 / sampleRate;
-        const bool arpOn = param (kArpOnParam) > 0.5f;
+        const bool arpOn = param (arpParam (ArpParam::on)) > 0.5f;
         updateArpeggiatorSwitch (arpOn);
 
         for (int i = 0; i < n; i += kRenderStep)
@@ -208,7 +201,7 @@ void Engine::updateArpeggiatorSwitch (bool arpOn) noexcept
         arp.wasOn = arpOn;
     }
 
-    if (arpOn && param (kArpLatchParam) < 0.5f)
+    if (arpOn && param (arpParam (ArpParam::latch)) < 0.5f)
         arp.dropReleasedKeys (*this);
 }
 
@@ -216,8 +209,8 @@ void Engine::advanceGlobalLfos (int n, double stepEndBeat) noexcept
 {
     for (int j = 0; j < kNumLfos; ++j)
     {
-        const bool synced = param (lfoParam (j, kLfoSync)) > 0.5f;
-        const float divisionBeats = synced ? lfoDivision ((int) param (lfoParam (j, kLfoDiv))) * 4.0f : 0.0f;
+        const bool synced = param (lfoParam (j, LfoParam::sync)) > 0.5f;
+        const float divisionBeats = synced ? lfoDivision ((int) param (lfoParam (j, LfoParam::div))) * 4.0f : 0.0f;
         const float old = lfoPhases[(size_t) j];
 
         if (playing && synced)
@@ -232,7 +225,7 @@ void Engine::advanceGlobalLfos (int n, double stepEndBeat) noexcept
             continue;
         }
 
-        const float rate = synced ? bpm / 60.0f / divisionBeats : param (lfoParam (j, kLfoRate));
+        const float rate = synced ? bpm / 60.0f / divisionBeats : param (lfoParam (j, LfoParam::rate));
         const float t = old + rate * (float) n / (float) sampleRate;
 
         if (t >= 1.0f)
@@ -245,7 +238,7 @@ void Engine::advanceGlobalLfos (int n, double stepEndBeat) noexcept
 
 void Engine::applyMasterGain (float* left, float* right, int n) noexcept
 {
-    const float target = dbToGain (param (kMasterParam));
+    const float target = dbToGain (param (globalParam (GlobalParam::master)));
     const float coefficient = std::exp (-1.0f / ((float) sampleRate * 0.005f));
     float gain = masterGain;
 

@@ -98,6 +98,11 @@ public:
         once no render can still read it. Message thread; allocates. */
     void setUserTable (int slot, std::shared_ptr<const Wavetable> table);
 
+    /** Releases every retired user table that no render can still read. setUserTable calls it;
+        the owner also calls it from time to time, so that the last replaced table does not wait
+        for another replacement. Message thread; frees memory. */
+    void releaseRetiredTables();
+
     /** Replaces the drawn shape of LFO lfo (0..7) by kLfoTableSize values. May wait (yielding)
         for the render that was running at this LFO's previous switch. Message thread. */
     void setLfoTable (int lfo, const float* values);
@@ -139,7 +144,7 @@ public:
     Arpeggiator arp;                             ///< held notes, sequence and clock of the arpeggiator
     std::array<std::atomic<const Wavetable*>, kNumOscs> userTablePtrs {};  ///< read by the audio thread
     std::array<std::shared_ptr<const Wavetable>, kNumOscs> userTableRefs;  ///< their owners
-    std::vector<RetiredTable> retiredTables;     ///< replaced user tables kept alive; message thread
+    std::vector<RetiredTable> retiredTables;     ///< replaced user tables a render may still read; message thread
     std::array<LfoTable, kNumLfos> lfoTables;    ///< drawn LFO shapes
 
 private:

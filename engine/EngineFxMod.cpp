@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "params/ModDestinations.h"
+#include "params/ParamBlocks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,15 +11,13 @@ namespace tvl
 
 namespace
 {
-    constexpr int kLfoShapeMember = 0;
-
     /** The value of a global source. */
     float globalSourceValue (const Engine& engine, int source) noexcept
     {
         if (source >= (int) ModSource::lfo1 && source <= (int) ModSource::lfo8)
         {
             const int j = source - (int) ModSource::lfo1;
-            const auto shape = (LfoShape) (int) engine.param (kLfoBase + j * kLfoStride + kLfoShapeMember);
+            const auto shape = (LfoShape) (int) engine.param (lfoParam (j, LfoParam::shape));
             const float* table = shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr;
             return lfoShapeValue (shape, engine.lfoPhases[(size_t) j], engine.lfoRandoms[(size_t) j], table);
         }
@@ -29,7 +28,7 @@ namespace
         if (source == (int) ModSource::aftertouch)
             return engine.channelPressure;
 
-        return engine.param (kMacroBase + source - (int) ModSource::macro1);
+        return engine.param (macroParam (source - (int) ModSource::macro1));
     }
 
     /** Global source values, each taken on first use: most slots leave most LFOs unread. */
@@ -60,9 +59,8 @@ void Engine::updateFxModulation() noexcept
 
     for (int slot = 0; slot < kNumModSlots; ++slot)
     {
-        const int base = kModSlotBase + slot * kModSlotStride;
-        const int src = (int) param (base);
-        const int dst = (int) param (base + 1);
+        const int src = (int) param (modSlotParam (slot, ModSlotParam::src));
+        const int dst = (int) param (modSlotParam (slot, ModSlotParam::dst));
 
         if (! isGlobalSource ((ModSource) src) || dst <= 0 || dst >= numDestinations)
             continue;
@@ -70,7 +68,7 @@ void Engine::updateFxModulation() noexcept
         const int field = destinations[(size_t) dst] - kFxBase;
 
         if (field >= 0 && field < kNumFxFields)
-            fxModOffsets[(size_t) field] += sources (*this, src) * param (base + 2);
+            fxModOffsets[(size_t) field] += sources (*this, src) * param (modSlotParam (slot, ModSlotParam::amt));
     }
 
     for (int i = 0; i < kNumFxFields; ++i)

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "params/Chords.h"
+#include "params/ParamBlocks.h"
 
 #include <algorithm>
 
@@ -9,15 +10,6 @@ namespace tvl
 
 namespace
 {
-    constexpr int kVoiceModeParam = 2;
-    constexpr int kGlideParam = 3;
-    constexpr int kArpOnParam = kArpBase;
-
-    // Members of the chord block.
-    constexpr int kChordOn = kChordBase, kChordType = kChordBase + 1, kChordSpread = kChordBase + 2,
-                  kChordMode = kChordBase + 3, kChordKey = kChordBase + 4, kChordScale = kChordBase + 5,
-                  kChordSize = kChordBase + 6, kChordWhite = kChordBase + 7;
-
     // Glide times at or below this disable the glide.
     constexpr float kMinGlideSeconds = 0.0005f;
 
@@ -31,17 +23,17 @@ namespace
 
 int Engine::expandChord (int note, int* out) const noexcept
 {
-    if (param (kChordOn) <= 0.5f)
+    if (param (chordParam (ChordParam::on)) <= 0.5f)
     {
         out[0] = note;
         return 1;
     }
 
-    const int spread = (int) param (kChordSpread);
+    const int spread = (int) param (chordParam (ChordParam::spread));
 
-    if ((ChordMode) (int) param (kChordMode) == ChordMode::fixed)
+    if ((ChordMode) (int) param (chordParam (ChordParam::mode)) == ChordMode::fixed)
     {
-        const auto& intervals = chordIntervals ((int) param (kChordType));
+        const auto& intervals = chordIntervals ((int) param (chordParam (ChordParam::type)));
         int count = 0;
 
         for (size_t i = 0; i < intervals.size() && count < kMaxStackNotes; ++i)
@@ -55,8 +47,8 @@ int Engine::expandChord (int note, int* out) const noexcept
         return count;
     }
 
-    return keyChord (note, (int) param (kChordKey), (int) param (kChordScale), (ChordSize) (int) param (kChordSize),
-                     param (kChordWhite) > 0.5f, spread, out, kMaxStackNotes);
+    return keyChord (note, (int) param (chordParam (ChordParam::key)), (int) param (chordParam (ChordParam::scale)), (ChordSize) (int) param (chordParam (ChordParam::size)),
+                     param (chordParam (ChordParam::white)) > 0.5f, spread, out, kMaxStackNotes);
 }
 
 void Engine::noteOn (int note, float velocity) noexcept
@@ -78,7 +70,7 @@ void Engine::noteOn (int note, float velocity) noexcept
 
     memory = chord;
     memoryCount = count;
-    const bool arpOn = param (kArpOnParam) > 0.5f;
+    const bool arpOn = param (arpParam (ArpParam::on)) > 0.5f;
 
     for (int i = 0; i < count; ++i)
     {
@@ -104,7 +96,7 @@ void Engine::noteOff (int note) noexcept
 void Engine::releaseChordNote (int note) noexcept
 {
     // The arpeggiator switch is read at release time; the chord is the one expanded at note-on.
-    if (param (kArpOnParam) > 0.5f)
+    if (param (arpParam (ArpParam::on)) > 0.5f)
         arp.noteOff (*this, note);
     else
         voiceOff (note);
@@ -179,8 +171,8 @@ void Engine::voiceOn (int note, float velocity) noexcept
 {
     pushNoteStack (note);
 
-    const auto mode = (VoiceMode) (int) param (kVoiceModeParam);
-    const float glide = param (kGlideParam);
+    const auto mode = (VoiceMode) (int) param (globalParam (GlobalParam::voice_mode));
+    const float glide = param (globalParam (GlobalParam::glide));
 
     if (mode == VoiceMode::mono || mode == VoiceMode::legato)
     {
@@ -219,7 +211,7 @@ void Engine::voiceOff (int note) noexcept
     removeFromNoteStack (note);
     const bool stillHeld = noteStackCount > 0;
 
-    const auto mode = (VoiceMode) (int) param (kVoiceModeParam);
+    const auto mode = (VoiceMode) (int) param (globalParam (GlobalParam::voice_mode));
     const bool monophonic = mode == VoiceMode::mono || mode == VoiceMode::legato;
     auto& first = voices[0];
 

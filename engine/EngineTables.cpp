@@ -1,20 +1,13 @@
 #include "engine/Engine.h"
 
+#include "params/ParamBlocks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
 
 namespace tvl
 {
-
-namespace
-{
-    // Retired tables kept before the oldest are released, and how many go at once.
-    constexpr size_t kMaxRetiredTables = 16;
-    constexpr size_t kRetiredReleaseBatch = 8;
-
-    constexpr int kOscTableMember = 1;
-}
 
 bool Engine::renderHasEndedSince (std::uint64_t renderCount) const noexcept
 {
@@ -25,7 +18,7 @@ bool Engine::renderHasEndedSince (std::uint64_t renderCount) const noexcept
 
 const Wavetable* Engine::tableFor (int osc) const noexcept
 {
-    int choice = (int) param (kOscBase + osc * kOscStride + kOscTableMember);
+    int choice = (int) param (oscParam (osc, OscParam::table));
 
     if (choice == kUserTableChoice)
     {
@@ -49,15 +42,13 @@ void Engine::setUserTable (int slot, std::shared_ptr<const Wavetable> table)
     if (previous != nullptr)
         retiredTables.push_back ({ std::move (previous), renderCounter.load (std::memory_order_seq_cst) });
 
-    if (retiredTables.size() <= kMaxRetiredTables)
-        return;
+    releaseRetiredTables();
+}
 
-    // Of the oldest batch, a table still possibly read by the render running at its replacement
-    // stays for a later call.
-    const auto batchEnd = retiredTables.begin() + (std::ptrdiff_t) kRetiredReleaseBatch;
-    const auto kept = std::stable_partition (retiredTables.begin(), batchEnd, [this] (const RetiredTable& r)
-                                             { return ! renderHasEndedSince (r.renderCountAtRetire); });
-    retiredTables.erase (kept, batchEnd);
+void Engine::releaseRetiredTables()
+{
+    // A 256-frame table holds about 23 MB, so none waits longer than the render that may read it.
+    std::erase_if (retiredTables, [this] (const RetiredTable& r) { return renderHasEndedSince (r.renderCountAtRetire); });
 }
 
 void Engine::setLfoTable (int lfo, const float* values)

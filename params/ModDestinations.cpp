@@ -1,5 +1,6 @@
 #include "params/ModDestinations.h"
 
+#include "params/ParamBlocks.h"
 #include "params/ParamSpec.h"
 
 namespace tvl
@@ -12,7 +13,7 @@ const std::vector<int>& modDestinations()
         std::vector<int> list { -1 };
 
         // Every slot's destination record carries the same list; slot 1's stands for all.
-        for (const auto& choice : paramSpecs()[(std::size_t) kModSlotBase + 1].choices)
+        for (const auto& choice : paramSpecs()[(std::size_t) modSlotParam (0, ModSlotParam::dst)].choices)
             if (choice.id != "none")
                 list.push_back (findParam (choice.id));
 

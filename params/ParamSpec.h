@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParamBlocks.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,33 +48,6 @@ struct ParamSpec
     /** Plain value at a normalised position, clamped to the range; NaN stays NaN. Any thread. */
     float fromNormalised (float normalised) const noexcept;
 };
-
-inline constexpr int kNumParams = 331;
-
-inline constexpr int kGlobalBase = 0;
-inline constexpr int kMacroBase = 5;
-inline constexpr int kNumMacros = 4;
-inline constexpr int kOscBase = 9;
-inline constexpr int kOscStride = 17;
-inline constexpr int kNumOscs = 3;
-inline constexpr int kSubBase = 60;
-inline constexpr int kNoiseBase = 66;
-inline constexpr int kFilterBase = 71;
-inline constexpr int kFilterStride = 7;
-inline constexpr int kNumFilters = 2;
-inline constexpr int kEnvBase = 85;
-inline constexpr int kEnvStride = 5;
-inline constexpr int kNumEnvs = 4;
-inline constexpr int kLfoBase = 105;
-inline constexpr int kLfoStride = 6;
-inline constexpr int kNumLfos = 8;
-inline constexpr int kArpBase = 153;
-inline constexpr int kChordBase = 160;
-inline constexpr int kFxBase = 168;
-inline constexpr int kNumFxFields = 67;
-inline constexpr int kModSlotBase = 235;
-inline constexpr int kModSlotStride = 3;
-inline constexpr int kNumModSlots = 32;
 
 /** The oscillator table choice that selects the oscillator's own user table. */
 inline constexpr int kUserTableChoice = 5;

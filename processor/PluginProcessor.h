@@ -4,6 +4,7 @@
 #include "engine/wavetable/WavetableData.h"
 #include "params/FxRegistry.h"
 #include "params/ParamSpec.h"
+#include "processor/RetiredTableRelease.h"
 #include "processor/library/PresetLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -265,6 +266,9 @@ private:
 
     /** The shape's value at x = i / kLfoTableSize for every i; points must be a stored list. */
     static std::array<float, tvl::kLfoTableSize> sampleLfoShape (const std::vector<LfoPoint>& points) noexcept;
+
+    // Frees the user tables the engine has retired; declared after the engine, so it stops first.
+    RetiredTableRelease retiredTableRelease { engine };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonvaleProcessor)
 };

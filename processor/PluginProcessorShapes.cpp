@@ -1,13 +1,12 @@
 #include "processor/PluginProcessor.h"
 
+#include "params/ParamBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    // The table-choice parameter of oscillator slot is this member of its parameter block.
-    constexpr int kOscTableMember = 1;
-
     bool isFinitePoint (const TonvaleProcessor::LfoPoint& p) noexcept
     {
         return std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.curve);
@@ -80,7 +79,7 @@ void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
 
     if (! stored.frames.empty())
     {
-        auto* choice = params[(size_t) (tvl::kOscBase + slot * tvl::kOscStride + kOscTableMember)];
+        auto* choice = params[(size_t) tvl::oscParam (slot, tvl::OscParam::table)];
         choice->setValueNotifyingHost (choice->convertTo0to1 ((float) tvl::kUserTableChoice));
     }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (library, tests, benchmarks, application) and runs every test.
+# Installs what is missing, builds everything (library, tests, benchmarks, application) and runs every test,
+# then checks that the libraries without JUCE still build for a platform other than x86-64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,12 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# Debian builds the tvl libraries for every architecture it has; aarch64 stands in for the ones
+# without x86's instruction-set clones.
+cross=build/aarch64
+cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
+    -DCMAKE_C_COMPILER=aarch64-linux-gnu-gcc -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ \
+    -DQUENVAR_BUILD_APP=OFF -DQUENVAR_BUILD_TESTS=OFF -DQUENVAR_BUILD_BENCHMARKS=OFF
+cmake --build "$cross" -j"$(nproc)" --target tvl_params tvl_engine tvl_generator

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/LaneClones.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -19,14 +21,6 @@ namespace tvl
 
 /** Lanes in one vector. */
 inline constexpr int kLanes = 8;
-
-/*  Marks a hot function to be compiled for AVX2 and for the baseline, the one to run chosen when
-    the program loads. FMA stays out of the AVX2 clone, so both clones give the same bits. */
-#if defined (__x86_64__)
- #define TVL_LANE_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define TVL_LANE_CLONES
-#endif
 
 using Floats8 = float __attribute__ ((vector_size (32)));
 using Ints8 = std::int32_t __attribute__ ((vector_size (32)));

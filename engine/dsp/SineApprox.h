@@ -5,9 +5,11 @@
 namespace tvl
 {
 
-/** sin (2 pi turns), within 2e-7 of the exact value while |turns| < 2^22. Pure arithmetic, no
-    comparison or branch, so loops over it vectorise under GCC's default trapping maths; such a
-    loop measured over five times faster than std::sin on the baseline instruction set. Any thread. */
+/** sin (2 pi turns), within 2.2e-7 of the exact value while |turns| < 2^22: such a turn reduces
+    exactly to one in -0.5..0.5, over every float of which the error measured 2.11e-7 at most.
+    Pure arithmetic, no comparison or branch, so loops over it vectorise under GCC's default
+    trapping maths; such a loop measured over five times faster than std::sin on the baseline
+    instruction set. Any thread. */
 inline float sinOfTurns (float turns) noexcept
 {
     // Adding and removing 1.5 * 2^23 rounds to the nearest whole turn, leaving -0.5 <= r <= 0.5.

@@ -34,7 +34,7 @@ namespace
 
         for (int i = 0; i < n; ++i)
         {
-            // Within 2e-7 of the exact sine, so a tap moves by under 1e-4 samples (at most
+            // Within 2.2e-7 of the exact sine, so a tap moves by under 1e-4 samples (at most
             // 288 samples of swing); the second tap's opposite phase is the sine negated.
             const float sine = sinOfTurns (phases[(std::size_t) i] + kChannelPhaseOffset[c]);
             first[(std::size_t) i] = (0.5f * sine + 0.5f) * s.swing + s.base;

@@ -70,7 +70,7 @@ TVL_LANE_CLONES void shapeBlock (float* y, int count, DistMode mode, float g, fl
         case DistMode::tube:    shapeEach<DistMode::tube> (y, count, g, k); break;
         case DistMode::rectify: shapeEach<DistMode::rectify> (y, count, g, k); break;
         case DistMode::fold:
-            // 0.8 sin (y (1 + 9 drive) pi / 2) in turns, within 2e-7 of the exact sine; a plain
+            // 0.8 sin (y (1 + 9 drive) pi / 2) in turns, within 2.2e-7 of the exact sine; a plain
             // loop over sinOfTurns vectorises on its own.
             for (int i = 0; i < count; ++i)
                 y[i] = 0.8f * sinOfTurns (y[i] * foldTurns);

@@ -81,7 +81,7 @@ TVL_LANE_CLONES void Hyper::runPass (const Voices& s, float* left, float* right,
 
         phases[(std::size_t) v] = p;
 
-        // Within 2e-7 of the exact sine: the delay moves by under 1e-4 samples.
+        // Within 2.2e-7 of the exact sine: the delay moves by under 1e-4 samples.
         for (int i = 0; i < n; ++i)
             delays[(std::size_t) i] = (0.5f * sinOfTurns (delays[(std::size_t) i]) + 0.5f) * s.swing + s.baseDelays[(std::size_t) v];
 

@@ -115,7 +115,7 @@ namespace
             }
         }
 
-        // Within 2e-7 of the exact sine: the modulated lengths move by under 2e-6 samples.
+        // Within 2.2e-7 of the exact sine: the modulated lengths move by under 2e-6 samples.
         float phase = state.lfoPhase;
 
         for (int i = 0; i < n; ++i)

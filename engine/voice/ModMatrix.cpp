@@ -2,6 +2,7 @@
 
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
+#include "params/ParamBlocks.h"
 
 namespace tvl
 {
@@ -20,9 +21,8 @@ void gatherModRoutes (const ParamValues& params, ModRoutes& routes) noexcept
 
     for (int slot = 0; slot < kNumModSlots; ++slot)
     {
-        const int base = kModSlotBase + slot * kModSlotStride;
-        const int src = (int) params[(size_t) base].load (std::memory_order_relaxed);
-        const int dst = (int) params[(size_t) base + 1].load (std::memory_order_relaxed);
+        const int src = (int) params[(size_t) modSlotParam (slot, ModSlotParam::src)].load (std::memory_order_relaxed);
+        const int dst = (int) params[(size_t) modSlotParam (slot, ModSlotParam::dst)].load (std::memory_order_relaxed);
 
         if (src <= 0 || src >= kNumModSources || dst <= 0 || dst >= numDestinations)
             continue;
@@ -30,7 +30,7 @@ void gatherModRoutes (const ParamValues& params, ModRoutes& routes) noexcept
         auto& route = routes.routes[(size_t) count++];
         route.source = src;
         route.param = destinations[(size_t) dst];
-        route.amount = params[(size_t) base + 2].load (std::memory_order_relaxed);
+        route.amount = params[(size_t) modSlotParam (slot, ModSlotParam::amt)].load (std::memory_order_relaxed);
         sources |= 1u << src;
     }
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/dsp/LaneVector.h"
 #include "params/Divisions.h"
+#include "params/ParamBlocks.h"
 
 #include <cmath>
 
@@ -13,26 +14,6 @@ namespace tvl
 
 namespace
 {
-    constexpr int kBendRangeParam = 1;
-    constexpr int kGlideParam = 3;
-    constexpr int kRoutingParam = 4;
-
-    // Members of an oscillator's parameter block.
-    constexpr int kOscOn = 0, kOscPos = 2, kOscOct = 3, kOscSemi = 4, kOscFine = 5, kOscLevel = 6,
-                  kOscPan = 7, kOscUnison = 8, kOscDetune = 9, kOscWidth = 10, kOscRandPhase = 11,
-                  kOscWarp1 = 12, kOscWarp1Amt = 13, kOscWarp2 = 14, kOscWarp2Amt = 15, kOscRoute = 16;
-
-    constexpr int kSubOn = kSubBase, kSubShape = kSubBase + 1, kSubOct = kSubBase + 2, kSubLevel = kSubBase + 3,
-                  kSubPan = kSubBase + 4, kSubRoute = kSubBase + 5;
-
-    constexpr int kNoiseOn = kNoiseBase, kNoiseType = kNoiseBase + 1, kNoiseLevel = kNoiseBase + 2,
-                  kNoisePan = kNoiseBase + 3, kNoiseRoute = kNoiseBase + 4;
-
-    // Members of a filter's, an envelope's and an LFO's parameter block.
-    constexpr int kFltOn = 0, kFltType = 1, kFltCutoff = 2, kFltReso = 3, kFltDrive = 4, kFltKeytrack = 5, kFltMix = 6;
-    constexpr int kEnvAttack = 0, kEnvDecay = 1, kEnvSustain = 2, kEnvRelease = 3, kEnvCurve = 4;
-    constexpr int kLfoShape = 0, kLfoRate = 1, kLfoRetrig = 2, kLfoSync = 3, kLfoDiv = 4, kLfoOneShot = 5;
-
     // Positions of the five mono outputs; also the warp sources they serve.
     constexpr int kSubOutput = 3, kNoiseOutput = 4;
 
@@ -42,32 +23,27 @@ namespace
 
     constexpr float kMinGlideSeconds = 0.0005f;
 
-    int oscParam (int osc, int member) noexcept { return kOscBase + osc * kOscStride + member; }
-    int filterParam (int filter, int member) noexcept { return kFilterBase + filter * kFilterStride + member; }
-    int envParam (int env, int member) noexcept { return kEnvBase + env * kEnvStride + member; }
-    int lfoParam (int lfo, int member) noexcept { return kLfoBase + lfo * kLfoStride + member; }
-
     EnvelopeSettings envelopeSettings (const Engine& engine, int env) noexcept
     {
         EnvelopeSettings s;
-        s.attack = engine.param (envParam (env, kEnvAttack));
-        s.decay = engine.param (envParam (env, kEnvDecay));
-        s.sustain = engine.param (envParam (env, kEnvSustain));
-        s.release = engine.param (envParam (env, kEnvRelease));
-        s.curve = engine.param (envParam (env, kEnvCurve));
+        s.attack = engine.param (envParam (env, EnvParam::attack));
+        s.decay = engine.param (envParam (env, EnvParam::decay));
+        s.sustain = engine.param (envParam (env, EnvParam::sustain));
+        s.release = engine.param (envParam (env, EnvParam::release));
+        s.curve = engine.param (envParam (env, EnvParam::curve));
         return s;
     }
 
     LfoSettings lfoSettings (const Engine& engine, int lfo, int n, float sampleRate) noexcept
     {
         LfoSettings s;
-        s.shape = (LfoShape) (int) engine.param (lfoParam (lfo, kLfoShape));
-        const float rateHz = engine.param (lfoParam (lfo, kLfoSync)) < 0.5f
-                               ? engine.param (lfoParam (lfo, kLfoRate))
-                               : lfoSyncRateHz (engine.bpm, lfoDivision ((int) engine.param (lfoParam (lfo, kLfoDiv))));
+        s.shape = (LfoShape) (int) engine.param (lfoParam (lfo, LfoParam::shape));
+        const float rateHz = engine.param (lfoParam (lfo, LfoParam::sync)) < 0.5f
+                               ? engine.param (lfoParam (lfo, LfoParam::rate))
+                               : lfoSyncRateHz (engine.bpm, lfoDivision ((int) engine.param (lfoParam (lfo, LfoParam::div))));
         s.phaseStep = rateHz * (float) n / sampleRate;
         s.table = s.shape == LfoShape::custom ? engine.lfoTables[(size_t) lfo].current() : nullptr;
-        s.oneShot = engine.param (lfoParam (lfo, kLfoOneShot)) > 0.5f;
+        s.oneShot = engine.param (lfoParam (lfo, LfoParam::oneshot)) > 0.5f;
         return s;
     }
 
@@ -138,10 +114,10 @@ void VoiceStepSettings::gather (const Engine& engine, int n) noexcept
         tables[(size_t) k] = engine.tableFor (k);
 
     // The glide is exponential with time constant glide / 3, evaluated once per step.
-    const float glide = engine.param (kGlideParam);
+    const float glide = engine.param (globalParam (GlobalParam::glide));
     gliding = glide > kMinGlideSeconds;
     glideShare = gliding ? 1.0f - std::exp (-3.0f * (float) n / (glide * sampleRate)) : 1.0f;
-    bendSemitones = engine.pitchBend * engine.param (kBendRangeParam);
+    bendSemitones = engine.pitchBend * engine.param (globalParam (GlobalParam::bend_range));
 }
 
 float Voice::CachedExp2::operator() (float x) noexcept
@@ -185,12 +161,12 @@ void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t
 
     for (int j = 0; j < kNumLfos; ++j)
     {
-        const bool retrig = engine.param (lfoParam (j, kLfoRetrig)) > 0.5f;
+        const bool retrig = engine.param (lfoParam (j, LfoParam::retrig)) > 0.5f;
         lfos[(size_t) j].restart (retrig ? 0.0f : engine.lfoPhases[(size_t) j], engine.rng);
     }
 
     for (int k = 0; k < kNumOscs; ++k)
-        oscs[(size_t) k].start (engine.param (oscParam (k, kOscRandPhase)), engine.rng);
+        oscs[(size_t) k].start (engine.param (oscParam (k, OscParam::rand_phase)), engine.rng);
 
     sub.phase = 0.0;
 
@@ -225,7 +201,7 @@ void Voice::fillSources (const Engine& engine, std::uint32_t wanted, float* sour
     sources[(int) ModSource::aftertouch] = engine.channelPressure;
 
     for (int m = 0; m < kNumMacros; ++m)
-        sources[(int) ModSource::macro1 + m] = engine.param (kMacroBase + m);
+        sources[(int) ModSource::macro1 + m] = engine.param (macroParam (m));
 
     sources[(int) ModSource::note_random] = noteRandom;
 }
@@ -271,18 +247,18 @@ void Voice::renderOscillator (const Engine& engine, const VoiceStepSettings& set
 {
     WavetableOsc::Settings s;
     s.table = settings.tables[(size_t) osc];
-    s.position = effective (engine, oscParam (osc, kOscPos));
-    s.pitch = effective (engine, oscParam (osc, kOscOct)) * 12.0f + effective (engine, oscParam (osc, kOscSemi))
-            + effective (engine, oscParam (osc, kOscFine)) / 100.0f;
-    s.level = effective (engine, oscParam (osc, kOscLevel));
-    s.pan = effective (engine, oscParam (osc, kOscPan));
-    s.detune = effective (engine, oscParam (osc, kOscDetune));
-    s.width = effective (engine, oscParam (osc, kOscWidth));
-    s.unison = (int) std::lround (effective (engine, oscParam (osc, kOscUnison)));
-    s.warp1 = (WarpMode) (int) engine.param (oscParam (osc, kOscWarp1));
-    s.warp2 = (WarpMode) (int) engine.param (oscParam (osc, kOscWarp2));
-    s.warp1Amount = effective (engine, oscParam (osc, kOscWarp1Amt));
-    s.warp2Amount = effective (engine, oscParam (osc, kOscWarp2Amt));
+    s.position = effective (engine, oscParam (osc, OscParam::pos));
+    s.pitch = effective (engine, oscParam (osc, OscParam::oct)) * 12.0f + effective (engine, oscParam (osc, OscParam::semi))
+            + effective (engine, oscParam (osc, OscParam::fine)) / 100.0f;
+    s.level = effective (engine, oscParam (osc, OscParam::level));
+    s.pan = effective (engine, oscParam (osc, OscParam::pan));
+    s.detune = effective (engine, oscParam (osc, OscParam::detune));
+    s.width = effective (engine, oscParam (osc, OscParam::width));
+    s.unison = (int) std::lround (effective (engine, oscParam (osc, OscParam::unison)));
+    s.warp1 = (WarpMode) (int) engine.param (oscParam (osc, OscParam::warp1));
+    s.warp2 = (WarpMode) (int) engine.param (oscParam (osc, OscParam::warp2));
+    s.warp1Amount = effective (engine, oscParam (osc, OscParam::warp1_amt));
+    s.warp2Amount = effective (engine, oscParam (osc, OscParam::warp2_amt));
 
     // An oscillator rendered earlier in this step gives this step's output; itself and the ones
     // after it give the previous step's, so self-modulation works with one step of delay.
@@ -305,23 +281,23 @@ void Voice::renderOscillator (const Engine& engine, const VoiceStepSettings& set
     clearStep (scratchL);
     clearStep (scratchR);
     oscs[(size_t) osc].render (s, baseHz, settings.sampleRate, scratchL.data(), scratchR.data(), monos[(size_t) osc].data(), n);
-    route ((int) engine.param (oscParam (osc, kOscRoute)), routing, scratchL.data(), scratchR.data(), buses, n);
+    route ((int) engine.param (oscParam (osc, OscParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
 }
 
 bool Voice::prepareFilter (const Engine& engine, int filter, float& mix) noexcept
 {
-    if (engine.param (filterParam (filter, kFltOn)) < 0.5f)
+    if (engine.param (filterParam (filter, FilterParam::on)) < 0.5f)
         return false;
 
     const float sr = (float) engine.sampleRate;
-    const float keytrack = effective (engine, filterParam (filter, kFltKeytrack));
-    const float cutoffHz = effective (engine, filterParam (filter, kFltCutoff))
+    const float keytrack = effective (engine, filterParam (filter, FilterParam::keytrack));
+    const float cutoffHz = effective (engine, filterParam (filter, FilterParam::cutoff))
                          * keytrackRatios[(size_t) filter] (keytrack * (pitch - 60.0f) / 12.0f);
 
-    filters[(size_t) filter].set ((FilterType) (int) engine.param (filterParam (filter, kFltType)), cutoffHz,
-                                  effective (engine, filterParam (filter, kFltReso)),
-                                  effective (engine, filterParam (filter, kFltDrive)), sr);
-    mix = effective (engine, filterParam (filter, kFltMix));
+    filters[(size_t) filter].set ((FilterType) (int) engine.param (filterParam (filter, FilterParam::type)), cutoffHz,
+                                  effective (engine, filterParam (filter, FilterParam::reso)),
+                                  effective (engine, filterParam (filter, FilterParam::drive)), sr);
+    mix = effective (engine, filterParam (filter, FilterParam::mix));
     return true;
 }
 
@@ -384,34 +360,34 @@ void Voice::renderSources (Engine& engine, const VoiceStepSettings& settings, in
     for (auto& mono : monos)
         clearStep (mono);
 
-    routing = (int) engine.param (kRoutingParam);
+    routing = (int) engine.param (globalParam (GlobalParam::flt_routing));
 
-    if (engine.param (kSubOn) > 0.5f)
+    if (engine.param (subParam (SubParam::on)) > 0.5f)
     {
         std::array<float, kRenderStep> scratchL, scratchR;
         clearStep (scratchL);
         clearStep (scratchR);
-        const float hz = 440.0f * subRatio ((engine.param (kSubOct) * 12.0f + bentPitch - 69.0f) / 12.0f);
-        sub.render ((SubShape) (int) engine.param (kSubShape), hz, effective (engine, kSubLevel), effective (engine, kSubPan),
+        const float hz = 440.0f * subRatio ((engine.param (subParam (SubParam::oct)) * 12.0f + bentPitch - 69.0f) / 12.0f);
+        sub.render ((SubShape) (int) engine.param (subParam (SubParam::shape)), hz, effective (engine, subParam (SubParam::level)), effective (engine, subParam (SubParam::pan)),
                     sr, scratchL.data(), scratchR.data(), monos[kSubOutput].data(), n);
-        route ((int) engine.param (kSubRoute), routing, scratchL.data(), scratchR.data(), buses, n);
+        route ((int) engine.param (subParam (SubParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
     }
 
-    if (engine.param (kNoiseOn) > 0.5f)
+    if (engine.param (noiseParam (NoiseParam::on)) > 0.5f)
     {
         std::array<float, kRenderStep> scratchL, scratchR;
         clearStep (scratchL);
         clearStep (scratchR);
-        noise.render ((NoiseType) (int) engine.param (kNoiseType), effective (engine, kNoiseLevel),
-                      effective (engine, kNoisePan), engine.rng, scratchL.data(), scratchR.data(),
+        noise.render ((NoiseType) (int) engine.param (noiseParam (NoiseParam::type)), effective (engine, noiseParam (NoiseParam::level)),
+                      effective (engine, noiseParam (NoiseParam::pan)), engine.rng, scratchL.data(), scratchR.data(),
                       monos[kNoiseOutput].data(), n);
-        route ((int) engine.param (kNoiseRoute), routing, scratchL.data(), scratchR.data(), buses, n);
+        route ((int) engine.param (noiseParam (NoiseParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
     }
 
     const float baseHz = 440.0f * baseRatio ((bentPitch - 69.0f) / 12.0f);
 
     for (int k = 0; k < kNumOscs; ++k)
-        if (engine.param (oscParam (k, kOscOn)) >= 0.5f)
+        if (engine.param (oscParam (k, OscParam::on)) >= 0.5f)
             renderOscillator (engine, settings, k, baseHz, monos, n);
 
     for (size_t k = 0; k < monos.size(); ++k)

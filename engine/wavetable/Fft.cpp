@@ -1,5 +1,7 @@
 #include "engine/wavetable/Fft.h"
 
+#include "engine/dsp/LaneClones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -94,7 +96,7 @@ namespace
 
     /*  Compiled for AVX2 and for the baseline, chosen at load time: the wider vectors take about
         a third off the transforms, and neither version contracts to FMA, so both round alike. */
-    [[gnu::target_clones ("avx2", "default")]]
+    TVL_LANE_CLONES
     void runStages (std::vector<Complex>& a, const std::vector<Complex>& twiddles, bool inverse) noexcept
     {
         if (inverse)

@@ -133,7 +133,7 @@ TEST (Distortion, OversampledModesMatchTheirDefinitionSampleBySample)
 {
     // The module shapes whole blocks side by side and filters them in blocks: it must give the
     // bits of the sample-by-sample definition. Against std::tanh and std::sin the shapes differ
-    // by under 3e-7 relative (fastTanh) and 2e-7 (sinOfTurns) plus the rounding of the turns
+    // by under 3e-7 relative (fastTanh) and 2.2e-7 (sinOfTurns) plus the rounding of the turns
     // in place of radians; the filters and the tone low-pass do not enlarge that, so the output
     // stays within 2e-6 of the exact functions' (measured 6e-7, a few float steps at its level).
     const auto in = fxtest::monoNoise (2000, 12);

@@ -1,7 +1,9 @@
 #include "engine/Engine.h"
+#include "params/ParamBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -21,9 +23,51 @@ std::shared_ptr<const Wavetable> tableOfHarmonic (int harmonic)
     return Wavetable::fromCycles ("User", { cycle });
 }
 
-TEST (EngineTables, SeventeenReplacementsWithoutRenderKeepNineRetiredTables)
+/** Renders 128-sample blocks on a thread of its own until stopped, as the audio thread does. */
+class RenderingThread
+{
+public:
+    explicit RenderingThread (Engine& engine) : thread ([this, &engine] { run (engine); }) {}
+    ~RenderingThread() { stop(); }
+
+    void stop()
+    {
+        done.store (true, std::memory_order_release);
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int rendersDone() const { return renders.load (std::memory_order_acquire); }
+    bool allFinite() const { return finite.load (std::memory_order_relaxed); }
+
+private:
+    void run (Engine& engine)
+    {
+        std::vector<float> left (128), right (128);
+
+        while (! done.load (std::memory_order_acquire))
+        {
+            engine.render (left.data(), right.data(), (int) left.size());
+
+            for (size_t i = 0; i < left.size(); ++i)
+                if (! std::isfinite (left[i]) || ! std::isfinite (right[i]))
+                    finite.store (false, std::memory_order_relaxed);
+
+            renders.fetch_add (1, std::memory_order_release);
+        }
+    }
+
+    std::atomic<bool> done { false };
+    std::atomic<bool> finite { true };
+    std::atomic<int> renders { 0 };
+    std::thread thread;   // last, so it starts once the flags exist
+};
+
+TEST (EngineTables, ReplacedTablesAreReleasedAtOnceWhileNoRenderRuns)
 {
     auto engine = std::make_unique<Engine>();
+    engine->setParam (oscParam (0, OscParam::table), (float) kUserTableChoice);
 
     for (int slot = 0; slot < kNumOscs; ++slot)
         engine->setUserTable (slot, tableOfHarmonic (1));
@@ -34,16 +78,63 @@ TEST (EngineTables, SeventeenReplacementsWithoutRenderKeepNineRetiredTables)
     {
         replaced.push_back (engine->userTableRefs[(size_t) (i % kNumOscs)]);
         engine->setUserTable (i % kNumOscs, tableOfHarmonic (1 + i % 4));
+        EXPECT_TRUE (replaced.back().expired()) << i;
     }
 
-    ASSERT_EQ (engine->retiredTables.size(), 9u);
-
-    // The eight oldest are gone, in order; the rest stay.
-    for (size_t i = 0; i < replaced.size(); ++i)
-        EXPECT_EQ (replaced[i].expired(), i < 8) << i;
+    EXPECT_TRUE (engine->retiredTables.empty());
 
     engine->setUserTable (0, nullptr);
     EXPECT_EQ (engine->tableFor (0), engine->bank->tables[0].get());
+}
+
+// Paced as a user's edits are, far slower than audio blocks: each replacement waits until a
+// render that began after it has ended. Under ThreadSanitizer it also checks the hand-over.
+TEST (EngineTables, HundredReplacementsOfALargeTableWhileRenderingLeaveAtMostTwoRetired)
+{
+    auto engine = std::make_unique<Engine>();
+    engine->prepare (48000.0);
+    engine->setParam (oscParam (0, OscParam::table), (float) kUserTableChoice);
+    engine->setParam (oscParam (0, OscParam::pos), 0.5f);
+
+    std::vector<std::vector<float>> cycles ((size_t) kMaxFrames, std::vector<float> ((size_t) kFrameSize));
+    for (size_t f = 0; f < cycles.size(); ++f)
+        for (size_t i = 0; i < cycles[f].size(); ++i)
+            cycles[f][i] = std::sin (6.2831853f * (float) (1 + f % 7) * (float) i / (float) kFrameSize);
+
+    // Each replacement hands over a copy of its own, about 23 MB, as a rebuilt table would be.
+    const auto original = Wavetable::fromCycles ("Large", cycles);
+    const auto copyOfOriginal = [&] { return std::make_shared<const Wavetable> (*original); };
+    engine->setUserTable (0, copyOfOriginal());
+
+    for (int note = 48; note < 52; ++note)
+        engine->noteOn (note, 1.0f);
+
+    RenderingThread audio (*engine);
+
+    std::vector<std::weak_ptr<const Wavetable>> replaced;
+    long mostAlive = 0;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        replaced.push_back (engine->userTableRefs[0]);
+        engine->setUserTable (0, copyOfOriginal());
+
+        const long alive = std::count_if (replaced.begin(), replaced.end(), [] (const auto& t) { return ! t.expired(); });
+        mostAlive = std::max (mostAlive, alive);
+
+        const int renderedBefore = audio.rendersDone();
+        while (audio.rendersDone() < renderedBefore + 2)
+            std::this_thread::yield();
+    }
+
+    audio.stop();
+    EXPECT_TRUE (audio.allFinite());
+    EXPECT_LE (mostAlive, 2);
+
+    // With the audio stopped, the timer's call releases the last one too.
+    engine->releaseRetiredTables();
+    EXPECT_TRUE (engine->retiredTables.empty());
+    EXPECT_TRUE (std::all_of (replaced.begin(), replaced.end(), [] (const auto& t) { return t.expired(); }));
 }
 
 TEST (EngineTables, LfoTableSwitchesHalvesAndReadersSeeTheNewShape)
@@ -97,22 +188,7 @@ TEST (EngineTables, TablesReplacedWhileAnotherThreadRendersStayValid)
     for (int i = 0; i < 48; ++i)
         pool.push_back (tableOfHarmonic (1 + i % 5));
 
-    std::atomic<bool> done { false };
-    std::atomic<bool> finite { true };
-
-    std::thread audio ([&]
-    {
-        std::vector<float> left (128), right (128);
-
-        while (! done.load (std::memory_order_acquire))
-        {
-            engine->render (left.data(), right.data(), (int) left.size());
-
-            for (size_t i = 0; i < left.size(); ++i)
-                if (! std::isfinite (left[i]) || ! std::isfinite (right[i]))
-                    finite.store (false, std::memory_order_relaxed);
-        }
-    });
+    RenderingThread audio (*engine);
 
     std::vector<float> shape (kLfoTableSize);
 
@@ -129,10 +205,8 @@ TEST (EngineTables, TablesReplacedWhileAnotherThreadRendersStayValid)
         (void) engine->tableFor (round % kNumOscs);
     }
 
-    done.store (true, std::memory_order_release);
-    audio.join();
-
-    EXPECT_TRUE (finite.load());
+    audio.stop();
+    EXPECT_TRUE (audio.allFinite());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/voice/Filter.h"
 #include "engine/dsp/Rng.h"
 #include "params/ModDestinations.h"
+#include "params/ParamBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -138,9 +139,9 @@ TEST (FilterLanes, EngineRendersLikeItsVoicesOneByOne)
 
         const auto& destinations = tvl::modDestinations();
         const int drive = (int) (std::find (destinations.begin(), destinations.end(), tvl::findParam ("flt_drive")) - destinations.begin());
-        engine.setParam (tvl::kModSlotBase, (float) tvl::ModSource::velocity);
-        engine.setParam (tvl::kModSlotBase + 1, (float) drive);
-        engine.setParam (tvl::kModSlotBase + 2, 0.8f);
+        engine.setParam (tvl::modSlotParam (0, tvl::ModSlotParam::src), (float) tvl::ModSource::velocity);
+        engine.setParam (tvl::modSlotParam (0, tvl::ModSlotParam::dst), (float) drive);
+        engine.setParam (tvl::modSlotParam (0, tvl::ModSlotParam::amt), 0.8f);
 
         for (int i = 0; i < 11; ++i)
             engine.noteOn (36 + 5 * i, 0.3f + 0.06f * (float) i);

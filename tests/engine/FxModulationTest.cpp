@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "params/ModDestinations.h"
+#include "params/ParamBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,9 @@ void set (Engine& engine, const char* id, float value) { engine.setParam (findPa
 
 void route (Engine& engine, int slot, ModSource source, const char* destination, float amount)
 {
-    const int base = kModSlotBase + (slot - 1) * kModSlotStride;
-    engine.setParam (base, (float) source);
-    engine.setParam (base + 1, destinationOf (destination));
-    engine.setParam (base + 2, amount);
+    engine.setParam (modSlotParam (slot - 1, ModSlotParam::src), (float) source);
+    engine.setParam (modSlotParam (slot - 1, ModSlotParam::dst), destinationOf (destination));
+    engine.setParam (modSlotParam (slot - 1, ModSlotParam::amt), amount);
 }
 
 /** A prepared engine playing note 57 through the distortion at half mix, with every global

@@ -1,6 +1,7 @@
 #include "engine/voice/ModMatrix.h"
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
+#include "params/ParamBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,9 @@ struct MatrixFixture : ::testing::Test
 
     void setSlot (int slot, ModSource src, int dst, float amount)
     {
-        const int base = kModSlotBase + slot * kModSlotStride;
-        params[(size_t) base].store ((float) src);
-        params[(size_t) base + 1].store ((float) dst);
-        params[(size_t) base + 2].store (amount);
+        params[(size_t) modSlotParam (slot, ModSlotParam::src)].store ((float) src);
+        params[(size_t) modSlotParam (slot, ModSlotParam::dst)].store ((float) dst);
+        params[(size_t) modSlotParam (slot, ModSlotParam::amt)].store (amount);
     }
 
     static int destinationOf (const char* id)

@@ -222,7 +222,7 @@ TEST (WavetableOsc, EachCopyPansByItsSpreadAndGainsShareTheLevel)
         osc.phases[(size_t) c.copy] = 0.25;
         const auto out = render (osc, s, 0.0f, 1);
 
-        // The pan law's sine is good to 2e-7; the rest is float rounding.
+        // The pan law's sine is good to 2.2e-7; the rest is float rounding.
         const float perCopy = 0.8f / std::sqrt ((float) c.unison);
         EXPECT_NEAR (out.left[0], c.left * perCopy, 1.0e-5);
         EXPECT_NEAR (out.right[0], c.right * perCopy, 1.0e-5);

@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include "engine/wavetable/Wavetable.h"
+#include "params/ParamBlocks.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ TEST_F (UserTable, TableWithFramesIsStoredPublishedAndSelected)
     {
         SCOPED_TRACE (slot);
         const int choice = tvl::findParam (std::string ("osc_") + (char) ('a' + slot) + "_table");
-        ASSERT_EQ (choice, 10 + 17 * slot);
+        ASSERT_EQ (choice, tvl::oscParam (slot, tvl::OscParam::table));
 
         CountingListener listener;
         processor->structureChanged.addChangeListener (&listener);
@@ -66,7 +67,7 @@ TEST_F (UserTable, TableWithFramesIsStoredPublishedAndSelected)
 TEST_F (UserTable, EmptyTableLeavesTheChoiceAndFallsBackToBuiltInTableZero)
 {
     const int slot = 1;
-    const int choice = 10 + 17 * slot;
+    const int choice = tvl::oscParam (slot, tvl::OscParam::table);
     const float before = processor->rawParams[(size_t) choice]->load();
     ASSERT_NE (before, (float) tvl::kUserTableChoice);
 
