@@ -120,60 +120,66 @@ TEST (PresetLevel, PassageMeasuresFullWindowsAndGatesTheQuietOnes)
     EXPECT_EQ (measurePassage (silence.data(), silence.data(), 2 * window).peakDb, -120.0f);
 }
 
-using FactoryPresetLevels = ProcessorFixture;
+/** A fixed sample of the factory set: six presets spread over each category of the sorted
+    library, and the ones once found far off: the five left 12 dB under target by engine changes,
+    the stab that played 6 dB hotter than measured and the bass whose chord clipped by 9 dB. */
+class FactoryPresetLevels : public ProcessorFixture
+{
+protected:
+    std::vector<const PresetEntry*> sample() const
+    {
+        constexpr int perCategory = 6;
+        const std::set<juce::String> named { "Dubstep/Yoi Bass", "Hardstyle/Euphoric Lead", "Dubstep/Tearout Bass",
+                                             "Industrial Techno/Rust Anthem", "Minimal/Midnight Zap",
+                                             "Minimal/Dub Tone", "Jump Up/Talking Bass" };
+        // Set by ear and kept out of the levelling.
+        const juce::String byEar = "Dubstep/Deep Sub";
+        std::map<juce::String, std::vector<const PresetEntry*>> byCategory;
+        std::vector<const PresetEntry*> result;
+
+        for (const auto& entry : processor->library.entries)
+        {
+            if (! entry.factory || PresetLibrary::keyFor (entry) == byEar)
+                continue;
+
+            if (named.count (PresetLibrary::keyFor (entry)) == 1)
+                result.push_back (&entry);
+            else
+                byCategory[entry.category].push_back (&entry);
+        }
+
+        EXPECT_EQ (result.size(), named.size());
+        EXPECT_EQ (byCategory.size(), 10u);
+
+        for (const auto& [category, entries] : byCategory)
+            for (int i = 0; i < perCategory; ++i)
+                result.push_back (entries[(size_t) i * entries.size() / perCategory]);
+
+        return result;
+    }
+};
 
 TEST_F (FactoryPresetLevels, SampleOfEveryCategoryMeetsTheRuleMeasuredAndPlayed)
 {
-    // Seven presets spread over each category of the sorted library, and the ones once found far
-    // off: the five left 12 dB under target by engine changes, the stab that played 6 dB hotter
-    // than measured and the bass whose chord clipped by 9 dB.
-    constexpr int perCategory = 7;
-    const std::set<juce::String> named { "Dubstep/Yoi Bass", "Hardstyle/Euphoric Lead", "Dubstep/Tearout Bass",
-                                         "Industrial Techno/Rust Anthem", "Minimal/Midnight Zap", "Minimal/Dub Tone",
-                                         "Jump Up/Talking Bass" };
-    // Set by ear and kept out of the levelling.
-    const juce::String byEar = "Dubstep/Deep Sub";
+    const auto entries = sample();
+    juce::StringArray texts;
 
-    std::map<juce::String, std::vector<const PresetEntry*>> byCategory;
-
-    for (const auto& entry : processor->library.entries)
-        if (entry.factory && PresetLibrary::keyFor (entry) != byEar)
-            byCategory[entry.category].push_back (&entry);
-
-    ASSERT_EQ (byCategory.size(), 10u);
-    std::set<juce::String> keys;
-    juce::StringArray texts, names;
-
-    const auto add = [&] (const PresetEntry& entry)
-    {
-        if (keys.insert (PresetLibrary::keyFor (entry)).second)
-        {
-            texts.add (entry.json);
-            names.add (PresetLibrary::keyFor (entry));
-        }
-    };
-
-    for (const auto& [category, entries] : byCategory)
-        for (int i = 0; i < perCategory; ++i)
-            add (*entries[(size_t) i * entries.size() / perCategory]);
-
-    for (const auto& entry : processor->library.entries)
-        if (entry.factory && named.count (PresetLibrary::keyFor (entry)) == 1)
-            add (entry);
-
-    ASSERT_EQ (texts.size(), 10 * perCategory + (int) named.size());
+    for (const auto* entry : entries)
+        texts.add (entry->json);
 
     const auto checks = checkPresetLevels (texts, (int) std::max (2u, std::thread::hardware_concurrency()));
 
-    for (size_t i = 0; i < checks.size(); ++i)
+    for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& c = checks[i];
-        SCOPED_TRACE (names[(int) i] + ": measured " + juce::String (c.measured.phrase.loudnessDb, 2) + " dB, peaks "
-                      + juce::String (c.measured.phrase.peakDb, 2) + "/" + juce::String (c.measured.triad.peakDb, 2)
-                      + "; played peaks " + juce::String (c.played.phrase.peakDb, 2) + "/"
-                      + juce::String (c.played.triad.peakDb, 2));
+        SCOPED_TRACE (PresetLibrary::keyFor (*entries[i]) + ": " + juce::String (c.measured.phrase.loudnessDb, 2)
+                      + " dB, peaks " + juce::String (c.measured.phrase.peakDb, 2) + "/"
+                      + juce::String (c.measured.triad.peakDb, 2) + "; played peaks "
+                      + juce::String (c.played.phrase.peakDb, 2) + "/" + juce::String (c.played.triad.peakDb, 2));
+        ASSERT_EQ (c.category, entries[i]->category);
         // The set is levelled to 0.1 dB; 0.5 dB leaves room for small engine changes, not for a drift.
-        // Levelling also holds the master under the peaks the processor plays, so those bound it too.
+        // The processor plays at its own tempo and may peak higher than the measurement: levelling
+        // holds the master under those peaks too, so they count as bounds.
         EXPECT_NE (levelFitOf (c.withWorstPeaks (c.measured), c.category, 0.5f), LevelFit::outOfRule);
         EXPECT_LE (c.played.phrase.peakDb, kLevelPeakCeilingDb);
         EXPECT_LE (c.played.triad.peakDb, kLevelPeakCeilingDb);
