@@ -377,8 +377,6 @@ namespace
         constexpr int numSamples = 48000, blockSize = 256;
 
         auto engine = std::make_unique<tvl::Engine>();
-        engine->prepare (rate);
-
         const auto& params = document["params"].getDynamicObject()->getProperties();
 
         for (int i = 0; i < params.size(); ++i)
@@ -398,7 +396,10 @@ namespace
             engine->setParam (index, plain);
         }
 
+        // Prepared after the values, so the master gain starts at the preset's level, not on a glide
+        // from the default.
         engine->bpm = 124.0f;
+        engine->prepare (rate);
         const auto phrase = phraseFor (document["category"].toString());
         std::vector<float> left (numSamples), right (numSamples);
 

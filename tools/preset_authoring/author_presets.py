@@ -2,12 +2,18 @@
 """Writes the factory preset set into resources/presets/<genre>/<name>.tvlpreset.
 
 Every preset comes from a recipe: a sound kind chosen from its name and category, shaped by its
-genre's profile numbers; then each preset's audition phrase is rendered by the levels tool and its
-"master" is set so the whole set plays at one loudness. Deterministic: the same sources give the
-same files byte for byte.
+genre's profile numbers; then the levels tool measures each preset and sets its "master" by the
+levelling rule that the generate flow applies too, so the whole set plays at one loudness with no
+phrase or held chord clipping. Deterministic: the same sources give the same files byte for byte.
 
     cmake --build <build dir> --target tvl_preset_levels
     python3 tools/preset_authoring/author_presets.py <build dir>/tools/tvl_preset_levels
+
+To re-level the shipped set after an engine change, leaving every other value as it is:
+
+    find resources/presets -name '*.tvlpreset' ! -path '*/Dubstep/Deep Sub.tvlpreset' \
+        | <build dir>/tools/tvl_preset_levels level
+    find resources/presets -name '*.tvlpreset' | <build dir>/tools/tvl_preset_levels check
 """
 
 import concurrent.futures
@@ -49,9 +55,9 @@ TEN_SLOT_EXTRA_ROUTES = [("note", "flt_cutoff", 0.15), ("velocity", "flt_drive",
 # Effect blocks dropped first when a sound lists too many parameters.
 DROP_ORDER = ["pha_on", "res_on", "cho_on", "frc_on", "dly_on", "cmp_on", "dist_on"]
 
-LOUDNESS_TARGET = {"FX": -19.0, "Pad": -18.0}
-MAX_LEVEL_ROUNDS = 24
-LATE_LEVEL_ROUND = 4
+# The master's top; a sound that needs more is raised by boost() instead.
+MAX_MASTER = 6.0
+MAX_BOOST_ROUNDS = 24
 
 
 def read_catalogue():
@@ -125,23 +131,28 @@ def path_for(genre, name):
     return os.path.join(OUT, genre, name + ".tvlpreset")
 
 
-def measure(presets, levels_tool):
-    """Loudness and peak in dB of each preset's phrase, rendered in one process per core."""
+def run_tool(levels_tool, command, presets):
+    """Runs a levels tool command over the presets' files, in one process per core; the output lines
+    in the presets' order."""
     files = [path_for(p["genre"], p["name"]) for p in presets]
     jobs = max(1, min(os.cpu_count() or 1, len(files)))
     chunks = [files[i::jobs] for i in range(jobs)]
     def run(chunk):
-        return subprocess.run([levels_tool, "measure"], input="\n".join(chunk) + "\n", check=True,
+        return subprocess.run([levels_tool, command], input="\n".join(chunk) + "\n", check=True,
                               capture_output=True, text=True).stdout.splitlines()
 
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         outputs = list(pool.map(run, chunks))
-    levels = [None] * len(files)
-    for i, (chunk, lines) in enumerate(zip(chunks, outputs)):
-        assert len(chunk) == len(lines)
-        for j, line in enumerate(lines):
-            levels[i + j * jobs] = tuple(float(x) for x in line.split())
-    return levels
+    lines = [None] * len(files)
+    for i, chunk_lines in enumerate(outputs):
+        for j, line in enumerate(chunk_lines):
+            lines[i + j * jobs] = line
+    return lines
+
+
+def corrections(presets, levels_tool):
+    """The change of master in dB that the levelling rule asks of each preset, unclamped."""
+    return [float(line.split()[3]) for line in run_tool(levels_tool, "measure", presets)]
 
 
 def boost(preset, db):
@@ -171,34 +182,22 @@ def boost(preset, db):
 
 
 def level(presets, levels_tool):
-    """Renders every preset's phrase and moves its master until loudness and peak meet their limits.
-    Drive and compression after the voices make the level not quite linear in the master, so each
-    sound is measured again after every change until its master settles with the peak in bounds."""
-    pending = [p for p in presets if (p["genre"], p["name"]) != DEEP_SUB]
-    for round_index in range(MAX_LEVEL_ROUNDS):
-        # Late rounds only accept or lower: a sound whose level swings with the master stops there.
-        late = round_index >= LATE_LEVEL_ROUND
+    """Levels every preset but the one set by ear. A sound that needs more than the master's top is
+    raised by boost() and measured again; then the levels tool sets every master by the rule."""
+    levelled = [p for p in presets if (p["genre"], p["name"]) != DEEP_SUB]
+    pending = levelled
+    for _ in range(MAX_BOOST_ROUNDS):
+        raised = []
+        for preset, correction in zip(pending, corrections(pending, levels_tool)):
+            wanted = preset["params"][-1][1] + correction
+            if wanted > MAX_MASTER and boost(preset, wanted - MAX_MASTER + 0.5):
+                write(preset)
+                raised.append(preset)
+        pending = raised
         if not pending:
-            return
-        unsettled = []
-        for preset, (loudness, peak) in zip(pending, measure(pending, levels_tool)):
-            master = preset["params"][-1][1]
-            target = LOUDNESS_TARGET.get(preset["category"], -17.0)
-            wanted = master + min(target - loudness, -1.0 - peak)
-            if wanted > 6.0 and boost(preset, wanted - 6.0 + 0.5):
-                unsettled.append(preset)
-            else:
-                # Rounded down so the peak stays under its ceiling.
-                settled = max(-24.0, min(6.0, math.floor(wanted * 10.0) / 10.0))
-                if peak <= -1.0 and (late or abs(settled - master) < 0.15):
-                    continue
-                if late:
-                    settled = min(settled, round(master - max(0.5, 2.0 * (peak + 1.0)), 1))
-                preset["params"][-1] = ("master", settled)
-                unsettled.append(preset)
-            write(preset)
-        pending = unsettled
-    raise RuntimeError("levels did not settle: " + ", ".join(p["name"] for p in pending))
+            break
+    paths = "\n".join(path_for(p["genre"], p["name"]) for p in levelled) + "\n"
+    subprocess.run([levels_tool, "level"], input=paths, check=True, text=True)
 
 
 def write(preset):
@@ -226,8 +225,6 @@ def main():
     for preset in presets:
         write(preset)
     level(presets, levels_tool)
-    for preset in presets:
-        write(preset)
     print("wrote %d presets" % len(presets))
 
 
