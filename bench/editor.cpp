@@ -1,4 +1,4 @@
-// The editor's paint and tick costs on the message thread, in milliseconds per call.
+// The editor's paint and tick costs on the message thread: milliseconds per paint, microseconds per tick.
 // Method: one processor and editor; the main view is painted whole (every child, the cached
 // background and the scan lines) into an image at pixel scale 1 and 2, as a full window repaint
 // at 1200 x 840 and 2400 x 1680 would; the background cache is warm, as it is after the first
@@ -68,7 +68,7 @@ namespace
 }
 
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
-BENCHMARK (mainViewTick)->Unit (benchmark::kMillisecond);
+BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

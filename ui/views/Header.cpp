@@ -80,21 +80,40 @@ namespace ui
         for (const auto& glow : glows)
         {
             const juce::Point<float> centre ((0.5f + 0.42f * std::sin (glow.a)) * w, (0.5f + 0.6f * std::cos (glow.b)) * h);
+            const auto radius = 0.28f * w;
             g.setGradientFill (juce::ColourGradient (glow.colour.withAlpha ((juce::uint8) 0x33), centre,
-                                                     glow.colour.withAlpha ((juce::uint8) 0), centre.translated (0.28f * w, 0.0f), true));
-            g.fillRect (getLocalBounds());
+                                                     glow.colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
+            // Beyond its radius a glow is fully transparent: fill only the strip under its circle.
+            g.fillRect (juce::Rectangle<float> (centre.x - radius, 0.0f, 2.0f * radius, h).getIntersection (getLocalBounds().toFloat()));
         }
     }
 
-    void Header::paintSignature (juce::Graphics& g) const
+    juce::Image Header::markFor (float boxWidth, float scale) const
+    {
+        const auto width = juce::jmax (1, juce::roundToInt (boxWidth * scale));
+        const auto height = juce::jmax (1, juce::roundToInt ((float) width * (float) signature.getHeight() / (float) signature.getWidth()));
+        return signature.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    }
+
+    void Header::paintSignature (juce::Graphics& g)
     {
         if (! signature.isValid())
             return;
 
-        // Only the mark's alpha is used: each drawing fills it with the current colour or gradient.
-        const auto drawMark = [&] (juce::Rectangle<float> box)
+        // Shrinking the large mark into its small box on every frame cost a sixth of a whole
+        // repaint, so it is resampled once per pixel scale; each frame then draws it at 1:1.
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        if (markScale != scale)
         {
-            g.drawImage (signature, box, juce::RectanglePlacement::centred, true);
+            markScale = scale;
+            mark = markFor (76.0f, scale);
+            haloMark = markFor (82.0f, scale);
+        }
+
+        // Only the mark's alpha is used: each drawing fills it with the current colour or gradient.
+        const auto draw = [&] (const juce::Image& image, juce::Rectangle<float> box)
+        {
+            g.drawImage (image, box, juce::RectanglePlacement::centred, true);
         };
 
         const juce::Rectangle<float> box (14.0f, 9.0f, 76.0f, 34.0f);
@@ -103,16 +122,16 @@ namespace ui
         {
             const auto shift = 2.0f + (float) glitchTicks;
             g.setColour (juce::Colour (0xB2FF3355));
-            drawMark (box.translated (-shift, 0.0f));
+            draw (mark, box.translated (-shift, 0.0f));
             g.setColour (juce::Colour (0xB233CCFF));
-            drawMark (box.translated (shift, 0.0f));
+            draw (mark, box.translated (shift, 0.0f));
         }
 
         g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x40));
-        drawMark ({ 11.0f, 6.0f, 82.0f, 40.0f });
+        draw (haloMark, { 11.0f, 6.0f, 82.0f, 40.0f });
 
         g.setGradientFill (juce::ColourGradient (colours::cyan, 14.0f, 0.0f, colours::magenta, 90.0f, 0.0f, false));
-        drawMark (box);
+        draw (mark, box);
     }
 
     void Header::paintTitle (juce::Graphics& g) const

@@ -26,13 +26,18 @@ namespace ui
         void timerCallback() override;
 
     private:
+        /** The signature's alpha at the size a box of boxWidth shows it at pixel scale. */
+        juce::Image markFor (float boxWidth, float scale) const;
+
         void paintGlows (juce::Graphics&, float t) const;
-        void paintSignature (juce::Graphics&) const;
+        void paintSignature (juce::Graphics&);
         void paintTitle (juce::Graphics&) const;
         void paintBottomLine (juce::Graphics&) const;
 
         TonvaleProcessor& processor;
         juce::Image signature;
+        juce::Image mark, haloMark;   // signature resampled once per pixel scale, for speed
+        float markScale = 0.0f;
         double clock = 0.0;          // animation time in seconds
         int glitchTicks = 0;         // ticks left of the running burst, 0 when idle
         float glitchSeed = 0.5f;     // drawn when a burst starts, 0..1
