@@ -1,25 +1,38 @@
 #pragma once
 
+#include "ui/views/MainView.h"
+#include "ui/widgets/NeonLookAndFeel.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
 
 class TonvaleProcessor;
 
 /**
-    The processor's editor: a window content laid out in a fixed 1200 x 840 space and scaled by
-    the window width, resizable from 900 x 630 to 2400 x 1680 at that aspect ratio. For now it
-    hosts the framework's generic editor, so every parameter can be played with.
+    The processor's editor: the neon look and feel, a tooltip window and the main view, which
+    keeps its 1200 x 840 layout and is scaled by the window width. Resizable from 900 x 630 to
+    2400 x 1680 at that aspect ratio. Message thread.
 */
 class TonvaleEditor : public juce::AudioProcessorEditor
 {
 public:
-    /** Builds the content and starts at 1200 x 840. Message thread. */
+    /** Sets the look and feel, builds the main view and starts at 1200 x 840. */
     explicit TonvaleEditor (TonvaleProcessor& processor);
 
-    /** Scales the content by the width over 1200; the height follows from the fixed ratio. */
+    /** Destroys the main view first, then lets go of the look and feel. */
+    ~TonvaleEditor() override;
+
+    /** Fills with the background colour behind the main view. */
+    void paint (juce::Graphics&) override;
+
+    /** Scales the main view by the width over 1200; the height follows from the fixed ratio. */
     void resized() override;
 
 private:
-    juce::GenericAudioProcessorEditor content;
+    ui::NeonLookAndFeel lookAndFeel;
+    std::unique_ptr<ui::MainView> mainView;
+    juce::TooltipWindow tooltipWindow { this, 600 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonvaleEditor)
 };

@@ -1,0 +1,116 @@
+#include "PaintProbe.h"
+
+#include "ui/widgets/Drawing.h"
+#include "ui/widgets/Palette.h"
+
+namespace
+{
+    bool isCyanish (juce::Colour c) { return c.getGreen() > 100 && c.getBlue() > 100 && c.getRed() < 60; }
+
+    juce::Image panelOnBlack (int width, int height, bool withHighlightAndFrame)
+    {
+        return paintToImage (width, height, 1.0f, [=] (juce::Graphics& g)
+        {
+            g.fillAll (juce::Colours::black);
+            const juce::Rectangle<float> area (0.0f, 0.0f, (float) width, (float) height);
+
+            if (withHighlightAndFrame)
+            {
+                ui::glassPanel (g, area, ui::colours::cyan);
+                return;
+            }
+
+            g.setGradientFill (juce::ColourGradient (ui::colours::panel.withAlpha ((juce::uint8) 0xC7), 0.0f, 0.0f,
+                                                     ui::colours::bgLift.withAlpha ((juce::uint8) 0x9E), 0.0f, (float) height, false));
+            g.fillRoundedRectangle (area, 10.0f);
+        });
+    }
+}
+
+TEST (GlassPanel, DrawsItsTopHighlightOnlyWhenTwentyOrMoreWideButAlwaysItsBrackets)
+{
+    struct Case { int width; bool highlight; };
+    const Case cases[] = { { 18, false }, { 40, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.width);
+        const auto panel = panelOnBlack (c.width, 40, true);
+        const auto bodyOnly = panelOnBlack (c.width, 40, false);
+        PixelProbe probe (panel);
+
+        // Row 1 holds the highlight (white at 0x0F lifts the green by about 14); the middle column
+        // lies outside the brackets, and in the narrow panel the rounded outline's edge may add
+        // a few levels there.
+        const auto middle = c.width / 2;
+        const auto lift = panel.getPixelAt (middle, 1).getGreen() - bodyOnly.getPixelAt (middle, 1).getGreen();
+        probe.expectThat (middle, 1, [&] (juce::Colour) { return c.highlight ? lift >= 10 : lift <= 6; },
+                          (c.highlight ? "lifted by the highlight" : "the plain body") + juce::String (", lift ") + juce::String (lift));
+
+        probe.expectThat (3, 8, isCyanish, "the top left bracket");
+        probe.expectThat (c.width - 4, 8, isCyanish, "the top right bracket");
+        probe.expectThat (3, 32, isCyanish, "the bottom left bracket");
+    }
+}
+
+TEST (GlowStroke, GlowZeroLeavesOnlyAFaintCoreAndGlowOneAnOpaqueOne)
+{
+    struct Case { float glow; juce::uint8 coreAlpha; juce::uint8 haloAlpha; };
+    const Case cases[] = { { 0.0f, 0x1A, 0x00 }, { 1.0f, 0xFF, 0x0F } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.glow);
+        const auto image = paintToImage (100, 40, 1.0f, [&] (juce::Graphics& g)
+        {
+            juce::Path line;
+            line.startNewSubPath (10.0f, 20.0f);
+            line.lineTo (90.0f, 20.0f);
+            ui::glowStroke (g, line, ui::colours::magenta, 2.0f, c.glow);
+        });
+
+        PixelProbe probe (image);
+        // The core covers rows 19 and 20; row 24 is reached only by the widest halo (6 x width).
+        probe.expectThat (50, 19, [&] (juce::Colour p) { return std::abs (p.getAlpha() - c.coreAlpha) <= 1; },
+                          "core alpha " + juce::String (c.coreAlpha));
+        probe.expectThat (50, 24, [&] (juce::Colour p) { return std::abs (p.getAlpha() - c.haloAlpha) <= 2; },
+                          "halo alpha " + juce::String (c.haloAlpha));
+    }
+
+    // Nothing to stroke: a path of lone start points draws nothing at all.
+    const auto empty = paintToImage (40, 40, 1.0f, [] (juce::Graphics& g)
+    {
+        juce::Path dots;
+        dots.startNewSubPath (10.0f, 10.0f);
+        dots.startNewSubPath (20.0f, 20.0f);
+        ui::glowStroke (g, dots, ui::colours::cyan, 4.0f, 1.0f);
+    });
+
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ (empty.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+}
+
+TEST (SpacedText, DrawsItsTextInCapitals)
+{
+    const auto draw = [] (const juce::String& text)
+    {
+        return paintToImage (160, 30, 1.0f, [&] (juce::Graphics& g)
+        {
+            g.setColour (juce::Colours::white);
+            ui::drawSpacedText (g, text, { 0.0f, 0.0f, 160.0f, 30.0f }, juce::Justification::centred, 12.0f, 0.3f, true);
+        });
+    };
+
+    const auto mixed = draw ("Filter 1"), capitals = draw ("FILTER 1");
+    int inked = 0;
+
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 160; ++x)
+        {
+            ASSERT_EQ (mixed.getPixelAt (x, y), capitals.getPixelAt (x, y)) << x << ", " << y;
+            inked += mixed.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        }
+
+    EXPECT_GT (inked, 50);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+#include "ui/views/MainView.h"
+#include "ui/views/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace juce
+{
+    // The framework's own step of its Linux message loop (what runDispatchLoopUntil calls). The
+    // modal loop itself is compiled out of the shared code that the tests link.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+/** Runs the message loop for milliseconds: timers, asynchronous calls and change messages. */
+inline void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** A real processor prepared at 48 kHz with 512-sample blocks, and its editor. */
+class EditorFixture : public ::testing::Test
+{
+protected:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    void SetUp() override
+    {
+        processor = std::make_unique<TonvaleProcessor>();
+        processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        processor.reset();
+    }
+
+    /** Opens the editor as the host does. */
+    TonvaleEditor& openEditor()
+    {
+        editor.reset (dynamic_cast<TonvaleEditor*> (processor->createEditorIfNeeded()));
+        EXPECT_NE (editor, nullptr);
+        return *editor;
+    }
+
+    /** Closes the editor as the host does; nothing when none is open. */
+    void closeEditor()
+    {
+        if (editor == nullptr)
+            return;
+
+        processor->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    /** The open editor's main view. */
+    ui::MainView& mainView()
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* view = dynamic_cast<ui::MainView*> (child))
+                return *view;
+
+        ADD_FAILURE() << "the editor has no main view";
+        std::abort();
+    }
+
+    /** Renders blocks audio blocks with the given MIDI in the first one. */
+    void processBlocks (int blocks, juce::MidiBuffer firstMidi = {})
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (int i = 0; i < blocks; ++i)
+        {
+            auto midi = i == 0 ? firstMidi : juce::MidiBuffer();
+            processor->processBlock (buffer, midi);
+        }
+    }
+
+    std::unique_ptr<TonvaleProcessor> processor;
+    std::unique_ptr<TonvaleEditor> editor;
+};

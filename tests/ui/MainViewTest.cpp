@@ -1,0 +1,199 @@
+#include "EditorFixture.h"
+#include "MouseInput.h"
+#include "PaintProbe.h"
+
+namespace
+{
+    juce::Button* buttonAt (ui::MainView& view, int childIndex)
+    {
+        return dynamic_cast<juce::Button*> (view.getChildComponent (childIndex));
+    }
+
+    /** The child index of each control, in the order the main view stacks them. */
+    enum Child { header, osc, mod, fx, arp, matrix, a, b, copy, undo, redo, voiceMode, numChildren };
+}
+
+using MainViewTest = EditorFixture;
+
+TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
+{
+    openEditor();
+    auto& view = mainView();
+    ASSERT_EQ (view.getNumChildComponents(), numChildren);
+    EXPECT_NE (dynamic_cast<ui::Header*> (view.getChildComponent (header)), nullptr);
+    EXPECT_NE (dynamic_cast<juce::ComboBox*> (view.getChildComponent (voiceMode)), nullptr);
+
+    struct Case { Child child; const char* caption; const char* tooltip; juce::Rectangle<int> bounds; };
+    const char* abTip = "A/B compare: switch between two versions of the sound";
+    const Case cases[] = {
+        { osc,    "Osc",    "", { 16, 70, 84, 28 } },
+        { mod,    "Mod",    "", { 106, 70, 84, 28 } },
+        { fx,     "FX",     "", { 196, 70, 84, 28 } },
+        { arp,    "Arp",    "", { 286, 70, 84, 28 } },
+        { matrix, "Matrix", "", { 376, 70, 84, 28 } },
+        { a,      "A",      abTip, { 768, 20, 28, 26 } },
+        { b,      "B",      abTip, { 798, 20, 28, 26 } },
+        { copy,   "Copy",   "Copy this version into the other slot", { 828, 20, 42, 26 } },
+        { undo,   "Undo",   "", { 876, 20, 44, 26 } },
+        { redo,   "Redo",   "", { 922, 20, 44, 26 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.caption);
+        auto* button = buttonAt (view, c.child);
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->getButtonText(), c.caption);
+        EXPECT_EQ (button->getTooltip(), c.tooltip);
+        EXPECT_EQ (button->getBounds(), c.bounds);
+        EXPECT_TRUE (button->isVisible());
+        EXPECT_EQ (button->getToggleState(), c.child == osc || c.child == a);
+        EXPECT_EQ (button->getClickingTogglesState(), c.child <= matrix);
+    }
+
+    EXPECT_EQ (view.getChildComponent (header)->getBounds(), juce::Rectangle<int> (0, 0, 1200, 64));
+    EXPECT_EQ (view.getChildComponent (voiceMode)->getBounds(), juce::Rectangle<int> (972, 21, 74, 24));
+    EXPECT_EQ (view.getVisiblePage(), 0);
+}
+
+TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
+{
+    for (int active : { 0, 1 })
+    {
+        SCOPED_TRACE (active);
+        processor->abActive = active;
+        openEditor();
+        EXPECT_EQ (buttonAt (mainView(), a)->getToggleState(), active == 0);
+        EXPECT_EQ (buttonAt (mainView(), b)->getToggleState(), active == 1);
+
+        closeEditor();
+    }
+}
+
+TEST_F (MainViewTest, VoiceModeBoxHasOneItemPerChoiceBoundBothWays)
+{
+    openEditor();
+    auto& box = *dynamic_cast<juce::ComboBox*> (mainView().getChildComponent (voiceMode));
+    ASSERT_EQ (box.getNumItems(), 3);
+
+    const char* labels[] = { "Poly", "Mono", "Legato" };
+    auto* mode = processor->apvts.getRawParameterValue ("voice_mode");
+    auto* parameter = processor->apvts.getParameter ("voice_mode");
+
+    for (int choice = 0; choice < 3; ++choice)
+    {
+        SCOPED_TRACE (choice);
+        EXPECT_EQ (box.getItemText (choice), labels[choice]);
+        EXPECT_EQ (box.getItemId (choice), choice + 1);
+
+        box.setSelectedId (choice + 1);
+        EXPECT_EQ ((int) mode->load(), choice);
+
+        const auto other = (choice + 1) % 3;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) other));
+        pumpMessages (20);
+        EXPECT_EQ (box.getSelectedId(), other + 1);
+    }
+}
+
+TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
+{
+    struct Case { const char* name; std::vector<int> clicks; int page; };
+    const Case cases[] = {
+        { "nothing clicked",        {},        0 },
+        { "Matrix",                 { 4 },     4 },
+        { "Matrix twice",           { 4, 4 },  4 },
+        { "FX then Mod",            { 2, 1 },  1 },
+        { "Osc while on Osc",       { 0 },     0 },
+        { "Arp, Matrix, back to Osc", { 3, 4, 0 }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        openEditor();
+        auto& view = mainView();
+
+        for (int tab : c.clicks)
+        {
+            buttonAt (view, osc + tab)->triggerClick();
+            pumpMessages (10);
+        }
+
+        EXPECT_EQ (view.getVisiblePage(), c.page);
+        for (int tab = 0; tab < 5; ++tab)
+            EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
+
+        // A direct call for a tab that is off changes nothing.
+        view.showPage ((c.page + 1) % 5);
+        EXPECT_EQ (view.getVisiblePage(), c.page);
+        closeEditor();
+    }
+}
+
+TEST_F (MainViewTest, MacroCaptionsFollowTheLoadedPresetsNames)
+{
+    openEditor();
+    const std::array<juce::String, 4> start { "Macro 1", "Macro 2", "Macro 3", "Macro 4" };
+    EXPECT_EQ (mainView().getMacroCaptions(), start);
+
+    struct Case { const char* macros; std::array<juce::String, 4> captions; };
+    const Case cases[] = {
+        { R"(["Cutoff", "", "Space"])",            { "Cutoff", "Macro 2", "Space", "Macro 4" } },
+        { R"(["Drive", "Width", "Air", "Crush"])", { "Drive", "Width", "Air", "Crush" } },
+        { R"([])",                                 start },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.macros);
+        const auto preset = juce::String (R"({"format": "tonvale-preset", "name": "Test", "genre": "House", "category": "Pad", "macros": )")
+                            + c.macros + "}";
+        ASSERT_TRUE (processor->loadStateJson (preset));
+        pumpMessages (30);
+        EXPECT_EQ (mainView().getMacroCaptions(), c.captions);
+    }
+}
+
+TEST_F (MainViewTest, BackgroundIsPaintedOncePerPixelScale)
+{
+    openEditor();
+    auto& view = mainView();
+
+    const auto paintAt = [&] (float scale) { paintToImage (view, scale); return view.getBackgroundCache(); };
+
+    const auto first = paintAt (1.0f);
+    ASSERT_TRUE (first.isValid());
+    EXPECT_EQ (first.getBounds(), juce::Rectangle<int> (0, 0, 1200, 840));
+
+    // The same scale draws the cached pixels again; another scale paints a new cache.
+    EXPECT_EQ (paintAt (1.0f).getPixelData(), first.getPixelData());
+    const auto sharper = paintAt (2.0f);
+    EXPECT_EQ (sharper.getBounds(), juce::Rectangle<int> (0, 0, 2400, 1680));
+    EXPECT_EQ (paintAt (2.0f).getPixelData(), sharper.getPixelData());
+
+    // The stars are seeded, so the pattern is the same whenever the cache is made again.
+    view.resized();
+    const auto again = paintAt (1.0f);
+    ASSERT_NE (again.getPixelData(), first.getPixelData());
+    for (int y = 100; y < 840; y += 7)
+        for (int x = 0; x < 1200; x += 3)
+            ASSERT_EQ (again.getPixelAt (x, y), first.getPixelAt (x, y)) << x << ", " << y;
+}
+
+TEST_F (MainViewTest, ScanLinesDarkenEveryThirdRowUnderTheClip)
+{
+    openEditor();
+    auto& view = mainView();
+    const auto image = paintToImage (view);
+    PixelProbe probe (image);
+
+    // Rows 300, 303, ... carry a line; 301 and 302 do not. The background there is a smooth
+    // gradient, so a line shows as a clear step against its neighbours.
+    for (int x : { 40, 600, 1100 })
+    {
+        const auto line = image.getPixelAt (x + 1, 300).getBrightness();
+        const auto between = image.getPixelAt (x + 1, 301).getBrightness();
+        probe.expectThat (x + 1, 300, [&] (juce::Colour) { return line < between; }, "darker than the row below");
+    }
+}

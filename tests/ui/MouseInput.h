@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Which button a press uses; ControlLeft is the popup click of a one-button mouse. */
+enum class Press { Left, Right, ControlLeft };
+
+/**
+    Drives the desktop's main mouse through a component's window, as the system would: presses,
+    drags and releases go through the window's peer, so buttons, attachments, global listeners
+    and the main mouse source all see one real gesture. The component must be on the desktop.
+*/
+class PeerMouse
+{
+public:
+    explicit PeerMouse (juce::Component& window) : peer (*window.getPeer()) {}
+
+    /** Presses at position (window coordinates). */
+    void press (juce::Point<float> position, Press kind = Press::Left)
+    {
+        held = kind == Press::Right ? juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)
+             : kind == Press::ControlLeft ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)
+                                          : juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        at = position;
+        send (held);
+    }
+
+    /** Moves the held mouse by distance. */
+    void dragBy (juce::Point<float> distance)
+    {
+        at += distance;
+        send (held);
+    }
+
+    /** Releases every button where the mouse is. */
+    void release()
+    {
+        held = held.withoutMouseButtons();
+        send (held);
+    }
+
+    /** A press and a release at position. */
+    void click (juce::Point<float> position, Press kind = Press::Left)
+    {
+        press (position, kind);
+        release();
+    }
+
+private:
+    void send (juce::ModifierKeys modifiers)
+    {
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+    }
+
+    juce::ComponentPeer& peer;
+    juce::ModifierKeys held;
+    juce::Point<float> at;
+};

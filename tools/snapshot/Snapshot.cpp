@@ -1,0 +1,75 @@
+// Renders the whole editor to PNG files at 1200 x 840 and 2400 x 1680, with a chord held so that
+// live displays show something. For looking at the editor, not for testing it.
+// Usage: snapshot OUT_FOLDER
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+
+namespace
+{
+    void holdChord (TonvaleProcessor& processor)
+    {
+        processor.setPlayConfigDetails (0, 2, 48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+
+        for (int note : { 48, 55, 60, 64, 67 })
+            processor.keyboardState.noteOn (1, note, 0.8f);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 40; ++block)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    if (! folder.createDirectory())
+    {
+        std::fprintf (stderr, "could not create %s\n", argv[1]);
+        return 1;
+    }
+
+    TonvaleProcessor processor;
+    holdChord (processor);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+    int failures = 0;
+    for (const auto& size : { juce::Point<int> (1200, 840), juce::Point<int> (2400, 1680) })
+    {
+        editor->setSize (size.x, size.y);
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        const auto file = folder.getChildFile ("editor-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+
+        if (! writePng (image, file))
+        {
+            std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
+            ++failures;
+        }
+    }
+
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+    return failures == 0 ? 0 : 1;
+}

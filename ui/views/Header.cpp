@@ -1,0 +1,175 @@
+#include "ui/views/Header.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/widgets/Drawing.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/Palette.h"
+
+#include <QuenvarAssets.h>
+
+namespace ui
+{
+    namespace
+    {
+        const juce::String title { "QUENVAR" };
+
+        juce::Font titleFont()
+        {
+            auto f = font (21.0f, true);
+            f.setExtraKerningFactor (0.2f);
+            return f;
+        }
+    }
+
+    Header::Header (TonvaleProcessor& p)
+        : processor (p)
+    {
+        setOpaque (true);
+        setInterceptsMouseClicks (false, false);
+        signature = juce::ImageCache::getFromMemory (QuenvarAssets::signature_white_png,
+                                                     QuenvarAssets::signature_white_pngSize);
+        startTimer (33);
+    }
+
+    void Header::timerCallback()
+    {
+        clock += 1.0 / 30.0;
+
+        if (glitchTicks > 0)
+        {
+            --glitchTicks;
+        }
+        else if (0.05f * processor.peakLeft.load (std::memory_order_relaxed) + 0.012f > random.nextFloat())
+        {
+            glitchTicks = 2 + random.nextInt (4);
+            glitchSeed = random.nextFloat();
+        }
+
+        repaint();
+    }
+
+    void Header::paint (juce::Graphics& g)
+    {
+        g.fillAll (colours::bg);
+        paintGlows (g, (float) clock);
+        paintSignature (g);
+
+        g.setColour (colours::dim.withAlpha ((juce::uint8) 0x99));
+        g.fillRect (96, 14, 1, 34);
+
+        paintTitle (g);
+
+        g.setColour (colours::dim);
+        drawSpacedText (g, "Drevmark", { 107.0f, (float) getHeight() - 22.0f, 150.0f, 14.0f },
+                        juce::Justification::centredLeft, 9.0f, 0.35f, false);
+
+        paintBottomLine (g);
+    }
+
+    void Header::paintGlows (juce::Graphics& g, float t) const
+    {
+        struct Glow { juce::Colour colour; float a, b; };
+        const Glow glows[] = {
+            { colours::cyan,    0.13f * t,        0.21f * t },
+            { colours::magenta, 0.18f * t + 2.1f, 0.21f * t + 1.0f },
+            { colours::violet,  0.23f * t + 4.2f, 0.21f * t + 2.0f },
+        };
+
+        const auto w = (float) getWidth(), h = (float) getHeight();
+
+        for (const auto& glow : glows)
+        {
+            const juce::Point<float> centre ((0.5f + 0.42f * std::sin (glow.a)) * w, (0.5f + 0.6f * std::cos (glow.b)) * h);
+            const auto radius = 0.28f * w;
+            g.setGradientFill (juce::ColourGradient (glow.colour.withAlpha ((juce::uint8) 0x33), centre,
+                                                     glow.colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
+            // Beyond its radius a glow is fully transparent: fill only the strip under its circle.
+            g.fillRect (juce::Rectangle<float> (centre.x - radius, 0.0f, 2.0f * radius, h).getIntersection (getLocalBounds().toFloat()));
+        }
+    }
+
+    juce::Image Header::markFor (float boxWidth, float scale) const
+    {
+        const auto width = juce::jmax (1, juce::roundToInt (boxWidth * scale));
+        const auto height = juce::jmax (1, juce::roundToInt ((float) width * (float) signature.getHeight() / (float) signature.getWidth()));
+        return signature.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    }
+
+    void Header::paintSignature (juce::Graphics& g)
+    {
+        if (! signature.isValid())
+            return;
+
+        // Shrinking the large mark into its small box on every frame cost a sixth of a whole
+        // repaint, so it is resampled once per pixel scale; each frame then draws it at 1:1.
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        if (markScale != scale)
+        {
+            markScale = scale;
+            mark = markFor (76.0f, scale);
+            haloMark = markFor (82.0f, scale);
+        }
+
+        // Only the mark's alpha is used: each drawing fills it with the current colour or gradient.
+        const auto draw = [&] (const juce::Image& image, juce::Rectangle<float> box)
+        {
+            g.drawImage (image, box, juce::RectanglePlacement::centred, true);
+        };
+
+        const juce::Rectangle<float> box (14.0f, 9.0f, 76.0f, 34.0f);
+
+        if (glitchTicks > 0)
+        {
+            const auto shift = 2.0f + (float) glitchTicks;
+            g.setColour (juce::Colour (0xB2FF3355));
+            draw (mark, box.translated (-shift, 0.0f));
+            g.setColour (juce::Colour (0xB233CCFF));
+            draw (mark, box.translated (shift, 0.0f));
+        }
+
+        g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x40));
+        draw (haloMark, { 11.0f, 6.0f, 82.0f, 40.0f });
+
+        g.setGradientFill (juce::ColourGradient (colours::cyan, 14.0f, 0.0f, colours::magenta, 90.0f, 0.0f, false));
+        draw (mark, box);
+    }
+
+    void Header::paintTitle (juce::Graphics& g) const
+    {
+        const juce::Rectangle<int> box (106, 0, 156, getHeight() - 14);
+        const auto glitchShift = 3 + glitchTicks;
+
+        g.setFont (titleFont());
+
+        if (glitchTicks > 0)
+        {
+            g.setColour (juce::Colour (0xCCFF3355));
+            g.drawText (title, box.translated (-glitchShift, 0), juce::Justification::centredLeft, true);
+            g.setColour (juce::Colour (0xCC33CCFF));
+            g.drawText (title, box.translated (glitchShift, 0), juce::Justification::centredLeft, true);
+        }
+
+        g.setGradientFill (juce::ColourGradient (colours::cyan, 106.0f, 0.0f, colours::magenta, 256.0f, 0.0f, false));
+        g.drawText (title, box, juce::Justification::centredLeft, true);
+
+        if (glitchTicks > 0)
+        {
+            juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (106, (int) (glitchSeed * (float) (getHeight() - 14)), 156, 5);
+            g.setColour (juce::Colours::white);
+            g.drawText (title, box.toFloat().translated ((glitchSeed - 0.5f) * 16.0f, 0.0f),
+                        juce::Justification::centredLeft, true);
+        }
+    }
+
+    void Header::paintBottomLine (juce::Graphics& g) const
+    {
+        const auto w = (float) getWidth(), h = (float) getHeight();
+        juce::ColourGradient line (colours::cyan.withAlpha ((juce::uint8) 0), 0.0f, 0.0f,
+                                   colours::cyan.withAlpha ((juce::uint8) 0), w, 0.0f, false);
+        line.addColour (0.3, colours::cyan.withAlpha ((juce::uint8) 0xE6));
+        line.addColour (0.7, colours::magenta.withAlpha ((juce::uint8) 0xE6));
+        g.setGradientFill (line);
+        g.fillRect (juce::Rectangle<float> (0.0f, h - 1.5f, w, 1.5f));
+    }
+}

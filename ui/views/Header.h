@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class TonvaleProcessor;
+
+namespace ui
+{
+    /**
+        The opaque title strip across the top of the editor: the signature mark, the title and
+        the maker line over three drifting glows. Now and then, more often the louder the output,
+        it plays a short glitch burst. Repaints itself 30 times a second; ignores the mouse.
+        Message thread.
+    */
+    class Header : public juce::Component,
+                   public juce::Timer
+    {
+    public:
+        /** Loads the signature mark and starts the 33 ms animation tick. */
+        explicit Header (TonvaleProcessor& processor);
+
+        void paint (juce::Graphics&) override;
+
+        /** Advances the clock by 1/30 s, counts a burst down or rolls for a new one (odds
+            0.05 x peakLeft + 0.012 per tick), then repaints. */
+        void timerCallback() override;
+
+    private:
+        /** The signature's alpha at the size a box of boxWidth shows it at pixel scale. */
+        juce::Image markFor (float boxWidth, float scale) const;
+
+        void paintGlows (juce::Graphics&, float t) const;
+        void paintSignature (juce::Graphics&);
+        void paintTitle (juce::Graphics&) const;
+        void paintBottomLine (juce::Graphics&) const;
+
+        TonvaleProcessor& processor;
+        juce::Image signature;
+        juce::Image mark, haloMark;   // signature resampled once per pixel scale, for speed
+        float markScale = 0.0f;
+        double clock = 0.0;          // animation time in seconds
+        int glitchTicks = 0;         // ticks left of the running burst, 0 when idle
+        float glitchSeed = 0.5f;     // drawn when a burst starts, 0..1
+        juce::Random random;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
+    };
+}

@@ -1,0 +1,188 @@
+#include "ui/views/MainView.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/views/MainBackground.h"
+
+namespace ui
+{
+    namespace
+    {
+        constexpr int designWidth = 1200;
+        constexpr int designHeight = 840;
+        constexpr int voiceModeIndex = 2;
+        const juce::String abTooltip { "A/B compare: switch between two versions of the sound" };
+    }
+
+    MainView::MainView (TonvaleProcessor& p)
+        : processor (p),
+          apvts (p.apvts),
+          header (p),
+          gestureEndFlush (p.apvts)
+    {
+        addAndMakeVisible (header);
+        buildTabs();
+        buildCompareAndHistoryButtons();
+        buildVoiceModeBox();
+
+        processor.presetChanged.addChangeListener (this);
+        refreshPresetInfo();
+        setSize (designWidth, designHeight);
+        startTimer (33);
+    }
+
+    MainView::~MainView()
+    {
+        stopTimer();
+        processor.presetChanged.removeChangeListener (this);
+    }
+
+    void MainView::buildTabs()
+    {
+        const char* captions[] = { "Osc", "Mod", "FX", "Arp", "Matrix" };
+
+        for (int i = 0; i < (int) tabs.size(); ++i)
+        {
+            auto& tab = tabs[(size_t) i];
+            tab.setButtonText (captions[i]);
+            tab.setClickingTogglesState (true);
+            tab.setRadioGroupId (1);
+            tab.onClick = [this, i] { showPage (i); };
+            addAndMakeVisible (tab);
+        }
+
+        tabs[0].setToggleState (true, juce::dontSendNotification);
+    }
+
+    void MainView::buildCompareAndHistoryButtons()
+    {
+        aButton.setButtonText ("A");
+        aButton.setTooltip (abTooltip);
+        aButton.onClick = [this] { selectAbSlot (0); };
+        addAndMakeVisible (aButton);
+
+        bButton.setButtonText ("B");
+        bButton.setTooltip (abTooltip);
+        bButton.onClick = [this] { selectAbSlot (1); };
+        addAndMakeVisible (bButton);
+
+        copyButton.setButtonText ("Copy");
+        copyButton.setTooltip ("Copy this version into the other slot");
+        copyButton.onClick = [this] { copyToOtherAbSlot(); };
+        undoButton.setButtonText ("Undo");
+        undoButton.onClick = [this] { processor.undoManager.undo(); };
+        redoButton.setButtonText ("Redo");
+        redoButton.onClick = [this] { processor.undoManager.redo(); };
+        addAndMakeVisible (copyButton);
+        addAndMakeVisible (undoButton);
+        addAndMakeVisible (redoButton);
+
+        aButton.setToggleState (processor.abActive == 0, juce::dontSendNotification);
+        bButton.setToggleState (processor.abActive == 1, juce::dontSendNotification);
+    }
+
+    void MainView::buildVoiceModeBox()
+    {
+        // Items before the attachment, one per choice with id = index + 1: the attachment maps
+        // choices to items by position.
+        const auto& choices = tvl::paramSpecs()[(size_t) voiceModeIndex].choices;
+        for (size_t i = 0; i < choices.size(); ++i)
+            voiceModeBox.addItem (juce::String::fromUTF8 (choices[i].label.c_str()), (int) i + 1);
+
+        voiceModeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            apvts, juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) voiceModeIndex].id.c_str()), voiceModeBox);
+        voiceModeBox.setTooltip ("Poly: chords. Mono: one note, retriggers. Legato: one note, slides without retriggering");
+        addAndMakeVisible (voiceModeBox);
+    }
+
+    void MainView::resized()
+    {
+        header.setBounds (0, 0, 1200, 64);
+        aButton.setBounds (768, 20, 28, 26);
+        bButton.setBounds (798, 20, 28, 26);
+        copyButton.setBounds (828, 20, 42, 26);
+        undoButton.setBounds (876, 20, 44, 26);
+        redoButton.setBounds (922, 20, 44, 26);
+        voiceModeBox.setBounds (972, 21, 74, 24);
+
+        for (int i = 0; i < (int) tabs.size(); ++i)
+            tabs[(size_t) i].setBounds (16 + 90 * i, 70, 84, 28);
+
+        backgroundCache = {};
+    }
+
+    void MainView::paint (juce::Graphics& g)
+    {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+        if (! backgroundCache.isValid() || backgroundScale != scale)
+        {
+            backgroundScale = scale;
+            // The first layer is opaque, so an opaque image holds the same pixels and is
+            // copied to the screen without blending (measured three times faster at scale 2).
+            backgroundCache = juce::Image (juce::Image::RGB,
+                                           juce::jmax (1, (int) ((float) getWidth() * scale)),
+                                           juce::jmax (1, (int) ((float) getHeight() * scale)), true);
+            juce::Graphics cache (backgroundCache);
+            cache.addTransform (juce::AffineTransform::scale (scale));
+            paintMainBackground (cache, (float) getWidth(), (float) getHeight());
+        }
+
+        if (! g.getClipBounds().isEmpty())
+            g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    void MainView::paintOverChildren (juce::Graphics& g)
+    {
+        const auto clip = g.getClipBounds();
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x21));
+
+        for (int y = clip.getY() / 3 * 3; y < clip.getBottom(); y += 3)
+            g.fillRect (clip.getX(), y, clip.getWidth(), 1);
+    }
+
+    void MainView::timerCallback()
+    {
+        auto& history = processor.undoManager;
+        undoButton.setEnabled (history.canUndo());
+        redoButton.setEnabled (history.canRedo());
+
+        // A held button means a gesture is running; the release already flushed the tree's
+        // pending changes (GestureEndFlush), so cutting here keeps the whole gesture in one step.
+        if (! juce::Desktop::getInstance().getMainMouseSource().isDragging())
+            history.beginNewTransaction();
+    }
+
+    void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
+    {
+        refreshPresetInfo();
+    }
+
+    void MainView::refreshPresetInfo()
+    {
+        const auto info = processor.presetInfo();
+
+        for (int k = 0; k < (int) macroCaptions.size(); ++k)
+        {
+            const auto name = info.macroNames[k];   // out of range reads as empty
+            macroCaptions[(size_t) k] = name.isNotEmpty() ? name : "Macro " + juce::String (k + 1);
+        }
+    }
+
+    void MainView::showPage (int page)
+    {
+        if (! tabs[(size_t) page].getToggleState())
+            return;
+
+        visiblePage = page;
+    }
+
+    void MainView::toggleBrowser() {}
+    void MainView::stepPreset (int) {}
+    void MainView::showSaveDialog() {}
+    void MainView::generatePresetFor (const juce::String&, const juce::String&) {}
+    void MainView::selectAbSlot (int) {}
+    void MainView::copyToOtherAbSlot() {}
+    void MainView::openTableEditor (int) {}
+    void MainView::closeBrowser() {}
+    void MainView::closeTableEditor() {}
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ui/views/GestureEndFlush.h"
+#include "ui/views/Header.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+
+class TonvaleProcessor;
+
+namespace ui
+{
+    /**
+        The editor's root view, laid out once in a fixed 1200 x 840 space: the header, the page
+        tabs, the compare and history buttons and the voice mode box over a cached starfield
+        background, with scan lines over everything.
+
+        Its 33 ms tick keeps Undo and Redo enabled as the history allows and cuts the history
+        into one step per mouse gesture. Message thread.
+    */
+    class MainView : public juce::Component,
+                     public juce::Timer,
+                     public juce::ChangeListener
+    {
+    public:
+        /** Builds, wires and lays out every child, then starts the tick. */
+        explicit MainView (TonvaleProcessor& processor);
+
+        /** Stops the tick and stops listening to the processor before any child goes. */
+        ~MainView() override;
+
+        /** Draws the background, painted once per pixel scale into a cache. */
+        void paint (juce::Graphics&) override;
+
+        /** Draws the scan lines inside the clip, over every child. */
+        void paintOverChildren (juce::Graphics&) override;
+
+        /** Places the children in the design space and drops the background cache. */
+        void resized() override;
+
+        /** Enables Undo and Redo, and cuts an undo step unless a mouse button is held. */
+        void timerCallback() override;
+
+        /** A preset or state was loaded: refreshes the macro captions. */
+        void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+        /** Takes the current preset's macro names as the four macro captions, "Macro n" where a
+            name is missing or empty. */
+        void refreshPresetInfo();
+
+        /** Shows the page of tab page (0 Osc, 1 Mod, 2 FX, 3 Arp, 4 Matrix) when that tab is on;
+            does nothing when it is off. */
+        void showPage (int page);
+
+        /** The page that the tabs show, 0 to 4. */
+        int getVisiblePage() const noexcept { return visiblePage; }
+
+        /** The captions of macros 1 to 4 as the last refresh made them. */
+        const std::array<juce::String, 4>& getMacroCaptions() const noexcept { return macroCaptions; }
+
+        /** The cached background, in physical pixels; null until the first paint after a layout. */
+        const juce::Image& getBackgroundCache() const noexcept { return backgroundCache; }
+
+        // The flows' entry points; each is filled in with its flow.
+
+        /** Shows or hides the preset browser. */
+        void toggleBrowser();
+        /** Loads the next (direction 1) or previous (-1) preset of the browser's list. */
+        void stepPreset (int direction);
+        /** Asks for a name and saves the current sound as a user preset. */
+        void showSaveDialog();
+        /** Invents and loads a preset of genre and category. */
+        void generatePresetFor (const juce::String& genre, const juce::String& category);
+        /** Makes compare slot slot (0 A, 1 B) the current sound. */
+        void selectAbSlot (int slot);
+        /** Copies the current sound into the other compare slot. */
+        void copyToOtherAbSlot();
+        /** Opens the wavetable editor on oscillator osc (0 to 2). */
+        void openTableEditor (int osc);
+        /** Hides the preset browser. */
+        void closeBrowser();
+        /** Hides the wavetable editor. */
+        void closeTableEditor();
+
+    private:
+        void buildTabs();
+        void buildCompareAndHistoryButtons();
+        void buildVoiceModeBox();
+
+        TonvaleProcessor& processor;
+        juce::AudioProcessorValueTreeState& apvts;
+        Header header;
+        std::array<juce::TextButton, 5> tabs;
+        juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
+        juce::ComboBox voiceModeBox;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> voiceModeAttachment;
+        GestureEndFlush gestureEndFlush;
+        int visiblePage = 0;
+        std::array<juce::String, 4> macroCaptions;
+        juce::Image backgroundCache;
+        float backgroundScale = 0.0f;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
+    };
+}

@@ -1,0 +1,226 @@
+#include "ui/widgets/NeonLookAndFeel.h"
+
+#include "ui/widgets/Drawing.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/Palette.h"
+
+namespace ui
+{
+    namespace
+    {
+        const juce::Colour menuBackground { 0xF00A0D1A };
+
+        juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle) noexcept
+        {
+            return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
+        }
+
+        juce::Path arc (juce::Point<float> centre, float radius, float from, float to)
+        {
+            juce::Path path;
+            path.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, from, to, true);
+            return path;
+        }
+
+        juce::PathStrokeType roundStroke (float width) noexcept
+        {
+            return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+        }
+    }
+
+    NeonLookAndFeel::NeonLookAndFeel()
+        : juce::LookAndFeel_V4 (juce::LookAndFeel_V4::getDarkColourScheme())
+    {
+        setColour (juce::ComboBox::backgroundColourId, colours::bg);
+        setColour (juce::ComboBox::textColourId, colours::text);
+        setColour (juce::ComboBox::outlineColourId, colours::cyan.withAlpha ((juce::uint8) 0x59));
+        setColour (juce::ComboBox::arrowColourId, colours::cyan);
+        setColour (juce::PopupMenu::backgroundColourId, menuBackground);
+        setColour (juce::PopupMenu::textColourId, colours::text);
+        setColour (juce::PopupMenu::highlightedBackgroundColourId, colours::cyan.withAlpha ((juce::uint8) 0x2E));
+        setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
+        setColour (juce::PopupMenu::headerTextColourId, colours::cyan);
+        setColour (juce::TooltipWindow::backgroundColourId, menuBackground);
+        setColour (juce::TooltipWindow::textColourId, colours::text);
+        setColour (juce::TooltipWindow::outlineColourId, colours::cyan.withAlpha ((juce::uint8) 0x66));
+    }
+
+    NeonLookAndFeel::~NeonLookAndFeel() = default;
+
+    void NeonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                                bool highlighted, bool down)
+    {
+        const auto w = (float) button.getWidth(), h = (float) button.getHeight();
+        const juce::Rectangle<float> body (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f));
+
+        if (button.getToggleState())
+        {
+            g.setGradientFill (juce::ColourGradient (colours::cyan.withAlpha ((juce::uint8) 0x38), 1.0f, 0.0f,
+                                                     colours::violet.withAlpha ((juce::uint8) 0x38), w - 1.0f, 0.0f, false));
+            g.fillRoundedRectangle (body, 4.0f);
+
+            juce::Path underline;
+            underline.startNewSubPath (7.0f, h - 2.0f);
+            underline.lineTo (w - 7.0f, h - 2.0f);
+            glowStroke (g, underline, colours::cyan, 1.5f, 1.0f);
+            return;
+        }
+
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (down ? 0x1F : highlighted ? 0x12 : 0x05)));
+        g.fillRoundedRectangle (body, 4.0f);
+    }
+
+    void NeonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
+    {
+        g.setColour (button.getToggleState() ? juce::Colours::white : highlighted ? colours::text : colours::dim);
+        // Centred in the whole button; the side margins only keep a narrowed caption off its
+        // neighbours' captions.
+        drawSpacedText (g, button.getButtonText(), button.getLocalBounds().toFloat().reduced (4.0f, 0.0f),
+                        juce::Justification::centred, 12.0f, 0.25f, true);
+    }
+
+    void NeonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool)
+    {
+        const auto bw = (float) juce::jmax (button.getWidth() - 4, 0);
+        const auto bh = (float) juce::jmax (button.getHeight() - 4, 0);
+        const juce::Point<float> centre (2.0f + bw / 2.0f, 2.0f + bh / 2.0f);
+        const auto r = 0.32f * juce::jmin (bw, bh);
+
+        auto symbol = arc (centre, r, 0.7f, juce::MathConstants<float>::twoPi - 0.7f);
+        symbol.startNewSubPath (centre.x, centre.y - r - 1.5f);
+        symbol.lineTo (centre.x, centre.y - 0.15f * r);
+
+        if (button.getToggleState())
+        {
+            glowStroke (g, symbol, colours::cyan, 1.6f, highlighted ? 1.2f : 0.9f);
+            return;
+        }
+
+        g.setColour (colours::dim.withAlpha ((juce::uint8) (highlighted ? 0xE6 : 0x99)));
+        g.strokePath (symbol, roundStroke (1.6f));
+    }
+
+    void NeonLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+    {
+        g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
+        g.setColour (colours::cyan.withAlpha ((juce::uint8) 0x59));
+        g.drawRect (0, 0, width, height, 1);
+    }
+
+    juce::Font NeonLookAndFeel::getPopupMenuFont()
+    {
+        return font (13.0f, false);
+    }
+
+    void NeonLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                        juce::ComboBox& box)
+    {
+        const auto bodyW = (float) juce::jmax (width - 1, 0), bodyH = (float) juce::jmax (height - 1, 0);
+        const juce::Rectangle<float> body (0.5f, 0.5f, bodyW, bodyH);
+
+        g.setColour (juce::Colour (0xE6070912));
+        g.fillRoundedRectangle (body, bodyH / 2.0f);
+        g.setColour (colours::cyan.withAlpha ((juce::uint8) (box.isMouseOver (true) ? 0x99 : 0x40)));
+        g.drawRoundedRectangle (body, bodyH / 2.0f, 1.0f);
+
+        const auto ax = 0.5f + bodyW - 12.0f, ay = 0.5f + bodyH / 2.0f;
+        juce::Path chevron;
+        chevron.startNewSubPath (ax - 3.5f, ay - 1.5f);
+        chevron.lineTo (ax, ay + 2.0f);
+        chevron.lineTo (ax + 3.5f, ay - 1.5f);
+        glowStroke (g, chevron, colours::cyan, 1.2f, 0.6f);
+    }
+
+    juce::Font NeonLookAndFeel::getComboBoxFont (juce::ComboBox&)
+    {
+        return font (12.5f, true);
+    }
+
+    void NeonLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+    {
+        label.setBounds (10, 0, box.getWidth() - 26, box.getHeight());
+        label.setFont (getComboBoxFont (box));   // Label::setFont repaints only on a change
+    }
+
+    void NeonLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
+                                            float sliderPos, float, float, juce::Slider::SliderStyle,
+                                            juce::Slider& slider)
+    {
+        const bool bipolar = slider.getProperties()["bipolar"];
+        const auto cy = (float) y + (float) height / 2.0f;
+
+        g.setColour (colours::track);
+        g.fillRoundedRectangle ((float) x, cy - 2.0f, (float) width, 4.0f, 2.0f);
+
+        const auto start = bipolar ? (float) x + (float) width / 2.0f : (float) x;
+        const auto fill = sliderPos >= start ? colours::cyan : colours::magenta;
+
+        if (std::abs (sliderPos - start) > 0.5f)
+        {
+            juce::Path line;
+            line.startNewSubPath (start, cy);
+            line.lineTo (sliderPos, cy);
+            glowStroke (g, line, fill, 2.5f, 0.8f);
+        }
+
+        constexpr float haloRadius = 12.8f;
+        g.setGradientFill (juce::ColourGradient (fill.withAlpha ((juce::uint8) 0x8C), sliderPos, cy,
+                                                 fill.withAlpha ((juce::uint8) 0), sliderPos + haloRadius, cy, true));
+        g.fillEllipse (sliderPos - haloRadius, cy - haloRadius, 2.0f * haloRadius, 2.0f * haloRadius);
+        g.setColour (fill);
+        g.fillEllipse (sliderPos - 3.2f, cy - 3.2f, 6.4f, 6.4f);
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
+        g.fillEllipse (sliderPos - 1.6f, cy - 1.6f, 3.2f, 3.2f);
+
+        if (bipolar)
+        {
+            g.setColour (colours::dim);
+            g.fillRect (juce::Rectangle<float> ((float) (int) ((float) x + (float) width / 2.0f), cy - 5.0f, 1.0f, 10.0f));
+        }
+    }
+
+    void NeonLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                            float proportion, float startAngle, float endAngle,
+                                            juce::Slider& slider)
+    {
+        const bool bipolar = slider.getProperties()["bipolar"];
+        const auto hot = (float) (double) slider.getProperties().getWithDefault ("hot", 0.0);
+
+        const auto area = juce::Rectangle<int> (x, y, width, height).toFloat().reduced (6.0f);
+        const auto centre = area.getCentre();
+        const auto radius = juce::jmax (0.0f, juce::jmin (area.getWidth(), area.getHeight()) / 2.0f);
+        const auto value = startAngle + proportion * (endAngle - startAngle);
+
+        g.setColour (colours::dim.withAlpha ((juce::uint8) 0x59));
+        for (int i = 0; i <= 20; ++i)
+        {
+            const auto dot = onCircle (centre, radius + 3.5f, startAngle + (float) i * (endAngle - startAngle) / 20.0f);
+            g.fillEllipse (dot.x - 0.7f, dot.y - 0.7f, 1.4f, 1.4f);
+        }
+
+        g.setColour (colours::track);
+        g.strokePath (arc (centre, radius - 1.5f, startAngle, endAngle), roundStroke (3.0f));
+
+        const auto reference = bipolar ? (startAngle + endAngle) / 2.0f : startAngle;
+        if (std::abs (value - reference) > 0.01f)
+            glowStroke (g, arc (centre, radius - 1.5f, juce::jmin (value, reference), juce::jmax (value, reference)),
+                        colours::cyan.interpolatedWith (colours::violet, 0.8f * proportion),
+                        2.6f, 0.75f + 0.5f * hot);
+
+        const auto capRadius = 0.68f * radius;
+        const auto cap = juce::Rectangle<float> (2.0f * capRadius, 2.0f * capRadius).withCentre (centre);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF252B45), centre.x - 0.4f * capRadius, centre.y - 0.6f * capRadius,
+                                                 juce::Colour (0xFF080A14), centre.x + 0.5f * capRadius, centre.y + 0.8f * capRadius, true));
+        g.fillEllipse (cap);
+
+        g.setColour (withAlphaClamped (juce::Colours::white, 0.09f + 0.08f * hot));
+        g.drawEllipse (cap, 1.0f);
+        g.setColour (withAlphaClamped (colours::cyan, 0.08f + 0.18f * hot));
+        g.drawEllipse (cap.expanded (2.0f), 1.0f);
+
+        juce::Path pointer;
+        pointer.startNewSubPath (onCircle (centre, 0.25f * capRadius, value));
+        pointer.lineTo (onCircle (centre, 0.86f * capRadius, value));
+        glowStroke (g, pointer, colours::cyan, 1.8f, 0.7f + 0.4f * hot);
+    }
+}
