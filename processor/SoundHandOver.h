@@ -30,11 +30,15 @@ struct EngineSound
     `loadCount` is a sequence count, odd while the tree is being written: the writer stores it
     relaxed and then fences (release) before the tree's writes, and stores it (release) after
     them; `readTree` loads it (acquire) before its copy and again after an acquire fence, so it
-    can only accept a copy that no write of a load overlapped. `waiting` is stored (release)
-    under `lock` and loaded (acquire) by the audio thread, which enters `lock` only by trying
-    it, and only while a sound waits. Every change of the engine's LFO tables, user tables and effect
-    order goes through `editWaiting`, so an edit made while a sound waits goes into that sound
-    rather than being overwritten by it.
+    accepts no copy that a load's writes overlapped. `waiting` is stored (release) under `lock`
+    and loaded (acquire) by the audio thread, which enters `lock` only by trying it, and only
+    while a sound waits.
+
+    Every other change of the engine's LFO tables, user tables and effect order goes through
+    `editWaiting`, so an edit made while a sound waits goes into that sound rather than being
+    undone by it. `take` publishes a sound's user tables by pointer only; the message thread
+    hands their ownership to the engine under the lock on its next call, so the audio thread
+    never releases a table.
 */
 class SoundHandOver
 {

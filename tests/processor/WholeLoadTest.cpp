@@ -285,3 +285,39 @@ TEST_F (WholeLoad, EngineTakesTheLastLoadWithTheEditsMadeAfterIt)
         EXPECT_EQ (engine.userTablePtrs[2].load()->frameCount, 3);
     }
 }
+
+TEST_F (WholeLoad, PhrasePostedAfterALoadStartsWithTheLoadedSound)
+{
+    const auto plain = processor->stateAsJson();
+    stateTest::makeEverythingNonDefault (*processor);
+    const auto rich = processor->stateAsJson();
+    ASSERT_TRUE (processor->loadStateJson (plain));
+
+    // A sounding note makes the load fade the old sound out over more than one block first.
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi = heldNotes();
+
+    for (int block = 0; block < 4; ++block)
+    {
+        processor->processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    ASSERT_TRUE (processor->loadStateJson (rich));
+    processor->previewPhrase ("Lead");
+    bool phraseStarted = false;
+
+    for (int block = 0; block < 8 && ! phraseStarted; ++block)
+    {
+        processor->processBlock (buffer, midi);
+
+        for (const auto event : processor->blockEvents())
+            phraseStarted |= event.getMessage().isNoteOn() && event.getMessage().getVelocity() == 108;
+
+        if (phraseStarted)
+            for (int i = 0; i < tvl::kNumParams; ++i)
+                ASSERT_EQ (processor->engine.param (i), processor->rawParams[(size_t) i]->load()) << i;
+    }
+
+    EXPECT_TRUE (phraseStarted);
+}
