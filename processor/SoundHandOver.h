@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 /** Everything the engine plays that a state or preset document decides, complete. */
 struct EngineSound
@@ -43,6 +44,8 @@ struct EngineSound
 class SoundHandOver
 {
 public:
+    SoundHandOver() = default;
+
     /** Announces a load: from now on the audio thread neither copies the tree nor plays new
         values until the sound is published and taken. Message thread. */
     void beginLoad() noexcept;
@@ -92,5 +95,7 @@ private:
 
     // guarded by lock
     EngineSound sound;
-    bool tablesTaken = false;   // take published sound's tables; the engine does not own them yet
+    bool tablesTaken = false;   // take published the tables of sound, which the engine does not own yet
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoundHandOver)
 };
