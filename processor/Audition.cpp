@@ -9,12 +9,6 @@ namespace
     constexpr double kRateBeforePrepare = 48000.0;
     constexpr juce::uint8 kAuditionVelocity = 108;
 
-    // Most events one block can add: a note-off for every key, then a whole phrase.
-    constexpr int kMaxAuditionEventsPerBlock = 128 + TonvaleProcessor::kMaxPreviewEvents;
-
-    // More than MidiBuffer stores per three-byte event (its position, size and data bytes).
-    constexpr size_t kBytesPerEventBound = 16;
-
     std::vector<PhraseNote> chord (std::initializer_list<int> notes, double lengthSeconds)
     {
         std::vector<PhraseNote> phrase;
@@ -88,14 +82,10 @@ void TonvaleProcessor::postPreview (const PreviewEvent* events, int count)
     previewPending.store (true, std::memory_order_relaxed);
 }
 
-void TonvaleProcessor::playAudition (juce::MidiBuffer& midi, int numSamples) noexcept
+void TonvaleProcessor::playAudition (juce::MidiBuffer& midi, int numSamples, bool mayTakePhrase) noexcept
 {
-    // The host reuses its buffer: room made in the first block spares a later hand-over the
-    // allocation, even when no MIDI ever arrives to grow the buffer.
-    midi.ensureSize ((size_t) midi.data.size() + kMaxAuditionEventsPerBlock * kBytesPerEventBound);
-
     // The lock orders the queue's contents; the flag only spares idle blocks the lock.
-    if (previewPending.load (std::memory_order_relaxed))
+    if (mayTakePhrase && previewPending.load (std::memory_order_relaxed))
     {
         const juce::SpinLock::ScopedTryLockType lock (previewLock);
 

@@ -8,6 +8,14 @@
 
 namespace
 {
+    // More than MidiBuffer stores per three-byte event (its position, size and data bytes).
+    constexpr int kBytesPerShortEvent = 16;
+
+    // The incoming events dropLongMidiEvents leaves, a note-off for every key and a whole phrase
+    // from the audition, and far more on-screen keyboard notes than a hand plays in one block.
+    constexpr int kBlockMidiBytes = kShortMidiScratchBytes
+                                    + (128 + TonvaleProcessor::kMaxPreviewEvents + 1024) * kBytesPerShortEvent;
+
     juce::AudioProcessorValueTreeState::ParameterLayout warmTablesAndCreateLayout()
     {
         // The audio thread must never be the first to build a lazily built table.
@@ -42,12 +50,15 @@ TonvaleProcessor::TonvaleProcessor()
 
 void TonvaleProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    for (int i = 0; i < tvl::kNumParams; ++i)
-        engine.setParam (i, rawParams[(size_t) i]->load (std::memory_order_relaxed));
+    // Without a whole sound to start from, the first blocks hold silence until a load ends.
+    soundHandOver.take (engine);
+    const bool whole = copyTreeToEngine();
 
     engine.prepare (sampleRate);
+    switchFade.prepare (sampleRate, whole);
     rightScratch.assign ((size_t) juce::jmax (1, maximumBlockSize), 0.0f);
     shortMidi.ensureSize ((size_t) kShortMidiScratchBytes);
+    blockMidi.ensureSize ((size_t) kBlockMidiBytes);
 }
 
 void TonvaleProcessor::releaseResources() {}

@@ -5,6 +5,8 @@
 #include "params/FxRegistry.h"
 #include "params/ParamSpec.h"
 #include "processor/RetiredTableRelease.h"
+#include "processor/SoundHandOver.h"
+#include "processor/SwitchFade.h"
 #include "processor/library/PresetLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -46,9 +48,10 @@ public:
         audio thread can reach. Message thread; allocates. */
     TonvaleProcessor();
 
-    /** Pushes every parameter value into the engine, then prepares it for sampleRate, and sizes
-        the scratch channel of one-channel blocks. Called by the processor player, never during
-        processBlock; allocates. */
+    /** Pushes every parameter value (or a loaded sound still waiting) into the engine, then
+        prepares it for sampleRate, and sizes the scratch channel of one-channel blocks and the
+        block's MIDI buffers. Called by the processor player, never during processBlock;
+        allocates. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
 
@@ -56,9 +59,16 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** Copies the parameter values into the engine, adds the audition and on-screen keyboard
-        notes to midi, renders the block with every event at its own sample, then publishes the
-        values the editor polls and feeds the scope. Audio thread. */
+        notes to the incoming ones, renders the block with every event at its own sample, then
+        publishes the values the editor polls and feeds the scope. While a load is under way the
+        old sound fades out and the block holds silence until the loaded sound can be taken
+        whole; it then fades in. midi is read, and loses its long system-exclusive events, but
+        never grows. Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** The MIDI events the last block played: the incoming ones it kept, then the audition's
+        and the on-screen keyboard's. Audio thread, or between blocks. */
+    const juce::MidiBuffer& blockEvents() const noexcept { return blockMidi; }
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -88,8 +98,10 @@ public:
     juce::String stateAsJson() const;
 
     /** Makes a state or preset document the current sound; whatever it leaves out or gets wrong
-        takes its default. Returns false and changes nothing when its "format" is neither
-        "tonvale-state" nor "tonvale-preset". Sends presetChanged. Message thread; allocates. */
+        takes its default. The tree, tables, shapes and order change at once here; the engine
+        takes the whole sound at the start of a later block (or prepare). Returns false and
+        changes nothing when its "format" is neither "tonvale-state" nor "tonvale-preset". Sends
+        presetChanged. Message thread; allocates. */
     bool loadStateJson (const juce::String& json);
 
     /** A copy of the current preset's header, taken under presetLock. Message thread. */
@@ -229,6 +241,9 @@ public:
     std::array<std::atomic<float>, tvl::kNumParams> modValues {}; ///< normalised offset by parameter index
 
 private:
+    /** Carries every load to the audio thread whole. */
+    SoundHandOver soundHandOver;
+
     // The phrase being played, the audio thread's alone.
     std::array<PreviewEvent, kMaxPreviewEvents> previewPlaying {};
     int previewPlayingCount = 0;
@@ -240,13 +255,27 @@ private:
     std::array<float, tvl::kNumParams> modScratch {};
     std::vector<float> rightScratch;            // right output of a one-channel block; sized in prepareToPlay
     juce::MidiBuffer shortMidi;                 // dropLongMidiEvents' work area; room made in prepareToPlay
+    juce::MidiBuffer blockMidi;                 // the block's events, incoming and added; room made in prepareToPlay
+    std::array<float, tvl::kNumParams> treeValues {};   // the tree's values as last copied
+    SwitchFade switchFade;                      // the output's ramp around a loaded sound
+
+    /** Feeds the engine this block's values: the tree's, or a loaded sound's once the old sound
+        has faded out. Returns false for a block that must hold silence. Audio thread. */
+    bool updateEngineSound() noexcept;
+
+    /** Copies the tree into the engine unless a load overlaps the copy; returns whether it did.
+        Audio thread, or the prepare step. */
+    bool copyTreeToEngine() noexcept;
+
+    /** Applies every event of blockMidi, rendering between them when render is true. Audio thread. */
+    void playEvents (float* left, float* right, int numSamples, bool render) noexcept;
 
     /** Stores count events as the posted phrase and flags it. Message thread. */
     void postPreview (const PreviewEvent* events, int count);
 
-    /** Takes a posted phrase over when the lock is free, then adds this block's phrase events
-        to midi and advances the phrase clock. Audio thread. */
-    void playAudition (juce::MidiBuffer& midi, int numSamples) noexcept;
+    /** Takes a posted phrase over when mayTakePhrase and the lock is free, then adds this
+        block's phrase events to midi and advances the phrase clock. Audio thread. */
+    void playAudition (juce::MidiBuffer& midi, int numSamples, bool mayTakePhrase) noexcept;
 
     /** Tempo, beat and transport from the host, when it reports a position. Audio thread. */
     void readPlayHead() noexcept;
@@ -263,6 +292,10 @@ private:
 
     /** The triangle (0, -1), (0.5, 1), (1, -1) with straight segments. */
     static const std::vector<LfoPoint>& defaultLfoPoints();
+
+    /** points without non-finite fields, sorted, with ends pinned to x 0 and 1; the default
+        triangle when fewer than two remain. */
+    static std::vector<LfoPoint> storedLfoPoints (std::vector<LfoPoint> points);
 
     /** The shape's value at x = i / kLfoTableSize for every i; points must be a stored list. */
     static std::array<float, tvl::kLfoTableSize> sampleLfoShape (const std::vector<LfoPoint>& points) noexcept;

@@ -52,41 +52,101 @@ void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 {
     juce::ScopedNoDenormals noDenormals;
 
-    for (int i = 0; i < tvl::kNumParams; ++i)
-        engine.setParam (i, rawParams[(size_t) i]->load (std::memory_order_relaxed));
-
+    const bool render = updateEngineSound();
     const int n = buffer.getNumSamples();
 
-    playAudition (midi, n);
+    // The host's buffer is never grown: everything the block plays gathers in blockMidi, whose
+    // room prepareToPlay made. A phrase waits for a loaded sound, so it starts with its values.
     dropLongMidiEvents (midi, shortMidi);
-    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    blockMidi.clear();
+    blockMidi.addEvents (midi, 0, -1, 0);
+    playAudition (blockMidi, n, ! soundHandOver.isLoadUnderWay());
+    keyboardState.processNextMidiBuffer (blockMidi, 0, n, true);
     readPlayHead();
 
     jassert (buffer.getNumChannels() > 0);
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
-    int renderedTo = 0;
 
-    for (const auto event : midi)
-    {
-        const int pos = juce::jlimit (0, n, event.samplePosition);
-
-        if (pos > renderedTo)
-        {
-            renderSegment (left, right, renderedTo, pos);
-            renderedTo = pos;
-        }
-
-        applyMidiEvent (engine, event.data, event.numBytes);
-    }
-
-    if (renderedTo < n)
-        renderSegment (left, right, renderedTo, n);
+    playEvents (left, right, n, render);
 
     // A one-channel block publishes its only channel as both sides.
     const float* publishedRight = right != nullptr ? right : left;
     publishValues (left, publishedRight, n);
     writeScope (left, publishedRight, n);
+}
+
+bool TonvaleProcessor::copyTreeToEngine() noexcept
+{
+    if (! soundHandOver.readTree (rawParams, treeValues))
+        return false;
+
+    for (int i = 0; i < tvl::kNumParams; ++i)
+        engine.setParam (i, treeValues[(size_t) i]);
+
+    return true;
+}
+
+bool TonvaleProcessor::updateEngineSound() noexcept
+{
+    if (! soundHandOver.isLoadUnderWay() && copyTreeToEngine())
+        return true;
+
+    // The old sound plays on, unchanged, while it fades; an output that is silent already
+    // needs no fade.
+    const bool outputSilent = engine.activeVoices() == 0
+                              && peakLeft.load (std::memory_order_relaxed) == 0.0f
+                              && peakRight.load (std::memory_order_relaxed) == 0.0f;
+
+    if (! switchFade.isSilent() && ! outputSilent)
+        return true;
+
+    // Whatever the tree gained after the load (an edit, a table choice) follows at once.
+    if (soundHandOver.take (engine))
+    {
+        copyTreeToEngine();
+        return true;
+    }
+
+    switchFade.silence();
+    return false;
+}
+
+void TonvaleProcessor::playEvents (float* left, float* right, int numSamples, bool render) noexcept
+{
+    int renderedTo = 0;
+
+    const auto renderTo = [&] (int end)
+    {
+        if (render)
+            renderSegment (left, right, renderedTo, end);
+
+        renderedTo = end;
+    };
+
+    for (const auto event : blockMidi)
+    {
+        const int pos = juce::jlimit (0, numSamples, event.samplePosition);
+
+        if (pos > renderedTo)
+            renderTo (pos);
+
+        applyMidiEvent (engine, event.data, event.numBytes);
+    }
+
+    if (renderedTo < numSamples)
+        renderTo (numSamples);
+
+    float* fadedRight = right != nullptr ? right : left;
+
+    if (! render)
+    {
+        std::fill (left, left + numSamples, 0.0f);
+        std::fill (fadedRight, fadedRight + numSamples, 0.0f);
+        return;
+    }
+
+    switchFade.apply (left, fadedRight, numSamples, ! soundHandOver.isLoadUnderWay());
 }
 
 void TonvaleProcessor::readPlayHead() noexcept

@@ -46,11 +46,8 @@ std::array<float, tvl::kLfoTableSize> TonvaleProcessor::sampleLfoShape (const st
     return table;
 }
 
-void TonvaleProcessor::setLfoPoints (int lfo, std::vector<LfoPoint> points)
+std::vector<TonvaleProcessor::LfoPoint> TonvaleProcessor::storedLfoPoints (std::vector<LfoPoint> points)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-    jassert (lfo >= 0 && lfo < tvl::kNumLfos);
-
     // A NaN must never reach the sort, whose ordering it would break.
     points.erase (std::remove_if (points.begin(), points.end(), [] (const LfoPoint& p) { return ! isFinitePoint (p); }),
                   points.end());
@@ -62,10 +59,20 @@ void TonvaleProcessor::setLfoPoints (int lfo, std::vector<LfoPoint> points)
 
     points.front().x = 0.0f;
     points.back().x = 1.0f;
+    return points;
+}
 
-    const auto table = sampleLfoShape (points);
-    lfoPoints[(size_t) lfo] = std::move (points);
-    engine.setLfoTable (lfo, table.data());
+void TonvaleProcessor::setLfoPoints (int lfo, std::vector<LfoPoint> points)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (lfo >= 0 && lfo < tvl::kNumLfos);
+
+    auto& stored = lfoPoints[(size_t) lfo];
+    stored = storedLfoPoints (std::move (points));
+    const auto table = sampleLfoShape (stored);
+
+    if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { sound.lfoTables[(size_t) lfo] = table; }))
+        engine.setLfoTable (lfo, table.data());
 }
 
 void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
@@ -75,7 +82,10 @@ void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
 
     auto& stored = userTables[(size_t) slot];
     stored = std::move (table);
-    engine.setUserTable (slot, stored.build());
+    auto built = stored.build();
+
+    if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { std::swap (sound.userTables[(size_t) slot], built); }))
+        engine.setUserTable (slot, std::move (built));
 
     if (! stored.frames.empty())
     {
@@ -94,6 +104,11 @@ void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
     std::copy (order, order + tvl::kNumFxModules, newOrder.begin());
 
     // The rack refuses anything but a permutation; fxOrder follows it so the two never differ.
-    if (engine.effects.rackOrder.set (newOrder))
-        std::copy (newOrder.begin(), newOrder.end(), fxOrder);
+    if (! tvl::RackOrder::isPermutation (newOrder))
+        return;
+
+    if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { sound.order = newOrder; }))
+        engine.effects.rackOrder.set (newOrder);
+
+    std::copy (newOrder.begin(), newOrder.end(), fxOrder);
 }

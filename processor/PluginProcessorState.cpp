@@ -63,24 +63,32 @@ bool TonvaleProcessor::loadStateJson (const juce::String& json)
         currentPresetIndex = found == entries.end() ? -1 : (int) std::distance (entries.begin(), found);
     }
 
+    // The engine takes all of this at once, from the sound handed over below.
+    soundHandOver.beginLoad();
+    EngineSound sound;
+
     const auto& extra = root["extra"];
     const auto& tables = extra["tables"];
 
-    // Written straight to the engine rather than through setUserTable, so that the document's
-    // own table choices stand.
+    // Not through setUserTable, so that the document's own table choices stand.
     for (size_t slot = 0; slot < userTables.size(); ++slot)
     {
         userTables[slot] = StateReader::readTable (tables[StateDocument::kOscKeys[slot]]);
-        engine.setUserTable ((int) slot, userTables[slot].build());
+        sound.userTables[slot] = userTables[slot].build();
     }
 
     const auto& shapes = extra["lfoShapes"];
 
-    // setLfoPoints turns an empty list into the default triangle.
     for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
-        setLfoPoints (lfo, StateReader::readLfoPoints (shapes[("lfo" + std::to_string (lfo + 1)).c_str()]));
+    {
+        auto& stored = lfoPoints[(size_t) lfo];
+        stored = storedLfoPoints (StateReader::readLfoPoints (shapes[("lfo" + std::to_string (lfo + 1)).c_str()]));
+        sound.lfoTables[(size_t) lfo] = sampleLfoShape (stored);
+    }
 
-    setFxOrder (StateReader::readFxOrder (extra["fxOrder"]).data());
+    const auto order = StateReader::readFxOrder (extra["fxOrder"]);
+    std::copy (order.begin(), order.end(), fxOrder);
+    std::copy (order.begin(), order.end(), sound.order.begin());
     structureChanged.sendChangeMessage();
 
     const auto& section = root["params"];
@@ -90,8 +98,10 @@ bool TonvaleProcessor::loadStateJson (const juce::String& json)
     {
         const float value = StateReader::readParamValue (specs[i], section[specs[i].id.c_str()]);
         params[i]->setValueNotifyingHost (params[i]->convertTo0to1 (value));
+        sound.values[i] = rawParams[i]->load (std::memory_order_relaxed);
     }
 
+    soundHandOver.publish (engine, std::move (sound));
     presetChanged.sendChangeMessage();
     return true;
 }

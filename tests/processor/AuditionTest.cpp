@@ -57,7 +57,7 @@ protected:
             juce::MidiBuffer midi;
             processor->processBlock (buffer, midi);
 
-            for (const auto event : midi)
+            for (const auto event : processor->blockEvents())
             {
                 const auto message = event.getMessage();
                 EXPECT_EQ (message.getChannel(), 1);

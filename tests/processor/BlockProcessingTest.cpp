@@ -255,11 +255,12 @@ TEST_F (BlockProcessing, OnScreenKeyboardPlaysAndIncomingNotesLightKeys)
 
     EXPECT_TRUE (processor->keyboardState.isNoteOn (3, 60));
     EXPECT_EQ (processor->engine.noteStackCount, 2);
-    ASSERT_EQ (midi.getNumEvents(), 2);
+    EXPECT_EQ (midi.getNumEvents(), 1);
+    ASSERT_EQ (processor->blockEvents().getNumEvents(), 2);
 
     bool keyboardNoteSent = false;
 
-    for (const auto event : midi)
+    for (const auto event : processor->blockEvents())
         keyboardNoteSent |= event.getMessage().isNoteOn() && event.getMessage().getNoteNumber() == 64;
 
     EXPECT_TRUE (keyboardNoteSent);

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "StateTestHelpers.h"
 
 #include <cstdlib>
 
@@ -81,7 +82,7 @@ namespace
 
 using RealtimeAllocation = ProcessorFixture;
 
-TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAllocateNothingAfterTheFirst)
+TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAndLoadsAllocateNothing)
 {
     // The count must see the framework's own allocations, or a zero below would prove nothing.
     countingAllocations = true;
@@ -89,6 +90,12 @@ TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAllocateNothingAfterT
     countingAllocations = false;
     ASSERT_EQ (allocationCount, 1);
     allocationCount = 0;
+
+    // Loads alternate between the default sound and one with user tables, drawn shapes and
+    // its own effect order, so the engine takes every kind of loaded data.
+    const auto plainState = processor->stateAsJson();
+    stateTest::makeEverythingNonDefault (*processor);
+    const auto richState = processor->stateAsJson();
 
     // Like the processor player, each case reuses one MIDI buffer; without incoming MIDI it
     // holds only what the block adds, so the first audition must find room already made.
@@ -110,23 +117,27 @@ TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAllocateNothingAfterT
 
         for (int block = 0; block < numBlocks; ++block)
         {
-            // What the editor does between blocks may allocate; only the blocks are counted.
-            if (block % 40 == 5)
+            // What the editor does between blocks may allocate; only the blocks are counted,
+            // the first one, with a phrase and an on-screen note to take, included.
+            if (block % 40 == 0)
                 processor->previewPhrase (categories[(block / 40) % 5]);
-            else if (block % 40 == 35)
+            else if (block % 40 == 30)
                 processor->stopPreview();
 
-            if (block % 25 == 3)
+            if (block % 25 == 0)
                 processor->keyboardState.noteOn (1, 72, 0.7f);
             else if (block % 25 == 13)
                 processor->keyboardState.noteOff (1, 72, 0.0f);
+
+            if (block % 60 == 20)
+                ASSERT_TRUE (processor->loadStateJson ((block / 60) % 2 == 0 ? richState : plainState));
 
             if (c.denseMidi)
                 fillDenseMidi (midi, block);
             else
                 midi.clear();
 
-            countingAllocations = block > 0;
+            countingAllocations = true;
             processor->processBlock (buffer, midi);
             counted += allocationCount;
             allocationCount = 0;
