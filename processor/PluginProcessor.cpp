@@ -45,7 +45,7 @@ TonvaleProcessor::TonvaleProcessor()
 
     // The engine's rack starts in this same order, so nothing is published here.
     for (int i = 0; i < tvl::kNumFxModules; ++i)
-        fxOrder[i] = i;
+        fxOrderStore[i] = i;
 }
 
 void TonvaleProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)

@@ -143,12 +143,6 @@ public:
     /** The 331 parameters in table order; the editor binds its controls here. */
     juce::AudioProcessorValueTreeState apvts;
 
-    /** Each parameter's atomic plain value, by parameter index. Read by the audio thread. */
-    std::vector<std::atomic<float>*> rawParams;
-
-    /** Each parameter object, by parameter index. Message thread. */
-    std::vector<juce::RangedAudioParameter*> params;
-
     /** The synthesizer. */
     tvl::Engine engine;
 
@@ -171,15 +165,18 @@ public:
     /** The active compare slot: 0 = A, 1 = B. Message thread. */
     int abActive = 0;
 
+    // Read-only views of what only the processor writes (through setLfoPoints, setUserTable,
+    // setFxOrder and the state reader).
+
     /** Drawn shapes of LFOs 1 to 8, each sorted with its ends at x 0 and 1. Message thread. */
-    std::array<std::vector<LfoPoint>, tvl::kNumLfos> lfoPoints;
+    const std::array<std::vector<LfoPoint>, tvl::kNumLfos>& lfoPoints = lfoPointStore;
 
     /** User wavetables of oscillators A, B, C. Message thread. */
-    std::array<tvl::WavetableData, tvl::kNumOscs> userTables;
+    const std::array<tvl::WavetableData, tvl::kNumOscs>& userTables = userTableStore;
 
     /** The effect modules (tvl::FxModule numbers) in rack order, always a permutation.
         Message thread. */
-    int fxOrder[tvl::kNumFxModules] {};
+    const int (&fxOrder)[tvl::kNumFxModules] = fxOrderStore;
 
     /** One note event of an audition phrase. */
     struct PreviewEvent
@@ -204,21 +201,6 @@ public:
         spins while the audio thread holds previewLock. */
     void stopPreview();
 
-    /** The posted phrase. Written by the message thread, copied by the audio thread, both under
-        previewLock. */
-    std::array<PreviewEvent, kMaxPreviewEvents> previewQueue {};
-
-    /** Events in previewQueue; 0 posts a stop. Guarded by previewLock. */
-    int previewQueueCount = 0;
-
-    /** A posted phrase or stop waits: set by the message thread, cleared by the audio thread,
-        both under previewLock. The audio thread reads it first, so an idle block never touches
-        the lock. */
-    std::atomic<bool> previewPending { false };
-
-    /** Guards the posted phrase: the message thread enters it, the audio thread only tries it. */
-    juce::SpinLock previewLock;
-
     /** The on-screen keyboard's keys, merged into every block's MIDI under its own lock. Its
         listeners are called on the audio thread and must never touch a component. */
     juce::MidiKeyboardState keyboardState;
@@ -241,6 +223,34 @@ public:
     std::array<std::atomic<float>, tvl::kNumParams> modValues {}; ///< normalised offset by parameter index
 
 private:
+    friend struct AuditionTestAccess;
+
+    // The storage behind lfoPoints, userTables and fxOrder. Message thread.
+    std::array<std::vector<LfoPoint>, tvl::kNumLfos> lfoPointStore;
+    std::array<tvl::WavetableData, tvl::kNumOscs> userTableStore;
+    int fxOrderStore[tvl::kNumFxModules] {};
+
+    /** Each parameter's atomic plain value, by parameter index. Read by the audio thread. */
+    std::vector<std::atomic<float>*> rawParams;
+
+    /** Each parameter object, by parameter index. Message thread. */
+    std::vector<juce::RangedAudioParameter*> params;
+
+    /** The posted phrase. Written by the message thread, copied by the audio thread, both under
+        previewLock. */
+    std::array<PreviewEvent, kMaxPreviewEvents> previewQueue {};
+
+    /** Events in previewQueue; 0 posts a stop. Guarded by previewLock. */
+    int previewQueueCount = 0;
+
+    /** A posted phrase or stop waits: set by the message thread, cleared by the audio thread,
+        both under previewLock. The audio thread reads it first, so an idle block never touches
+        the lock. */
+    std::atomic<bool> previewPending { false };
+
+    /** Guards the posted phrase: the message thread enters it, the audio thread only tries it. */
+    juce::SpinLock previewLock;
+
     /** Carries every load to the audio thread whole. */
     SoundHandOver soundHandOver;
 

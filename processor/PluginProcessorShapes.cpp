@@ -67,7 +67,7 @@ void TonvaleProcessor::setLfoPoints (int lfo, std::vector<LfoPoint> points)
     JUCE_ASSERT_MESSAGE_THREAD
     jassert (lfo >= 0 && lfo < tvl::kNumLfos);
 
-    auto& stored = lfoPoints[(size_t) lfo];
+    auto& stored = lfoPointStore[(size_t) lfo];
     stored = storedLfoPoints (std::move (points));
     const auto table = sampleLfoShape (stored);
 
@@ -80,7 +80,7 @@ void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
     JUCE_ASSERT_MESSAGE_THREAD
     jassert (slot >= 0 && slot < tvl::kNumOscs);
 
-    auto& stored = userTables[(size_t) slot];
+    auto& stored = userTableStore[(size_t) slot];
     stored = std::move (table);
     auto built = stored.build();
 
@@ -110,5 +110,5 @@ void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
     if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { sound.order = newOrder; }))
         engine.effects.rackOrder.set (newOrder);
 
-    std::copy (newOrder.begin(), newOrder.end(), fxOrder);
+    std::copy (newOrder.begin(), newOrder.end(), fxOrderStore);
 }

@@ -71,23 +71,23 @@ bool TonvaleProcessor::loadStateJson (const juce::String& json)
     const auto& tables = extra["tables"];
 
     // Not through setUserTable, so that the document's own table choices stand.
-    for (size_t slot = 0; slot < userTables.size(); ++slot)
+    for (size_t slot = 0; slot < userTableStore.size(); ++slot)
     {
-        userTables[slot] = StateReader::readTable (tables[StateDocument::kOscKeys[slot]]);
-        sound.userTables[slot] = userTables[slot].build();
+        userTableStore[slot] = StateReader::readTable (tables[StateDocument::kOscKeys[slot]]);
+        sound.userTables[slot] = userTableStore[slot].build();
     }
 
     const auto& shapes = extra["lfoShapes"];
 
     for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
     {
-        auto& stored = lfoPoints[(size_t) lfo];
+        auto& stored = lfoPointStore[(size_t) lfo];
         stored = storedLfoPoints (StateReader::readLfoPoints (shapes[("lfo" + std::to_string (lfo + 1)).c_str()]));
         sound.lfoTables[(size_t) lfo] = sampleLfoShape (stored);
     }
 
     const auto order = StateReader::readFxOrder (extra["fxOrder"]);
-    std::copy (order.begin(), order.end(), fxOrder);
+    std::copy (order.begin(), order.end(), fxOrderStore);
     std::copy (order.begin(), order.end(), sound.order.begin());
     structureChanged.sendChangeMessage();
 

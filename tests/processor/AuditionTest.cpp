@@ -4,6 +4,15 @@
 
 #include <vector>
 
+/** The audition hand-over behind previewPhrase, for the tests that must hold its lock or post an
+    event no phrase has. */
+struct AuditionTestAccess
+{
+    static juce::SpinLock& lock (TonvaleProcessor& p) { return p.previewLock; }
+
+    static void post (TonvaleProcessor& p, TonvaleProcessor::PreviewEvent event) { p.postPreview (&event, 1); }
+};
+
 namespace
 {
     constexpr int kBlock = 512;
@@ -188,7 +197,7 @@ TEST_F (Audition, HandOverWaitsWhileTheEditorHoldsTheLock)
     processor->previewPhrase ("Lead");
 
     {
-        const juce::SpinLock::ScopedLockType editorHoldsIt (processor->previewLock);
+        const juce::SpinLock::ScopedLockType editorHoldsIt (AuditionTestAccess::lock (*processor));
         EXPECT_TRUE (run (1).empty());
         EXPECT_EQ (processor->engine.noteStackCount, 4);
     }
@@ -202,12 +211,8 @@ TEST_F (Audition, NoteOutsideTheMidiRangeIsMaskedForItsMessageAndItsRelease)
 {
     prepare (48000.0);
 
-    {
-        const juce::SpinLock::ScopedLockType lock (processor->previewLock);
-        processor->previewQueue[0] = { 0, 130, true };
-        processor->previewQueueCount = 1;
-        processor->previewPending = true;
-    }
+    // No phrase holds such a note; the queue is written directly to show the audio thread's guard.
+    AuditionTestAccess::post (*processor, { 0, 130, true });
 
     EXPECT_EQ (run (1), (std::vector<Sent> { { 0, true, 2 } }));
 

@@ -13,7 +13,7 @@ namespace
 
     void setParam (TonvaleProcessor& processor, const char* id, float plain)
     {
-        auto* param = processor.params[(size_t) tvl::findParam (id)];
+        auto* param = processor.apvts.getParameter (id);
         param->setValueNotifyingHost (param->convertTo0to1 (plain));
     }
 

@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 
 #include "processor/library/FactoryPresetSource.h"
@@ -250,7 +251,7 @@ TEST_F (LoadPreset, LoadsAnEntryAsOneNamedUndoStep)
     ASSERT_EQ (processor->library.entries.size(), 2u);
 
     const int master = tvl::findParam ("master");
-    const float defaultMaster = processor->rawParams[(size_t) master]->load();
+    const float defaultMaster = rawValueAt (*processor, master);
 
     for (int outside : { -1, 2 })
     {
@@ -262,12 +263,12 @@ TEST_F (LoadPreset, LoadsAnEntryAsOneNamedUndoStep)
     processor->loadPreset (1);
     EXPECT_EQ (processor->currentPresetIndex, 1);
     EXPECT_EQ (processor->presetInfo().name, "Echo");
-    EXPECT_EQ (processor->rawParams[(size_t) master]->load(), -12.0f);
+    EXPECT_EQ (rawValueAt (*processor, master), -12.0f);
     ASSERT_TRUE (processor->undoManager.canUndo());
     EXPECT_EQ (processor->undoManager.getUndoDescription(), "Load preset");
 
     processor->undoManager.undo();
-    EXPECT_EQ (processor->rawParams[(size_t) master]->load(), defaultMaster);
+    EXPECT_EQ (rawValueAt (*processor, master), defaultMaster);
 
     // An entry the reader refuses leaves the current entry as it was.
     processor->library.entries[0].json = "not a document";

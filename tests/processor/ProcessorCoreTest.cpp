@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 
 #include "params/ParamSpec.h"
@@ -28,18 +29,16 @@ using ProcessorCore = ProcessorFixture;
 TEST_F (ProcessorCore, StartsWithTableDefaultsAndEmptyHeaderSlotsAndTables)
 {
     const auto& specs = tvl::paramSpecs();
-    ASSERT_EQ (processor->rawParams.size(), (size_t) tvl::kNumParams);
-    ASSERT_EQ (processor->params.size(), (size_t) tvl::kNumParams);
     ASSERT_EQ (processor->getParameters().size(), tvl::kNumParams);
 
     for (int i = 0; i < tvl::kNumParams; ++i)
     {
         const auto& spec = specs[(size_t) i];
         SCOPED_TRACE (spec.id);
-        EXPECT_EQ (processor->params[(size_t) i]->paramID, juce::String (spec.id));
-        EXPECT_EQ (processor->getParameters()[i], processor->params[(size_t) i]);
+        EXPECT_EQ (parameterAt (*processor, i).paramID, juce::String (spec.id));
+        EXPECT_EQ (processor->getParameters()[i], &parameterAt (*processor, i));
 
-        const float raw = processor->rawParams[(size_t) i]->load();
+        const float raw = rawValueAt (*processor, i);
 
         if (spec.kind == tvl::ParamKind::Float)
             // The tree starts its plain value from the default's normalised round trip, which
@@ -91,7 +90,7 @@ TEST_F (ProcessorCore, ParametersTakeTheirKindsRangesChoicesAndUnits)
     for (int i = 0; i < tvl::kNumParams; ++i)
     {
         const auto& spec = specs[(size_t) i];
-        auto* param = processor->params[(size_t) i];
+        auto* param = &parameterAt (*processor, i);
         SCOPED_TRACE (spec.id);
         EXPECT_EQ (param->getName (100), juce::String (spec.name));
         EXPECT_EQ (param->getVersionHint(), 1);
@@ -157,7 +156,7 @@ TEST_F (ProcessorCore, FloatParametersNormaliseExactlyAsTheTable)
             continue;
 
         SCOPED_TRACE (spec.id);
-        juce::RangedAudioParameter* base = processor->params[(size_t) i];
+        juce::RangedAudioParameter* base = &parameterAt (*processor, i);
         auto* param = dynamic_cast<juce::AudioParameterFloat*> (base);
         ASSERT_NE (param, nullptr);
 
@@ -176,7 +175,7 @@ TEST_F (ProcessorCore, FloatParametersNormaliseExactlyAsTheTable)
             param->setValueNotifyingHost (normalised);
             EXPECT_EQ (base->getValue(), spec.toNormalised (param->get()));
             EXPECT_EQ (param->get(), spec.fromNormalised (normalised));
-            EXPECT_EQ (processor->rawParams[(size_t) i]->load(), spec.fromNormalised (base->getValue()));
+            EXPECT_EQ (rawValueAt (*processor, i), spec.fromNormalised (base->getValue()));
         }
 
         const bool centreInside = spec.min < spec.skewCentre && spec.skewCentre < spec.max;
@@ -219,16 +218,16 @@ TEST_F (ProcessorCore, AcceptsOnlyAStereoMainOutput)
 TEST_F (ProcessorCore, PrepareHandsTheEngineTheCurrentValues)
 {
     const int master = tvl::findParam ("master");
-    auto* param = processor->params[(size_t) master];
+    auto* param = &parameterAt (*processor, master);
     param->setValueNotifyingHost (param->convertTo0to1 (-12.0f));
 
     processor->prepareToPlay (48000.0, 512);
 
     for (int i = 0; i < tvl::kNumParams; ++i)
-        EXPECT_EQ (processor->engine.param (i), processor->rawParams[(size_t) i]->load()) << i;
+        EXPECT_EQ (processor->engine.param (i), rawValueAt (*processor, i)) << i;
 
     // The master gain is derived at prepare time, so it must already see the new level.
-    EXPECT_NEAR (processor->engine.masterGain, std::pow (10.0f, processor->rawParams[(size_t) master]->load() / 20.0f), 1.0e-6f);
+    EXPECT_NEAR (processor->engine.masterGain, std::pow (10.0f, rawValueAt (*processor, master) / 20.0f), 1.0e-6f);
 }
 
 TEST_F (ProcessorCore, SetFxOrderPublishesWholePermutationsOnly)

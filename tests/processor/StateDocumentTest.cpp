@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
@@ -302,7 +303,7 @@ TEST_F (StateDocumentWriter, WritesTheValueThatWasSetNotTheTreesRoundTrip)
     const int decay = tvl::findParam ("env1_decay");
     ASSERT_GE (decay, 0);
 
-    auto* parameter = processor->params[(size_t) decay];
+    auto* parameter = &parameterAt (*processor, decay);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (specs[(size_t) decay].defaultValue * 0.5f));
 
     const auto doc = parse (processor->stateAsJson());

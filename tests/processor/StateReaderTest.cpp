@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
@@ -27,7 +28,7 @@ namespace
 
     const tvl::ParamSpec& spec (const char* id) { return tvl::paramSpecs()[(size_t) index (id)]; }
 
-    float valueOf (TonvaleProcessor& p, const char* id) { return stateTest::plainValue (*p.params[(size_t) index (id)]); }
+    float valueOf (TonvaleProcessor& p, const char* id) { return stateTest::plainValue (parameterAt (p, index (id))); }
 
     /** Base64 of n bytes of 16-bit samples: sample i is (i % 200) - 100. */
     juce::String sampleData (size_t numBytes)
@@ -71,7 +72,7 @@ namespace
         {
             SCOPED_TRACE (specs[i].id);
             // Setting a value goes through the normalised form and back in single precision.
-            EXPECT_NEAR (stateTest::plainValue (*actual.params[i]), stateTest::plainValue (*expected.params[i]),
+            EXPECT_NEAR (stateTest::plainValue (parameterAt (actual, (int) i)), stateTest::plainValue (parameterAt (expected, (int) i)),
                          1e-6f * (specs[i].max - specs[i].min));
         }
     }
@@ -175,7 +176,7 @@ TEST_F (StateReader, PresetWithoutExtraResetsEverythingItDoesNotName)
         SCOPED_TRACE (specs[i].id);
         const float expected = specs[i].id == "master" ? 0.5f : specs[i].id == "osc_a_oct" ? -1.0f
                              : specs[i].id == "osc_a_table" ? 3.0f : specs[i].defaultValue;
-        EXPECT_NEAR (stateTest::plainValue (*processor->params[i]), expected, 1e-6f * (specs[i].max - specs[i].min));
+        EXPECT_NEAR (stateTest::plainValue (parameterAt (*processor, (int) i)), expected, 1e-6f * (specs[i].max - specs[i].min));
     }
 }
 

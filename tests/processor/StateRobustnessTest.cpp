@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
@@ -15,8 +16,8 @@ namespace
 
         for (size_t i = 0; i < specs.size(); ++i)
         {
-            const float raw = p.rawParams[i]->load();
-            const float value = stateTest::plainValue (*p.params[i]);
+            const float raw = rawValueAt (p, (int) i);
+            const float value = stateTest::plainValue (parameterAt (p, (int) i));
             ASSERT_TRUE (std::isfinite (raw) && std::isfinite (value)) << specs[i].id;
             ASSERT_TRUE (raw >= specs[i].min && raw <= specs[i].max) << specs[i].id << " = " << raw;
         }
@@ -73,7 +74,7 @@ TEST_F (StateRobustness, FlippedAndTruncatedDocumentsNeverLeaveAnInsaneState)
 
     for (const auto& spec : tvl::paramSpecs())
         if (spec.id.rfind ("mod", 0) == 0 || spec.id.rfind ("flt", 0) == 0)
-            source.params[(size_t) tvl::findParam (spec.id)]->setValueNotifyingHost (0.73f);
+            source.apvts.getParameter (spec.id)->setValueNotifyingHost (0.73f);
 
     const std::string documents[] { source.stateAsJson().toStdString(), presetDocument() };
     std::mt19937 rng (20240611);
@@ -244,5 +245,5 @@ TEST_F (StateRobustness, StateWithMalformedUtf8StillLoadsItsValues)
     processor->setStateInformation (doc.data(), (int) doc.size());
 
     EXPECT_EQ (std::string (processor->presetInfo().name.toRawUTF8()), "Bad \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
-    EXPECT_NEAR (stateTest::plainValue (*processor->params[(size_t) tvl::findParam ("master")]), 0.3f, 1e-6f);
+    EXPECT_NEAR (stateTest::plainValue (parameterAt (*processor, tvl::findParam ("master"))), 0.3f, 1e-6f);
 }

@@ -65,8 +65,11 @@ namespace stateTest
 
         const auto& specs = tvl::paramSpecs();
 
-        for (size_t i = 0; i < specs.size(); ++i)
-            p.params[i]->setValueNotifyingHost (p.params[i]->convertTo0to1 (awayFromDefault (specs[i])));
+        for (const auto& spec : specs)
+        {
+            auto* parameter = p.apvts.getParameter (spec.id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (awayFromDefault (spec)));
+        }
 
         for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
         {

@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 
 #include "engine/wavetable/Wavetable.h"
@@ -52,11 +53,11 @@ TEST_F (UserTable, TableWithFramesIsStoredPublishedAndSelected)
         EXPECT_EQ (listener.count, 1);
         EXPECT_EQ (processor->userTables[(size_t) slot].name, "Sines");
         EXPECT_EQ (processor->userTables[(size_t) slot].frames.size(), 3u);
-        EXPECT_EQ (processor->rawParams[(size_t) choice]->load(), (float) tvl::kUserTableChoice);
-        EXPECT_EQ (processor->params[(size_t) choice]->getValue(), 1.0f);
+        EXPECT_EQ (rawValueAt (*processor, choice), (float) tvl::kUserTableChoice);
+        EXPECT_EQ (parameterAt (*processor, choice).getValue(), 1.0f);
 
         // The engine reads parameters per block; hand it the new choice as a block would.
-        processor->engine.setParam (choice, processor->rawParams[(size_t) choice]->load());
+        processor->engine.setParam (choice, rawValueAt (*processor, choice));
         const tvl::Wavetable* table = processor->engine.tableFor (slot);
         ASSERT_NE (table, nullptr);
         EXPECT_EQ (table->name, "Sines");
@@ -68,17 +69,17 @@ TEST_F (UserTable, EmptyTableLeavesTheChoiceAndFallsBackToBuiltInTableZero)
 {
     const int slot = 1;
     const int choice = tvl::oscParam (slot, tvl::OscParam::table);
-    const float before = processor->rawParams[(size_t) choice]->load();
+    const float before = rawValueAt (*processor, choice);
     ASSERT_NE (before, (float) tvl::kUserTableChoice);
 
     processor->setUserTable (slot, tvl::WavetableData {}, true);
-    EXPECT_EQ (processor->rawParams[(size_t) choice]->load(), before);
+    EXPECT_EQ (rawValueAt (*processor, choice), before);
     EXPECT_TRUE (processor->userTables[(size_t) slot].frames.empty());
 
     // A slot that selects its user table but has none plays built-in table 0.
     processor->setUserTable (slot, sineTable (1));
     processor->setUserTable (slot, tvl::WavetableData {});
-    EXPECT_EQ (processor->rawParams[(size_t) choice]->load(), (float) tvl::kUserTableChoice);
+    EXPECT_EQ (rawValueAt (*processor, choice), (float) tvl::kUserTableChoice);
     processor->engine.setParam (choice, (float) tvl::kUserTableChoice);
     EXPECT_EQ (processor->engine.tableFor (slot), processor->engine.bank->tables[0].get());
 }

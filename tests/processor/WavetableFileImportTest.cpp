@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 
 #include "processor/import/FrameSizeHint.h"
@@ -110,7 +111,7 @@ protected:
         const auto& table = processor->userTables[1];
         EXPECT_EQ (table.name, file.getFileNameWithoutExtension().toStdString());
         EXPECT_EQ (table.frames.size(), expectFrames);
-        EXPECT_EQ (processor->rawParams[(size_t) tvl::findParam ("osc_b_table")]->load(), (float) tvl::kUserTableChoice);
+        EXPECT_EQ (rawValueAt (*processor, tvl::findParam ("osc_b_table")), (float) tvl::kUserTableChoice);
     }
 
     void expectFailure (const juce::File& file, const juce::String& expectMessage)
@@ -120,7 +121,7 @@ protected:
         EXPECT_EQ (message, expectMessage);
         EXPECT_EQ (processor->userTables[0].name, "User");
         EXPECT_TRUE (processor->userTables[0].frames.empty());
-        EXPECT_NE (processor->rawParams[(size_t) tvl::findParam ("osc_a_table")]->load(), (float) tvl::kUserTableChoice);
+        EXPECT_NE (rawValueAt (*processor, tvl::findParam ("osc_a_table")), (float) tvl::kUserTableChoice);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ParameterAccess.h"
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
@@ -75,7 +76,7 @@ protected:
         EXPECT_TRUE (processor->loadStateJson (json));
 
         for (int i = 0; i < tvl::kNumParams; ++i)
-            s.values[(size_t) i] = processor->rawParams[(size_t) i]->load();
+            s.values[(size_t) i] = rawValueAt (*processor, i);
 
         for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
             s.lfoStarts[(size_t) lfo] = processor->lfoPoints[(size_t) lfo].front().y;
@@ -151,7 +152,7 @@ TEST_F (WholeLoad, EveryBlockPlaysOneWholeSoundAndSwitchesWithoutAJump)
             {
                 for (const auto& [id, value] : { std::pair { "osc_a_level", 0.15f }, std::pair { "osc_a_oct", 1.0f } })
                 {
-                    auto* param = p.params[(size_t) tvl::findParam (id)];
+                    auto* param = &parameterAt (p, tvl::findParam (id));
                     param->setValueNotifyingHost (param->convertTo0to1 (value));
                 }
             } },
@@ -275,7 +276,7 @@ TEST_F (WholeLoad, EngineTakesTheLastLoadWithTheEditsMadeAfterIt)
         const auto& engine = processor->engine;
 
         for (int i = 0; i < tvl::kNumParams; ++i)
-            ASSERT_EQ (engine.param (i), processor->rawParams[(size_t) i]->load()) << i;
+            ASSERT_EQ (engine.param (i), rawValueAt (*processor, i)) << i;
 
         for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
             EXPECT_EQ (engine.lfoTables[(size_t) lfo].current()[0], processor->lfoPoints[(size_t) lfo].front().y) << lfo;
@@ -316,7 +317,7 @@ TEST_F (WholeLoad, PhrasePostedAfterALoadStartsWithTheLoadedSound)
 
         if (phraseStarted)
             for (int i = 0; i < tvl::kNumParams; ++i)
-                ASSERT_EQ (processor->engine.param (i), processor->rawParams[(size_t) i]->load()) << i;
+                ASSERT_EQ (processor->engine.param (i), rawValueAt (*processor, i)) << i;
     }
 
     EXPECT_TRUE (phraseStarted);
