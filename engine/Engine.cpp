@@ -65,7 +65,7 @@ void Engine::prepare (double newSampleRate)
         voice.prepare ((float) sampleRate);
     }
 
-    effects.prepare ((float) sampleRate);
+    rack.prepare ((float) sampleRate);
     masterGain = dbToGain (param (globalParam (GlobalParam::master)));
     prepared = true;
 }

@@ -123,6 +123,11 @@ public:
         beatPosition = newBeatPosition;
     }
 
+    /** Publishes the rack's processing order whole when it is a permutation of 0..11 and returns
+        true; otherwise keeps the order and returns false. Message thread: the processor's order
+        setter and its state reader only. */
+    bool setFxOrder (const FxOrder& newOrder) noexcept { return rack.setOrder (newOrder); }
+
     /** The pitch bend, -1..1. Audio thread. */
     float getPitchBend() const noexcept { return pitchBend; }
 
@@ -183,7 +188,7 @@ public:
     /** Replaced user tables not yet released. Message thread. */
     int getNumRetiredTables() const noexcept { return (int) retiredTables.size(); }
 
-    Effects effects;                             ///< the rack; its order is written only by the processor
+    const Effects& effects { rack };             ///< the rack, read-only: its order and fracture display
     ParamValues paramValues;                     ///< plain value per parameter index
     float bpm = 120.0f;                          ///< written by the processor before each block
     std::array<LfoTable, kNumLfos> lfoTables;    ///< drawn LFO shapes; written through setLfoTable
@@ -224,6 +229,7 @@ private:
     double sampleRate = 48000.0;
 
     // state
+    Effects rack;                                 // the effects rack; `effects` is its read-only face
     std::shared_ptr<const WavetableBank> bank;    // the built-in tables, shared by every engine
     std::array<Voice, kNumVoices> voices;
     std::array<float, kNumParams> normValues {};  // the parameter values normalised, for modulation

@@ -95,7 +95,7 @@ void Engine::renderEffects (float* left, float* right, int n, double beatStart) 
     {
         updateFxModulation();
         context.beat = beatStart + (double) bpm * (double) b / 60.0 / sampleRate;
-        effects.process (left + b, right + b, std::min (kFxBlock, n - b), context);
+        rack.process (left + b, right + b, std::min (kFxBlock, n - b), context);
     }
 }
 

@@ -94,6 +94,6 @@ void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
     std::copy (order, order + tvl::kNumFxModules, newOrder.begin());
 
     // The rack refuses anything but a permutation; fxOrder follows it so the two never differ.
-    if (engine.effects.setOrder (newOrder))
+    if (engine.setFxOrder (newOrder))
         std::copy (newOrder.begin(), newOrder.end(), fxOrder);
 }

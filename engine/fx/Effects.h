@@ -51,8 +51,7 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
 
     /** Publishes newOrder whole when it is a permutation of 0..11 and returns true; otherwise
-        keeps the current order and returns false. Message thread: the processor's order
-        setter and its state reader only. */
+        keeps the current order and returns false. Message thread (one writer at a time). */
     bool setOrder (const FxOrder& newOrder) noexcept { return rackOrder.set (newOrder); }
 
     /** The complete processing order the next block runs. Any thread. */
