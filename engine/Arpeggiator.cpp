@@ -1,6 +1,5 @@
 #include "engine/Arpeggiator.h"
 
-#include "engine/Engine.h"
 #include "params/Divisions.h"
 #include "params/ParamBlocks.h"
 
@@ -20,21 +19,21 @@ namespace
     // ten-millionth of a beat is far below a sample at any usable tempo and rate.
     constexpr double kBeatTolerance = 1.0e-7;
 
-    bool isLatched (const Engine& engine) noexcept { return engine.param (arpParam (ArpParam::latch)) > 0.5f; }
+    bool isLatched (const ArpContext& context) noexcept { return context.param (arpParam (ArpParam::latch)) > 0.5f; }
 }
 
-void Arpeggiator::noteOn (Engine& engine, int note, float velocity) noexcept
+void Arpeggiator::noteOn (const ArpContext& context, int note, float velocity) noexcept
 {
     ++downCounts[(size_t) note];
 
-    if (isLatched (engine) && keysDown == 0 && latchRestart)
+    if (isLatched (context) && keysDown == 0 && latchRestart)
     {
         latchRestart = false;
         held[0] = note;
         velocities[0] = velocity;
         heldCount = 1;
         keysDown = 1;
-        buildSequence (engine);
+        buildSequence (context);
         restartPhrase();
         return;
     }
@@ -46,7 +45,7 @@ void Arpeggiator::noteOn (Engine& engine, int note, float velocity) noexcept
 
     if (heldCount == kMaxArpHeld)
     {
-        buildSequence (engine);
+        buildSequence (context);
         return;
     }
 
@@ -54,19 +53,19 @@ void Arpeggiator::noteOn (Engine& engine, int note, float velocity) noexcept
     held[(size_t) heldCount] = note;
     velocities[(size_t) heldCount] = velocity;
     ++heldCount;
-    buildSequence (engine);
+    buildSequence (context);
 
     if (wasEmpty)
         restartPhrase();
 }
 
-void Arpeggiator::noteOff (Engine& engine, int note) noexcept
+void Arpeggiator::noteOff (const ArpContext& context, int note) noexcept
 {
     const int keysBefore = keysDown;
     keysDown = std::max (0, keysDown - 1);
     downCounts[(size_t) note] = std::max (0, downCounts[(size_t) note] - 1);
 
-    if (isLatched (engine))
+    if (isLatched (context))
     {
         if (keysBefore <= 1)
             latchRestart = true;
@@ -85,13 +84,13 @@ void Arpeggiator::noteOff (Engine& engine, int note) noexcept
         --heldCount;
     }
 
-    buildSequence (engine);
+    buildSequence (context);
 
     if (heldCount == 0)
-        releaseSounding (engine);
+        releaseSounding (context);
 }
 
-void Arpeggiator::dropReleasedKeys (Engine& engine) noexcept
+void Arpeggiator::dropReleasedKeys (const ArpContext& context) noexcept
 {
     latchRestart = false;
     int kept = 0;
@@ -110,16 +109,16 @@ void Arpeggiator::dropReleasedKeys (Engine& engine) noexcept
         return;
 
     heldCount = kept;
-    buildSequence (engine);
+    buildSequence (context);
 
     if (heldCount == 0)
-        releaseSounding (engine);
+        releaseSounding (context);
 }
 
-void Arpeggiator::buildSequence (const Engine& engine) noexcept
+void Arpeggiator::buildSequence (const ArpContext& context) noexcept
 {
-    const auto mode = (ArpMode) (int) engine.param (arpParam (ArpParam::mode));
-    const int octaves = (int) engine.param (arpParam (ArpParam::octaves));
+    const auto mode = (ArpMode) (int) context.param (arpParam (ArpParam::mode));
+    const int octaves = (int) context.param (arpParam (ArpParam::octaves));
     builtMode = (int) mode;
     builtOctaves = octaves;
 
@@ -151,13 +150,13 @@ void Arpeggiator::buildSequence (const Engine& engine) noexcept
         std::reverse (sequence.begin(), sequence.begin() + length);
 }
 
-void Arpeggiator::process (Engine& engine, double beatFrom, double beatTo) noexcept
+void Arpeggiator::process (const ArpContext& context, double beatFrom, double beatTo) noexcept
 {
-    const double stepBeats = (double) lfoDivision ((int) engine.param (arpParam (ArpParam::div))) * 4.0;
-    const double swing = engine.param (arpParam (ArpParam::swing));
+    const double stepBeats = (double) lfoDivision ((int) context.param (arpParam (ArpParam::div))) * 4.0;
+    const double swing = context.param (arpParam (ArpParam::swing));
 
     if (noteOffBeat >= 0.0 && beatTo > noteOffBeat + kBeatTolerance)
-        releaseSounding (engine);
+        releaseSounding (context);
 
     if (length == 0)
         return;
@@ -176,20 +175,20 @@ void Arpeggiator::process (Engine& engine, double beatFrom, double beatTo) noexc
         if (shifted < beatFrom || shifted >= beatTo || i == lastStep)
             continue;
 
-        playStep (engine, i, t, stepBeats);
+        playStep (context, i, t, stepBeats);
     }
 }
 
-void Arpeggiator::playStep (Engine& engine, std::int64_t index, double stepBeat, double stepBeats) noexcept
+void Arpeggiator::playStep (const ArpContext& context, std::int64_t index, double stepBeat, double stepBeats) noexcept
 {
     lastStep = index;
-    releaseSounding (engine);
+    releaseSounding (context);
 
-    const auto mode = (ArpMode) (int) engine.param (arpParam (ArpParam::mode));
-    const int octaves = (int) engine.param (arpParam (ArpParam::octaves));
+    const auto mode = (ArpMode) (int) context.param (arpParam (ArpParam::mode));
+    const int octaves = (int) context.param (arpParam (ArpParam::octaves));
 
     if ((int) mode != builtMode || octaves != builtOctaves)
-        buildSequence (engine);
+        buildSequence (context);
 
     const float velocity = velocities[0];
 
@@ -204,29 +203,29 @@ void Arpeggiator::playStep (Engine& engine, std::int64_t index, double stepBeat,
     else
     {
         stepIndex = (stepIndex + 1) % length;
-        const int position = mode == ArpMode::random ? (int) (engine.rng.next() % (std::uint32_t) length) : stepIndex;
+        const int position = mode == ArpMode::random ? (int) (context.rng.next() % (std::uint32_t) length) : stepIndex;
         sounding[0] = sequence[(size_t) position];
         soundingCount = 1;
     }
 
     for (int k = 0; k < soundingCount; ++k)
-        engine.voiceOn (sounding[(size_t) k], velocity);
+        context.voices.voiceOn (sounding[(size_t) k], velocity);
 
-    noteOffBeat = stepBeat + (double) engine.param (arpParam (ArpParam::gate)) * stepBeats;
+    noteOffBeat = stepBeat + (double) context.param (arpParam (ArpParam::gate)) * stepBeats;
 }
 
-void Arpeggiator::releaseSounding (Engine& engine) noexcept
+void Arpeggiator::releaseSounding (const ArpContext& context) noexcept
 {
     for (int k = 0; k < soundingCount; ++k)
-        engine.voiceOff (sounding[(size_t) k]);
+        context.voices.voiceOff (sounding[(size_t) k]);
 
     soundingCount = 0;
     noteOffBeat = -1.0;
 }
 
-void Arpeggiator::clear (Engine& engine) noexcept
+void Arpeggiator::clear (const ArpContext& context) noexcept
 {
-    releaseSounding (engine);
+    releaseSounding (context);
     heldCount = 0;
     keysDown = 0;
     downCounts.fill (0);

@@ -65,7 +65,7 @@ void Engine::prepare (double newSampleRate)
         voice.prepare ((float) sampleRate);
     }
 
-    effects.prepare ((float) sampleRate);
+    rack.prepare ((float) sampleRate);
     masterGain = dbToGain (param (globalParam (GlobalParam::master)));
     prepared = true;
 }
@@ -85,6 +85,27 @@ void Engine::setParam (int index, float plain) noexcept
     normValues[(size_t) index] = paramSpecs()[(size_t) index].toNormalised (plain);
 }
 
+VoiceContext Engine::voiceContext() noexcept
+{
+    VoiceContext context { .paramValues = paramValues,
+                           .normValues = normValues,
+                           .lfoTables = lfoTables,
+                           .lfoPhases = lfoPhases,
+                           .rng = rng,
+                           .sampleRate = sampleRate,
+                           .bpm = bpm,
+                           .pitchBend = pitchBend,
+                           .modWheel = modWheel,
+                           .channelPressure = channelPressure };
+
+    for (int k = 0; k < kNumOscs; ++k)
+        context.tables[(size_t) k] = tableFor (k);
+
+    return context;
+}
+
+ArpContext Engine::arpContext() noexcept { return { .paramValues = paramValues, .rng = rng, .voices = *this }; }
+
 /*  Each active voice's step, split so that the filters of all voices run side by side
     (Filter::processBlocks): the sources of every voice first, in voice order as they draw from
     the generator, then filter 1 and filter 2 of all voices, then the envelopes and the mix,
@@ -96,19 +117,17 @@ void Engine::renderVoices (float* left, float* right, int n) noexcept
     int numActive = 0;
 
     for (auto& voice : voices)
-    {
         if (voice.isActive())
-        {
-            if (numActive == 0)
-                stepSettings.gather (*this, n);
-
-            voice.renderSources (*this, stepSettings, n);
             active[(size_t) numActive++] = &voice;
-        }
-    }
 
     if (numActive == 0)
         return;
+
+    VoiceContext context = voiceContext();
+    stepSettings.gather (context, n);
+
+    for (int v = 0; v < numActive; ++v)
+        active[(size_t) v]->renderSources (context, stepSettings, n);
 
     for (int f = 0; f < kNumFilters; ++f)
     {
@@ -122,7 +141,7 @@ void Engine::renderVoices (float* left, float* right, int n) noexcept
             Voice& voice = *active[(size_t) v];
             const auto k = (size_t) numFilters;
 
-            if (voice.prepareFilter (*this, f, mixes[k]))
+            if (voice.prepareFilter (context, f, mixes[k]))
             {
                 filters[k] = &voice.filters[(size_t) f];
                 lefts[k] = voice.busFor (f, 0);
@@ -171,7 +190,7 @@ void Engine::render (float* left, float* right, int n) noexcept
                 if (! playing)
                     arp.freeBeat = from + span;
 
-                arp.process (*this, from, from + span);
+                arp.process (arpContext(), from, from + span);
             }
 
             renderVoices (left + i, right + i, len);
@@ -196,13 +215,13 @@ void Engine::updateArpeggiatorSwitch (bool arpOn) noexcept
         if (arpOn)
             releaseEveryVoice();
         else
-            arp.clear (*this);
+            arp.clear (arpContext());
 
         arp.wasOn = arpOn;
     }
 
     if (arpOn && param (arpParam (ArpParam::latch)) < 0.5f)
-        arp.dropReleasedKeys (*this);
+        arp.dropReleasedKeys (arpContext());
 }
 
 void Engine::advanceGlobalLfos (int n, double stepEndBeat) noexcept

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tvl
@@ -39,9 +40,10 @@ enum class VoiceMode : int
     global LFOs), then through the effects rack in blocks of kFxBlock samples under the global
     modulation of the effect parameters, then through the master gain with a 5 ms smoothing. One engine is driven from the audio thread; `setUserTable`,
     `setLfoTable` and `tableFor` may also be called from the message thread while it renders.
-    `prepare` must come before the first `render`; until then `render` outputs silence.
+    `prepare` must come before the first `render`; until then `render` outputs silence. The
+    voices and the arpeggiator see the engine only through the contexts it builds for them.
 */
-class Engine
+class Engine final : private ArpVoices
 {
 public:
     /** Builds the engine, the shared built-in bank (first engine only) and every static table
@@ -70,13 +72,6 @@ public:
         memory. Audio thread. */
     void allNotesOff() noexcept;
 
-    /** Starts one sounding note through the voice mode's allocation; used by the keys and the
-        arpeggiator. Audio thread. */
-    void voiceOn (int note, float velocity) noexcept;
-
-    /** Ends one sounding note (mono and legato fall back to the newest held note). Audio thread. */
-    void voiceOff (int note) noexcept;
-
     /** Overwrites n >= 0 samples of both buffers, which must be different, with the output.
         Audio thread. */
     void render (float* left, float* right, int n) noexcept;
@@ -98,6 +93,11 @@ public:
         once no render can still read it. Message thread; allocates. */
     void setUserTable (int slot, std::shared_ptr<const Wavetable> table);
 
+    /** Makes oscillator slot (0..2) play table without owning it, so that a whole sound can switch
+        between two renders; the caller keeps it alive until it hands it over with setUserTable.
+        Audio thread, between renders; never frees a table. */
+    void lendUserTable (int slot, const Wavetable* table) noexcept;
+
     /** Releases every retired user table that no render can still read. setUserTable calls it;
         the owner also calls it from time to time, so that the last replaced table does not wait
         for another replacement. Message thread; frees memory. */
@@ -111,43 +111,113 @@ public:
         aftertouch and macros. Any thread. */
     static bool isGlobalSource (ModSource source) noexcept;
 
+    /** Sets the pitch bend, -1..1. Audio thread, between renders. */
+    void setPitchBend (float newBend) noexcept { pitchBend = newBend; }
+
+    /** Sets the mod wheel, 0..1. Audio thread, between renders. */
+    void setModWheel (float newWheel) noexcept { modWheel = newWheel; }
+
+    /** Sets the channel pressure, 0..1. Audio thread, between renders. */
+    void setChannelPressure (float newPressure) noexcept { channelPressure = newPressure; }
+
+    /** Sets the host transport: running or not, and the quarter-note beat at the next render's
+        start. Audio thread, between renders. */
+    void setTransport (bool newPlaying, double newBeatPosition) noexcept
+    {
+        playing = newPlaying;
+        beatPosition = newBeatPosition;
+    }
+
+    /** Publishes the rack's processing order whole when it is a permutation of 0..11 and returns
+        true; otherwise keeps the order and returns false. Message thread: the processor's order
+        setter and its state reader only. */
+    bool setFxOrder (const FxOrder& newOrder) noexcept { return rack.setOrder (newOrder); }
+
+    /** The pitch bend, -1..1. Audio thread. */
+    float getPitchBend() const noexcept { return pitchBend; }
+
+    /** The mod wheel, 0..1. Audio thread. */
+    float getModWheel() const noexcept { return modWheel; }
+
+    /** The channel pressure, 0..1. Audio thread. */
+    float getChannelPressure() const noexcept { return channelPressure; }
+
+    /** True while the host transport runs. Audio thread. */
+    bool isPlaying() const noexcept { return playing; }
+
+    /** Quarter-note beats at the next render's start. Audio thread. */
+    double getBeatPosition() const noexcept { return beatPosition; }
+
+    /** Phase 0..1 of global LFO lfo (0..7). Audio thread. */
+    float getLfoPhase (int lfo) const noexcept { return lfoPhases[(size_t) lfo]; }
+
+    /** Sample-and-hold value of global LFO lfo (0..7). Audio thread. */
+    float getLfoRandom (int lfo) const noexcept { return lfoRandoms[(size_t) lfo]; }
+
+    /** Started, unreleased notes (at most kMaxStackNotes). Audio thread. */
+    int getNumHeldNotes() const noexcept { return noteStackCount; }
+
+    /** Held note i (0 the newest). Audio thread. */
+    int getHeldNote (int i) const noexcept { return noteStack[(size_t) i]; }
+
+    /** The notes key (0..127) started, through its chord. Audio thread. */
+    std::span<const int> getChordNotes (int key) const noexcept
+    {
+        return { chordNotes[(size_t) key].data(), (size_t) chordNoteCounts[(size_t) key] };
+    }
+
+    /** The note voiceOn started last; -1 before any. Audio thread. */
+    int getLastNote() const noexcept { return lastNote; }
+
+    /** Voices started so far; a started voice's age. Audio thread. */
+    std::uint64_t getNumVoiceStarts() const noexcept { return noteCounter; }
+
+    /** The voices, read-only. Audio thread. */
+    const std::array<Voice, kNumVoices>& getVoices() const noexcept { return voices; }
+
+    /** The arpeggiator's held notes, sequence and clock, read-only. Audio thread. */
+    const Arpeggiator& getArpeggiator() const noexcept { return arp; }
+
+    /** Parameter index's value normalised 0..1, as modulation reads it. Audio thread. */
+    float getNormValue (int index) const noexcept { return normValues[(size_t) index]; }
+
+    /** The current linear output gain. Audio thread. */
+    float getMasterGain() const noexcept { return masterGain; }
+
+    /** The built-in tables, shared by every engine. Any thread. */
+    const WavetableBank& getBank() const noexcept { return *bank; }
+
+    /** The user table of oscillator slot (0..2); empty when none. Message thread. */
+    std::shared_ptr<const Wavetable> getUserTable (int slot) const { return userTableRefs[(size_t) slot]; }
+
+    /** The user table oscillator slot (0..2) plays, lent or owned; nullptr when none. Any thread. */
+    const Wavetable* getPlayingUserTable (int slot) const noexcept { return userTablePtrs[(size_t) slot].load (std::memory_order_seq_cst); }
+
+    /** Replaced user tables not yet released. Message thread. */
+    int getNumRetiredTables() const noexcept { return (int) retiredTables.size(); }
+
+    const Effects& effects { rack };             ///< the rack, read-only: its order and fracture display
+    ParamValues paramValues;                     ///< plain value per parameter index
+    float bpm = 120.0f;                          ///< written by the processor before each block
+    std::array<LfoTable, kNumLfos> lfoTables;    ///< drawn LFO shapes; written through setLfoTable
+
+private:
     /** A user table replaced while a render may still have been reading it. */
     struct RetiredTable
     {
         std::shared_ptr<const Wavetable> table;
-        std::uint64_t renderCountAtRetire = 0;   ///< the render counter when it was replaced
+        std::uint64_t renderCountAtRetire = 0;   // the render counter when it was replaced
     };
 
-    std::shared_ptr<const WavetableBank> bank;   ///< the built-in tables, shared by every engine
-    Effects effects;                             ///< the rack; its `rackOrder` is written by the message thread
-    std::array<Voice, kNumVoices> voices;
-    ParamValues paramValues;                     ///< plain value per parameter index
-    std::array<float, kNumParams> normValues {}; ///< the same values normalised, for modulation
-    Rng rng;                                     ///< every random draw of the engine, in order
-    double sampleRate = 48000.0;
-    float pitchBend = 0.0f;                      ///< -1..1, written by the processor
-    float modWheel = 0.0f;                       ///< 0..1, written by the processor
-    float channelPressure = 0.0f;                ///< 0..1, written by the processor
-    std::array<float, kNumLfos> lfoPhases {};    ///< phase 0..1 of each global LFO
-    std::array<float, kNumLfos> lfoRandoms {};   ///< sample-and-hold value of each global LFO
-    std::array<float, kNumFxFields> fxModOffsets {};  ///< global offset per effect field in the last effect block
-    float masterGain = 0.0f;                     ///< the current linear output gain
-    std::uint64_t noteCounter = 0;               ///< counts voice starts; a started voice's age
-    std::array<int, kMaxStackNotes> noteStack {};  ///< started, unreleased notes, newest first
-    int noteStackCount = 0;
-    float bpm = 120.0f;                          ///< written by the processor before each block
-    bool playing = false;                        ///< host transport running
-    double beatPosition = 0.0;                   ///< quarter-note beats at the next render's start
-    int lastNote = -1;                           ///< the note voiceOn started last; -1 before any
-    std::array<std::array<int, kMaxStackNotes>, 128> chordNotes {};  ///< the notes each key started
-    std::array<int, 128> chordNoteCounts {};
-    Arpeggiator arp;                             ///< held notes, sequence and clock of the arpeggiator
-    std::array<std::atomic<const Wavetable*>, kNumOscs> userTablePtrs {};  ///< read by the audio thread
-    std::array<std::shared_ptr<const Wavetable>, kNumOscs> userTableRefs;  ///< their owners
-    std::vector<RetiredTable> retiredTables;     ///< replaced user tables a render may still read; message thread
-    std::array<LfoTable, kNumLfos> lfoTables;    ///< drawn LFO shapes
+    // One sounding note on or off through the voice mode's allocation, for the keys and the
+    // arpeggiator; mono and legato fall back to the newest held note on voiceOff.
+    void voiceOn (int note, float velocity) noexcept override;
+    void voiceOff (int note) noexcept override;
 
-private:
+    // What the voices and the arpeggiator read now; the tables as a render sees them.
+    VoiceContext voiceContext() noexcept;
+    ArpContext arpContext() noexcept;
+
     void pushNoteStack (int note) noexcept;
     bool removeFromNoteStack (int note) noexcept;
     int chooseVoice (int note) const noexcept;
@@ -164,8 +234,33 @@ private:
 
     // settings
     bool prepared = false;
+    double sampleRate = 48000.0;
 
     // state
+    Effects rack;                                 // the effects rack; `effects` is its read-only face
+    std::shared_ptr<const WavetableBank> bank;    // the built-in tables, shared by every engine
+    std::array<Voice, kNumVoices> voices;
+    std::array<float, kNumParams> normValues {};  // the parameter values normalised, for modulation
+    Rng rng;                                      // every random draw of the engine, in order
+    float pitchBend = 0.0f;                       // -1..1
+    float modWheel = 0.0f;                        // 0..1
+    float channelPressure = 0.0f;                 // 0..1
+    bool playing = false;                         // host transport running
+    double beatPosition = 0.0;                    // quarter-note beats at the next render's start
+    std::array<float, kNumLfos> lfoPhases {};     // phase 0..1 of each global LFO
+    std::array<float, kNumLfos> lfoRandoms {};    // sample-and-hold value of each global LFO
+    std::array<float, kNumFxFields> fxModOffsets {};  // global offset per effect field in the last effect block
+    float masterGain = 0.0f;                      // the current linear output gain
+    std::uint64_t noteCounter = 0;                // counts voice starts; a started voice's age
+    std::array<int, kMaxStackNotes> noteStack {}; // started, unreleased notes, newest first
+    int noteStackCount = 0;
+    int lastNote = -1;                            // the note voiceOn started last; -1 before any
+    std::array<std::array<int, kMaxStackNotes>, 128> chordNotes {};  // the notes each key started
+    std::array<int, 128> chordNoteCounts {};
+    Arpeggiator arp;                              // held notes, sequence and clock of the arpeggiator
+    std::array<std::atomic<const Wavetable*>, kNumOscs> userTablePtrs {};  // read by the audio thread
+    std::array<std::shared_ptr<const Wavetable>, kNumOscs> userTableRefs;  // their owners
+    std::vector<RetiredTable> retiredTables;      // replaced user tables a render may still read; message thread
     VoiceStepSettings stepSettings;                // what the voices of the current step read alike
     std::array<float, kNumFxFields> fxValues {};   // the effective effect values of the current effect block
 

@@ -19,14 +19,14 @@ namespace
             const int j = source - (int) ModSource::lfo1;
             const auto shape = (LfoShape) (int) engine.param (lfoParam (j, LfoParam::shape));
             const float* table = shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr;
-            return lfoShapeValue (shape, engine.lfoPhases[(size_t) j], engine.lfoRandoms[(size_t) j], table);
+            return lfoShapeValue (shape, engine.getLfoPhase (j), engine.getLfoRandom (j), table);
         }
 
         if (source == (int) ModSource::modwheel)
-            return engine.modWheel;
+            return engine.getModWheel();
 
         if (source == (int) ModSource::aftertouch)
-            return engine.channelPressure;
+            return engine.getChannelPressure();
 
         return engine.param (macroParam (source - (int) ModSource::macro1));
     }
@@ -95,7 +95,7 @@ void Engine::renderEffects (float* left, float* right, int n, double beatStart) 
     {
         updateFxModulation();
         context.beat = beatStart + (double) bpm * (double) b / 60.0 / sampleRate;
-        effects.process (left + b, right + b, std::min (kFxBlock, n - b), context);
+        rack.process (left + b, right + b, std::min (kFxBlock, n - b), context);
     }
 }
 

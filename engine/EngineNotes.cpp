@@ -75,7 +75,7 @@ void Engine::noteOn (int note, float velocity) noexcept
     for (int i = 0; i < count; ++i)
     {
         if (arpOn)
-            arp.noteOn (*this, chord[(size_t) i], velocity);
+            arp.noteOn (arpContext(), chord[(size_t) i], velocity);
         else
             voiceOn (chord[(size_t) i], velocity);
     }
@@ -97,7 +97,7 @@ void Engine::releaseChordNote (int note) noexcept
 {
     // The arpeggiator switch is read at release time; the chord is the one expanded at note-on.
     if (param (arpParam (ArpParam::on)) > 0.5f)
-        arp.noteOff (*this, note);
+        arp.noteOff (arpContext(), note);
     else
         voiceOff (note);
 }
@@ -105,7 +105,7 @@ void Engine::releaseChordNote (int note) noexcept
 void Engine::allNotesOff() noexcept
 {
     releaseEveryVoice();
-    arp.clear (*this);
+    arp.clear (arpContext());
     chordNoteCounts.fill (0);
 }
 
@@ -194,13 +194,13 @@ void Engine::voiceOn (int note, float velocity) noexcept
         if (glide > kMinGlideSeconds)
             glideFrom = voice.isActive() ? voice.pitch : (float) lastNote;
 
-        voice.start (*this, note, velocity, ++noteCounter, glideFrom);
+        voice.start (voiceContext(), note, velocity, ++noteCounter, glideFrom);
     }
     else
     {
         const int chosen = chooseVoice (note);
         const float glideFrom = glide > kMinGlideSeconds && lastNote >= 0 ? (float) lastNote : -1.0f;
-        voices[(size_t) chosen].start (*this, note, velocity, ++noteCounter, glideFrom);
+        voices[(size_t) chosen].start (voiceContext(), note, velocity, ++noteCounter, glideFrom);
     }
 
     lastNote = note;

@@ -32,6 +32,11 @@ const Wavetable* Engine::tableFor (int osc) const noexcept
     return bank->tables[(size_t) std::clamp (choice, 0, (int) bank->tables.size() - 1)].get();
 }
 
+void Engine::lendUserTable (int slot, const Wavetable* table) noexcept
+{
+    userTablePtrs[(size_t) slot].store (table, std::memory_order_seq_cst);
+}
+
 void Engine::setUserTable (int slot, std::shared_ptr<const Wavetable> table)
 {
     auto previous = std::move (userTableRefs[(size_t) slot]);

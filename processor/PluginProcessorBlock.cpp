@@ -19,7 +19,7 @@ namespace
 
         if (status == 0xd0)
         {
-            engine.channelPressure = (float) data[1] * kMidiScale;
+            engine.setChannelPressure ((float) data[1] * kMidiScale);
             return;
         }
 
@@ -36,9 +36,9 @@ namespace
         else if (status == 0xb0 && (first == 123 || first == 120))
             engine.allNotesOff();
         else if (status == 0xb0 && first == 1)
-            engine.modWheel = (float) second * kMidiScale;
+            engine.setModWheel ((float) second * kMidiScale);
         else if (status == 0xe0)
-            engine.pitchBend = (float) ((second * 128 + first) - 8192) / 8192.0f;
+            engine.setPitchBend ((float) ((second * 128 + first) - 8192) / 8192.0f);
     }
 
     float peakOf (const float* samples, int numSamples) noexcept
@@ -164,8 +164,7 @@ void TonvaleProcessor::readPlayHead() noexcept
     if (const auto bpm = position->getBpm())
         engine.bpm = *bpm > 0.0 ? (float) *bpm : 120.0f;
 
-    engine.beatPosition = position->getPpqPosition().orFallback (0.0);
-    engine.playing = position->getIsPlaying();
+    engine.setTransport (position->getIsPlaying(), position->getPpqPosition().orFallback (0.0));
 }
 
 void TonvaleProcessor::renderSegment (float* left, float* right, int from, int to) noexcept
@@ -205,13 +204,13 @@ void TonvaleProcessor::publishValues (const float* left, const float* right, int
     activeVoiceCount.store (engine.activeVoices(), relaxed);
 
     for (size_t i = 0; i < lfoPhases.size(); ++i)
-        lfoPhases[i].store (engine.lfoPhases[i], relaxed);
+        lfoPhases[i].store (engine.getLfoPhase ((int) i), relaxed);
 
     // With no note held the old entries stay; the count alone says none is valid.
-    const int held = std::min (engine.noteStackCount, (int) heldNotes.size());
+    const int held = std::min (engine.getNumHeldNotes(), (int) heldNotes.size());
 
     for (int i = 0; i < held; ++i)
-        heldNotes[(size_t) i].store (engine.noteStack[(size_t) i], relaxed);
+        heldNotes[(size_t) i].store (engine.getHeldNote (i), relaxed);
 
     heldNoteCount.store (held, relaxed);
 

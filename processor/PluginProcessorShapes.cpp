@@ -108,7 +108,7 @@ void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
         return;
 
     if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { sound.order = newOrder; }))
-        engine.effects.rackOrder.set (newOrder);
+        engine.setFxOrder (newOrder);
 
     std::copy (newOrder.begin(), newOrder.end(), fxOrderStore);
 }

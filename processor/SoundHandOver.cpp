@@ -60,12 +60,12 @@ bool SoundHandOver::take (tvl::Engine& engine) noexcept
     for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
         engine.setLfoTable (lfo, sound.lfoTables[(size_t) lfo].data());
 
-    engine.effects.rackOrder.set (sound.order);
+    engine.setFxOrder (sound.order);
 
     // Only the pointers are published; settle hands the owners over on the message thread, so
     // no table is ever released here.
     for (size_t slot = 0; slot < sound.userTables.size(); ++slot)
-        engine.userTablePtrs[slot].store (sound.userTables[slot].get(), std::memory_order_seq_cst);
+        engine.lendUserTable ((int) slot, sound.userTables[slot].get());
 
     tablesTaken = true;
     waiting.store (false, std::memory_order_relaxed);

@@ -22,7 +22,7 @@ namespace tvl
 
 /**
     The effects rack: twelve stereo modules that process the engine's mix in place, one after
-    another, in the order of `rackOrder`. A module whose on switch is below 0.5 is skipped and
+    another, in the order set by `setOrder`. A module whose on switch is below 0.5 is skipped and
     its state stands still; a module at rest that is given silence only moves its clocks, since
     it would return that silence. Each module is its own class holding its own state; the rack owns
     one of each, prepares them and dispatches to them. All memory is allocated in `prepare`.
@@ -42,7 +42,7 @@ public:
         memories, LFO phases and envelopes persist. Called by prepare. */
     void reset() noexcept;
 
-    /** Runs the switched-on modules of one complete `rackOrder` over n samples (at most
+    /** Runs the switched-on modules of one complete order over n samples (at most
         kFxBlock) of both channels, in place. Before the first prepare it outputs silence.
         Audio thread. */
     void process (float* left, float* right, int n, const FxContext& ctx) noexcept;
@@ -50,8 +50,12 @@ public:
     /** The rate the rack was last prepared for; 48000 before. */
     float getSampleRate() const noexcept { return sampleRate; }
 
-    /** The processing order, written whole by the message thread and read once per block. */
-    RackOrder rackOrder;
+    /** Publishes newOrder whole when it is a permutation of 0..11 and returns true; otherwise
+        keeps the current order and returns false. Message thread (one writer at a time). */
+    bool setOrder (const FxOrder& newOrder) noexcept { return rackOrder.set (newOrder); }
+
+    /** The complete processing order the next block runs. Any thread. */
+    FxOrder getOrder() const noexcept { return rackOrder.get(); }
 
     /** Fracture display: true while the current grid step repeats a slice, false while the
         fracture is off. Written by the audio thread, read by the editor, relaxed order. */
@@ -73,6 +77,9 @@ private:
     // settings
     float sampleRate = 48000.0f;
     bool prepared = false;
+
+    // state
+    RackOrder rackOrder;   // written whole by the message thread, read once per block
 
     // state: one instance of each module
     Distortion distortion;

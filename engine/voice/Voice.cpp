@@ -1,6 +1,5 @@
 #include "engine/voice/Voice.h"
 
-#include "engine/Engine.h"
 #include "engine/dsp/LaneVector.h"
 #include "params/Divisions.h"
 #include "params/ParamBlocks.h"
@@ -23,27 +22,27 @@ namespace
 
     constexpr float kMinGlideSeconds = 0.0005f;
 
-    EnvelopeSettings envelopeSettings (const Engine& engine, int env) noexcept
+    EnvelopeSettings envelopeSettings (const VoiceContext& context, int env) noexcept
     {
         EnvelopeSettings s;
-        s.attack = engine.param (envParam (env, EnvParam::attack));
-        s.decay = engine.param (envParam (env, EnvParam::decay));
-        s.sustain = engine.param (envParam (env, EnvParam::sustain));
-        s.release = engine.param (envParam (env, EnvParam::release));
-        s.curve = engine.param (envParam (env, EnvParam::curve));
+        s.attack = context.param (envParam (env, EnvParam::attack));
+        s.decay = context.param (envParam (env, EnvParam::decay));
+        s.sustain = context.param (envParam (env, EnvParam::sustain));
+        s.release = context.param (envParam (env, EnvParam::release));
+        s.curve = context.param (envParam (env, EnvParam::curve));
         return s;
     }
 
-    LfoSettings lfoSettings (const Engine& engine, int lfo, int n, float sampleRate) noexcept
+    LfoSettings lfoSettings (const VoiceContext& context, int lfo, int n, float sampleRate) noexcept
     {
         LfoSettings s;
-        s.shape = (LfoShape) (int) engine.param (lfoParam (lfo, LfoParam::shape));
-        const float rateHz = engine.param (lfoParam (lfo, LfoParam::sync)) < 0.5f
-                               ? engine.param (lfoParam (lfo, LfoParam::rate))
-                               : lfoSyncRateHz (engine.bpm, lfoDivision ((int) engine.param (lfoParam (lfo, LfoParam::div))));
+        s.shape = (LfoShape) (int) context.param (lfoParam (lfo, LfoParam::shape));
+        const float rateHz = context.param (lfoParam (lfo, LfoParam::sync)) < 0.5f
+                               ? context.param (lfoParam (lfo, LfoParam::rate))
+                               : lfoSyncRateHz (context.bpm, lfoDivision ((int) context.param (lfoParam (lfo, LfoParam::div))));
         s.phaseStep = rateHz * (float) n / sampleRate;
-        s.table = s.shape == LfoShape::custom ? engine.lfoTables[(size_t) lfo].current() : nullptr;
-        s.oneShot = engine.param (lfoParam (lfo, LfoParam::oneshot)) > 0.5f;
+        s.table = s.shape == LfoShape::custom ? context.lfoTables[(size_t) lfo].current() : nullptr;
+        s.oneShot = context.param (lfoParam (lfo, LfoParam::oneshot)) > 0.5f;
         return s;
     }
 
@@ -99,25 +98,25 @@ void Voice::release() noexcept
         env.startRelease();
 }
 
-void VoiceStepSettings::gather (const Engine& engine, int n) noexcept
+void VoiceStepSettings::gather (const VoiceContext& context, int n) noexcept
 {
-    sampleRate = (float) engine.sampleRate;
-    gatherModRoutes (engine.paramValues, modRoutes);
+    sampleRate = (float) context.sampleRate;
+    gatherModRoutes (context.paramValues, modRoutes);
 
     for (int e = 0; e < kNumEnvs; ++e)
-        envs[(size_t) e] = envelopeSettings (engine, e);
+        envs[(size_t) e] = envelopeSettings (context, e);
 
     for (int j = 0; j < kNumLfos; ++j)
-        lfos[(size_t) j] = lfoSettings (engine, j, n, sampleRate);
+        lfos[(size_t) j] = lfoSettings (context, j, n, sampleRate);
 
     for (int k = 0; k < kNumOscs; ++k)
-        tables[(size_t) k] = engine.tableFor (k);
+        tables[(size_t) k] = context.tables[(size_t) k];
 
     // The glide is exponential with time constant glide / 3, evaluated once per step.
-    const float glide = engine.param (globalParam (GlobalParam::glide));
+    const float glide = context.param (globalParam (GlobalParam::glide));
     gliding = glide > kMinGlideSeconds;
     glideShare = gliding ? 1.0f - std::exp (-3.0f * (float) n / (glide * sampleRate)) : 1.0f;
-    bendSemitones = engine.pitchBend * engine.param (globalParam (GlobalParam::bend_range));
+    bendSemitones = context.pitchBend * context.param (globalParam (GlobalParam::bend_range));
 }
 
 float Voice::CachedExp2::operator() (float x) noexcept
@@ -131,9 +130,9 @@ float Voice::CachedExp2::operator() (float x) noexcept
     return value;
 }
 
-inline float Voice::effective (const Engine& engine, int index) const noexcept
+inline float Voice::effective (const VoiceContext& context, int index) const noexcept
 {
-    return effectiveValue (index, engine.param (index), engine.normValues[(size_t) index], modOffsets[(size_t) index]);
+    return effectiveValue (index, context.param (index), context.normValues[(size_t) index], modOffsets[(size_t) index]);
 }
 
 void Voice::configureEnvelopes (const VoiceStepSettings& settings) noexcept
@@ -142,7 +141,7 @@ void Voice::configureEnvelopes (const VoiceStepSettings& settings) noexcept
         envs[(size_t) e].configure (settings.envs[(size_t) e], settings.sampleRate);
 }
 
-void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept
+void Voice::start (const VoiceContext& context, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept
 {
     const bool wasActive = isActive();
 
@@ -151,22 +150,22 @@ void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t
     velocity = newVelocity;
     age = newAge;
     gate = true;
-    noteRandom = engine.rng.uniform();
+    noteRandom = context.rng.uniform();
 
     for (int e = 0; e < kNumEnvs; ++e)
     {
-        envs[(size_t) e].configure (envelopeSettings (engine, e), (float) engine.sampleRate);
+        envs[(size_t) e].configure (envelopeSettings (context, e), (float) context.sampleRate);
         envs[(size_t) e].retrigger();
     }
 
     for (int j = 0; j < kNumLfos; ++j)
     {
-        const bool retrig = engine.param (lfoParam (j, LfoParam::retrig)) > 0.5f;
-        lfos[(size_t) j].restart (retrig ? 0.0f : engine.lfoPhases[(size_t) j], engine.rng);
+        const bool retrig = context.param (lfoParam (j, LfoParam::retrig)) > 0.5f;
+        lfos[(size_t) j].restart (retrig ? 0.0f : context.lfoPhases[(size_t) j], context.rng);
     }
 
     for (int k = 0; k < kNumOscs; ++k)
-        oscs[(size_t) k].start (engine.param (oscParam (k, OscParam::rand_phase)), engine.rng);
+        oscs[(size_t) k].start (context.param (oscParam (k, OscParam::rand_phase)), context.rng);
 
     sub.phase = 0.0;
 
@@ -176,7 +175,7 @@ void Voice::start (Engine& engine, int newNote, float newVelocity, std::uint64_t
             filter.reset();
 }
 
-void Voice::fillSources (const Engine& engine, std::uint32_t wanted, float* sources) noexcept
+void Voice::fillSources (const VoiceContext& context, std::uint32_t wanted, float* sources) noexcept
 {
     sources[(int) ModSource::none] = 0.0f;
 
@@ -190,18 +189,18 @@ void Voice::fillSources (const Engine& engine, std::uint32_t wanted, float* sour
         auto& lfo = lfos[(size_t) j];
 
         if (lfo.outputStale && ((wanted >> ((int) ModSource::lfo1 + j)) & 1u))
-            lfo.evaluate (lfo.shape == LfoShape::custom ? engine.lfoTables[(size_t) j].current() : nullptr);
+            lfo.evaluate (lfo.shape == LfoShape::custom ? context.lfoTables[(size_t) j].current() : nullptr);
 
         sources[(int) ModSource::lfo1 + j] = lfo.output;
     }
 
     sources[(int) ModSource::velocity] = velocity;
     sources[(int) ModSource::note] = (float) (note - 60) / 60.0f;
-    sources[(int) ModSource::modwheel] = engine.modWheel;
-    sources[(int) ModSource::aftertouch] = engine.channelPressure;
+    sources[(int) ModSource::modwheel] = context.modWheel;
+    sources[(int) ModSource::aftertouch] = context.channelPressure;
 
     for (int m = 0; m < kNumMacros; ++m)
-        sources[(int) ModSource::macro1 + m] = engine.param (macroParam (m));
+        sources[(int) ModSource::macro1 + m] = context.param (macroParam (m));
 
     sources[(int) ModSource::note_random] = noteRandom;
 }
@@ -242,23 +241,23 @@ void Voice::route (int destination, int routing, const float* srcL, const float*
     }
 }
 
-void Voice::renderOscillator (const Engine& engine, const VoiceStepSettings& settings, int osc, float baseHz,
+void Voice::renderOscillator (const VoiceContext& context, const VoiceStepSettings& settings, int osc, float baseHz,
                               MonoOutputs& monos, int n) noexcept
 {
     WavetableOsc::Settings s;
     s.table = settings.tables[(size_t) osc];
-    s.position = effective (engine, oscParam (osc, OscParam::pos));
-    s.pitch = effective (engine, oscParam (osc, OscParam::oct)) * 12.0f + effective (engine, oscParam (osc, OscParam::semi))
-            + effective (engine, oscParam (osc, OscParam::fine)) / 100.0f;
-    s.level = effective (engine, oscParam (osc, OscParam::level));
-    s.pan = effective (engine, oscParam (osc, OscParam::pan));
-    s.detune = effective (engine, oscParam (osc, OscParam::detune));
-    s.width = effective (engine, oscParam (osc, OscParam::width));
-    s.unison = (int) std::lround (effective (engine, oscParam (osc, OscParam::unison)));
-    s.warp1 = (WarpMode) (int) engine.param (oscParam (osc, OscParam::warp1));
-    s.warp2 = (WarpMode) (int) engine.param (oscParam (osc, OscParam::warp2));
-    s.warp1Amount = effective (engine, oscParam (osc, OscParam::warp1_amt));
-    s.warp2Amount = effective (engine, oscParam (osc, OscParam::warp2_amt));
+    s.position = effective (context, oscParam (osc, OscParam::pos));
+    s.pitch = effective (context, oscParam (osc, OscParam::oct)) * 12.0f + effective (context, oscParam (osc, OscParam::semi))
+            + effective (context, oscParam (osc, OscParam::fine)) / 100.0f;
+    s.level = effective (context, oscParam (osc, OscParam::level));
+    s.pan = effective (context, oscParam (osc, OscParam::pan));
+    s.detune = effective (context, oscParam (osc, OscParam::detune));
+    s.width = effective (context, oscParam (osc, OscParam::width));
+    s.unison = (int) std::lround (effective (context, oscParam (osc, OscParam::unison)));
+    s.warp1 = (WarpMode) (int) context.param (oscParam (osc, OscParam::warp1));
+    s.warp2 = (WarpMode) (int) context.param (oscParam (osc, OscParam::warp2));
+    s.warp1Amount = effective (context, oscParam (osc, OscParam::warp1_amt));
+    s.warp2Amount = effective (context, oscParam (osc, OscParam::warp2_amt));
 
     // An oscillator rendered earlier in this step gives this step's output; itself and the ones
     // after it give the previous step's, so self-modulation works with one step of delay.
@@ -281,23 +280,23 @@ void Voice::renderOscillator (const Engine& engine, const VoiceStepSettings& set
     clearStep (scratchL);
     clearStep (scratchR);
     oscs[(size_t) osc].render (s, baseHz, settings.sampleRate, scratchL.data(), scratchR.data(), monos[(size_t) osc].data(), n);
-    route ((int) engine.param (oscParam (osc, OscParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
+    route ((int) context.param (oscParam (osc, OscParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
 }
 
-bool Voice::prepareFilter (const Engine& engine, int filter, float& mix) noexcept
+bool Voice::prepareFilter (const VoiceContext& context, int filter, float& mix) noexcept
 {
-    if (engine.param (filterParam (filter, FilterParam::on)) < 0.5f)
+    if (context.param (filterParam (filter, FilterParam::on)) < 0.5f)
         return false;
 
-    const float sr = (float) engine.sampleRate;
-    const float keytrack = effective (engine, filterParam (filter, FilterParam::keytrack));
-    const float cutoffHz = effective (engine, filterParam (filter, FilterParam::cutoff))
+    const float sr = (float) context.sampleRate;
+    const float keytrack = effective (context, filterParam (filter, FilterParam::keytrack));
+    const float cutoffHz = effective (context, filterParam (filter, FilterParam::cutoff))
                          * keytrackRatios[(size_t) filter] (keytrack * (pitch - 60.0f) / 12.0f);
 
-    filters[(size_t) filter].set ((FilterType) (int) engine.param (filterParam (filter, FilterParam::type)), cutoffHz,
-                                  effective (engine, filterParam (filter, FilterParam::reso)),
-                                  effective (engine, filterParam (filter, FilterParam::drive)), sr);
-    mix = effective (engine, filterParam (filter, FilterParam::mix));
+    filters[(size_t) filter].set ((FilterType) (int) context.param (filterParam (filter, FilterParam::type)), cutoffHz,
+                                  effective (context, filterParam (filter, FilterParam::reso)),
+                                  effective (context, filterParam (filter, FilterParam::drive)), sr);
+    mix = effective (context, filterParam (filter, FilterParam::mix));
     return true;
 }
 
@@ -309,17 +308,17 @@ float* Voice::busFor (int filter, int channel) noexcept
     return channel == 0 ? buses.f2L.data() : buses.f2R.data();
 }
 
-void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
+void Voice::render (const VoiceContext& context, float* left, float* right, int n) noexcept
 {
     VoiceStepSettings settings;
-    settings.gather (engine, n);
-    renderSources (engine, settings, n);
+    settings.gather (context, n);
+    renderSources (context, settings, n);
 
     for (int f = 0; f < kNumFilters; ++f)
     {
         float mix = 0.0f;
 
-        if (prepareFilter (engine, f, mix))
+        if (prepareFilter (context, f, mix))
             filters[(size_t) f].processBlock (busFor (f, 0), busFor (f, 1), n, mix);
 
         if (f == 0)
@@ -329,7 +328,7 @@ void Voice::render (Engine& engine, float* left, float* right, int n) noexcept
     finish (left, right, n);
 }
 
-void Voice::renderSources (Engine& engine, const VoiceStepSettings& settings, int n) noexcept
+void Voice::renderSources (const VoiceContext& context, const VoiceStepSettings& settings, int n) noexcept
 {
     const float sr = settings.sampleRate;
 
@@ -337,13 +336,13 @@ void Voice::renderSources (Engine& engine, const VoiceStepSettings& settings, in
     if (settings.modRoutes.count > 0 || modTouchedCount > 0)
     {
         std::array<float, kNumModSources> sources;
-        fillSources (engine, settings.modRoutes.sources, sources.data());
+        fillSources (context, settings.modRoutes.sources, sources.data());
         applyModRoutes (settings.modRoutes, sources.data(), modOffsets.data(), modTouched.data(), modTouchedCount);
     }
 
     configureEnvelopes (settings);
     // Only the LFOs the matrix reads need their values, in the next step.
-    advanceLfos (lfos, settings.lfos, settings.modRoutes.sources >> (int) ModSource::lfo1, engine.rng);
+    advanceLfos (lfos, settings.lfos, settings.modRoutes.sources >> (int) ModSource::lfo1, context.rng);
 
     if (settings.gliding)
         pitch += ((float) note - pitch) * settings.glideShare;
@@ -360,35 +359,35 @@ void Voice::renderSources (Engine& engine, const VoiceStepSettings& settings, in
     for (auto& mono : monos)
         clearStep (mono);
 
-    routing = (int) engine.param (globalParam (GlobalParam::flt_routing));
+    routing = (int) context.param (globalParam (GlobalParam::flt_routing));
 
-    if (engine.param (subParam (SubParam::on)) > 0.5f)
+    if (context.param (subParam (SubParam::on)) > 0.5f)
     {
         std::array<float, kRenderStep> scratchL, scratchR;
         clearStep (scratchL);
         clearStep (scratchR);
-        const float hz = 440.0f * subRatio ((engine.param (subParam (SubParam::oct)) * 12.0f + bentPitch - 69.0f) / 12.0f);
-        sub.render ((SubShape) (int) engine.param (subParam (SubParam::shape)), hz, effective (engine, subParam (SubParam::level)), effective (engine, subParam (SubParam::pan)),
+        const float hz = 440.0f * subRatio ((context.param (subParam (SubParam::oct)) * 12.0f + bentPitch - 69.0f) / 12.0f);
+        sub.render ((SubShape) (int) context.param (subParam (SubParam::shape)), hz, effective (context, subParam (SubParam::level)), effective (context, subParam (SubParam::pan)),
                     sr, scratchL.data(), scratchR.data(), monos[kSubOutput].data(), n);
-        route ((int) engine.param (subParam (SubParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
+        route ((int) context.param (subParam (SubParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
     }
 
-    if (engine.param (noiseParam (NoiseParam::on)) > 0.5f)
+    if (context.param (noiseParam (NoiseParam::on)) > 0.5f)
     {
         std::array<float, kRenderStep> scratchL, scratchR;
         clearStep (scratchL);
         clearStep (scratchR);
-        noise.render ((NoiseType) (int) engine.param (noiseParam (NoiseParam::type)), effective (engine, noiseParam (NoiseParam::level)),
-                      effective (engine, noiseParam (NoiseParam::pan)), engine.rng, scratchL.data(), scratchR.data(),
+        noise.render ((NoiseType) (int) context.param (noiseParam (NoiseParam::type)), effective (context, noiseParam (NoiseParam::level)),
+                      effective (context, noiseParam (NoiseParam::pan)), context.rng, scratchL.data(), scratchR.data(),
                       monos[kNoiseOutput].data(), n);
-        route ((int) engine.param (noiseParam (NoiseParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
+        route ((int) context.param (noiseParam (NoiseParam::route)), routing, scratchL.data(), scratchR.data(), buses, n);
     }
 
     const float baseHz = 440.0f * baseRatio ((bentPitch - 69.0f) / 12.0f);
 
     for (int k = 0; k < kNumOscs; ++k)
-        if (engine.param (oscParam (k, OscParam::on)) >= 0.5f)
-            renderOscillator (engine, settings, k, baseHz, monos, n);
+        if (context.param (oscParam (k, OscParam::on)) >= 0.5f)
+            renderOscillator (context, settings, k, baseHz, monos, n);
 
     for (size_t k = 0; k < monos.size(); ++k)
         copyStep (monos[k], lastOutputs[k]);

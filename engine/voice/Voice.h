@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/EngineConstants.h"
+#include "engine/LfoTable.h"
+#include "engine/dsp/Rng.h"
 #include "engine/voice/Envelope.h"
 #include "engine/voice/Filter.h"
 #include "engine/voice/Lfo.h"
@@ -18,7 +20,28 @@
 namespace tvl
 {
 
-class Engine;
+/**
+    What a voice reads from its engine: the parameters, the controllers, the global LFOs' phases,
+    the oscillators' tables and the engine's random generator. The engine builds one for each
+    voice start and each control step; the voice holds none between calls.
+*/
+struct VoiceContext
+{
+    /** The plain value of a parameter (relaxed read). Audio thread. */
+    float param (int index) const noexcept { return paramValues[(size_t) index].load (std::memory_order_relaxed); }
+
+    const ParamValues& paramValues;                    ///< plain value per parameter index
+    const std::array<float, kNumParams>& normValues;   ///< the same values normalised, for modulation
+    const std::array<LfoTable, kNumLfos>& lfoTables;   ///< drawn LFO shapes
+    const std::array<float, kNumLfos>& lfoPhases;      ///< phase 0..1 of each global LFO
+    Rng& rng;                                          ///< the engine's random draws, in order
+    std::array<const Wavetable*, kNumOscs> tables {};  ///< the table each oscillator reads
+    double sampleRate = 48000.0;                       ///< Hz
+    float bpm = 120.0f;                                ///< tempo, for synced LFOs
+    float pitchBend = 0.0f;                            ///< -1..1
+    float modWheel = 0.0f;                             ///< 0..1
+    float channelPressure = 0.0f;                      ///< 0..1
+};
 
 /**
     What every voice reads alike in one control step: the matrix slots, the envelope and LFO
@@ -27,8 +50,8 @@ class Engine;
 */
 struct VoiceStepSettings
 {
-    /** Reads the settings of a step of n samples from the engine. Audio thread. */
-    void gather (const Engine& engine, int n) noexcept;
+    /** Reads the settings of a step of n samples from the context. Audio thread. */
+    void gather (const VoiceContext& context, int n) noexcept;
 
     float sampleRate = 48000.0f;
     ModRoutes modRoutes;
@@ -46,8 +69,8 @@ struct VoiceStepSettings
     modulation matrix evaluated for this voice alone.
 
     The voice keeps no copy of the parameters: it reads the engine's values, controllers,
-    random generator, global LFO phases and tables directly. It is active exactly while its
-    amplitude envelope (`envs[0]`) is not idle.
+    random generator, global LFO phases and tables through the context it is given. It is
+    active exactly while its amplitude envelope (`envs[0]`) is not idle.
 */
 class Voice
 {
@@ -58,21 +81,21 @@ public:
 
     /** Starts or restarts the voice; a negative glideFrom means no glide. Envelopes rise from
         where they stand; the filters are cleared only when the voice was idle. Audio thread. */
-    void start (Engine& engine, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept;
+    void start (const VoiceContext& context, int newNote, float newVelocity, std::uint64_t newAge, float glideFrom) noexcept;
 
     /** Renders one control step of n samples (1..kRenderStep) and adds it into left and right.
         The same as gathering the step's settings, renderSources, then for each filter
         prepareFilter with its processBlock and, after filter 1, mergeSerial, then finish.
         Audio thread. */
-    void render (Engine& engine, float* left, float* right, int n) noexcept;
+    void render (const VoiceContext& context, float* left, float* right, int n) noexcept;
 
     /** First part of a step: modulation, LFOs, glide and the sources, mixed into the buses.
         settings are the step's, gathered for n samples. Audio thread. */
-    void renderSources (Engine& engine, const VoiceStepSettings& settings, int n) noexcept;
+    void renderSources (const VoiceContext& context, const VoiceStepSettings& settings, int n) noexcept;
 
     /** Designs filter 0 or 1 for the step and gives its mix; false when the filter is off and its
         bus passes unfiltered. Audio thread. */
-    bool prepareFilter (const Engine& engine, int filter, float& mix) noexcept;
+    bool prepareFilter (const VoiceContext& context, int filter, float& mix) noexcept;
 
     /** Under serial routing, adds the filter 1 bus into the filter 2 bus. Audio thread. */
     void mergeSerial (int n) noexcept;
@@ -140,10 +163,10 @@ private:
 
     using MonoOutputs = std::array<std::array<float, kRenderStep>, 5>;
 
-    float effective (const Engine& engine, int index) const noexcept;
-    void fillSources (const Engine& engine, std::uint32_t wanted, float* sources) noexcept;
+    float effective (const VoiceContext& context, int index) const noexcept;
+    void fillSources (const VoiceContext& context, std::uint32_t wanted, float* sources) noexcept;
     void configureEnvelopes (const VoiceStepSettings& settings) noexcept;
-    void renderOscillator (const Engine& engine, const VoiceStepSettings& settings, int osc, float baseHz,
+    void renderOscillator (const VoiceContext& context, const VoiceStepSettings& settings, int osc, float baseHz,
                            MonoOutputs& monos, int n) noexcept;
 
     static void route (int destination, int routing, const float* srcL, const float* srcR, Buses& buses, int n) noexcept;

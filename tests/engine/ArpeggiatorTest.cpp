@@ -47,18 +47,18 @@ struct ArpFixture : ::testing::Test
 
         for (int done = 0; done < n; done += kRenderStep)
         {
-            const auto counterBefore = engine->noteCounter;
+            const auto counterBefore = engine->getNumVoiceStarts();
             std::array<bool, kNumVoices> gatedBefore {};
 
             for (int v = 0; v < kNumVoices; ++v)
-                gatedBefore[(size_t) v] = engine->voices[(size_t) v].gate;
+                gatedBefore[(size_t) v] = engine->getVoices()[(size_t) v].gate;
 
             const int at = position;
             render (kRenderStep);
 
             std::vector<const Voice*> started;
 
-            for (const auto& voice : engine->voices)
+            for (const auto& voice : engine->getVoices())
                 if (voice.age > counterBefore)
                     started.push_back (&voice);
 
@@ -72,7 +72,7 @@ struct ArpFixture : ::testing::Test
             }
 
             for (int v = 0; v < kNumVoices; ++v)
-                if (gatedBefore[(size_t) v] && ! engine->voices[(size_t) v].gate)
+                if (gatedBefore[(size_t) v] && ! engine->getVoices()[(size_t) v].gate)
                     releases.push_back (at);
         }
 
@@ -102,7 +102,7 @@ struct ArpFixture : ::testing::Test
 
     int gatedVoices() const
     {
-        return (int) std::count_if (engine->voices.begin(), engine->voices.end(), [] (const Voice& v) { return v.gate; });
+        return (int) std::count_if (engine->getVoices().begin(), engine->getVoices().end(), [] (const Voice& v) { return v.gate; });
     }
 
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
@@ -186,7 +186,7 @@ TEST_F (ArpFixture, RandomModeDrawsFromTheHeldNotesAndTwoEnginesAgree)
     EXPECT_EQ (twinOutput, output);
 
     // Every step plays with the velocity of the first held note.
-    for (const auto& voice : engine->voices)
+    for (const auto& voice : engine->getVoices())
     {
         if (voice.age > 0)
         {
@@ -217,7 +217,7 @@ TEST_F (ArpFixture, StepsFallOnTheSixteenthGridAndSwingDelaysOddSteps)
         SCOPED_TRACE (c.hostClock * 10 + c.swing * 4);
         engine = std::make_unique<Engine>();
         engine->prepare (48000.0);
-        engine->playing = c.hostClock;
+        engine->setTransport (c.hostClock, 0.0);
         position = 0;
         set ("arp_on", 1.0f);
         set ("arp_swing", c.swing);
@@ -229,8 +229,7 @@ TEST_F (ArpFixture, StepsFallOnTheSixteenthGridAndSwingDelaysOddSteps)
 
 TEST_F (ArpFixture, HostClockFollowsTheBeatPositionWhileThePhraseStartsOnTheNextGridStep)
 {
-    engine->playing = true;
-    engine->beatPosition = 10.1;   // 0.1 beat past a step: the next is 0.15 beat = 3600 samples away
+    engine->setTransport (true, 10.1);   // 0.1 beat past a step: the next is 0.15 beat = 3600 samples away
     engine->noteOn (60, 1.0f);
 
     EXPECT_EQ (samplesOf (play (2 * kStepSamples)), (std::vector<int> { 3600, 9600 }));
@@ -264,7 +263,7 @@ TEST_F (ArpFixture, LatchKeepsAReleasedChordPlayingUntilANewKeyReplacesIt)
 
     ASSERT_FALSE (starts.empty());
     EXPECT_EQ (starts[0].sample, position - 3 * kStepSamples);   // a new phrase starts at once
-    EXPECT_EQ (engine->arp.heldCount, 1);
+    EXPECT_EQ (engine->getArpeggiator().heldCount, 1);
 
     for (const auto& start : starts)
         EXPECT_EQ (start.notes, std::vector<int> { 70 });
@@ -325,13 +324,13 @@ TEST_F (ArpFixture, SwitchingOnReleasesHeldKeysAndTakesTheirNotesOffTheStack)
         set ("arp_on", 1.0f);
         render (kRenderStep);
         EXPECT_EQ (gatedVoices(), 0);
-        EXPECT_EQ (engine->noteStackCount, 0);
+        EXPECT_EQ (engine->getNumHeldNotes(), 0);
 
         // The arpeggio's gate end must not fall back to the key held before the switch.
         engine->noteOn (64, 1.0f);
         play (kStepSamples);
         EXPECT_EQ (gatedVoices(), 0);
-        EXPECT_EQ (engine->noteStackCount, 0);
+        EXPECT_EQ (engine->getNumHeldNotes(), 0);
     }
 }
 
@@ -345,8 +344,8 @@ TEST_F (ArpFixture, SwitchingOffEndsTheSoundingStepAndForgetsTheHeldNotes)
     set ("arp_on", 0.0f);
     render (kRenderStep);
     EXPECT_EQ (gatedVoices(), 0);
-    EXPECT_EQ (engine->arp.heldCount, 0);
-    EXPECT_EQ (engine->arp.length, 0);
+    EXPECT_EQ (engine->getArpeggiator().heldCount, 0);
+    EXPECT_EQ (engine->getArpeggiator().length, 0);
 
     engine->noteOn (67, 1.0f);
     EXPECT_EQ (gatedVoices(), 1);   // straight to a voice again
@@ -362,7 +361,7 @@ TEST_F (ArpFixture, AllNotesOffSilencesTheArpeggioAndLaterNoteOffsDoNothing)
     EXPECT_TRUE (play (2 * kStepSamples).empty());
 
     engine->noteOff (60);
-    EXPECT_EQ (engine->arp.keysDown, 0);
+    EXPECT_EQ (engine->getArpeggiator().keysDown, 0);
     EXPECT_TRUE (play (kStepSamples).empty());
 }
 
@@ -373,10 +372,10 @@ TEST_F (ArpFixture, HeldListKeepsThirtyTwoNotesAndCountsEveryKey)
 
     engine->noteOn (45, 1.0f);   // already held: counted, sequence unchanged
 
-    EXPECT_EQ (engine->arp.heldCount, kMaxArpHeld);
-    EXPECT_EQ (engine->arp.length, kMaxArpHeld);
-    EXPECT_EQ (engine->arp.keysDown, 34);
-    EXPECT_EQ (engine->arp.sequence[31], 71);
+    EXPECT_EQ (engine->getArpeggiator().heldCount, kMaxArpHeld);
+    EXPECT_EQ (engine->getArpeggiator().length, kMaxArpHeld);
+    EXPECT_EQ (engine->getArpeggiator().keysDown, 34);
+    EXPECT_EQ (engine->getArpeggiator().sequence[31], 71);
 }
 
 } // namespace

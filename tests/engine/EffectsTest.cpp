@@ -98,7 +98,7 @@ Stereo runStandalone (const tvl::FxOrder& order, const Stereo& input, const FxVa
 TEST (Effects, ConstructionState)
 {
     tvl::Effects rack;
-    EXPECT_EQ (rack.rackOrder.get(), tvl::RackOrder::defaultOrder());
+    EXPECT_EQ (rack.getOrder(), tvl::RackOrder::defaultOrder());
     EXPECT_EQ (rack.getSampleRate(), 48000.0f);
     EXPECT_FALSE (rack.fractureRepeating.load());
     EXPECT_EQ (rack.fractureStep.load(), 0);
@@ -172,7 +172,7 @@ TEST (Effects, ModulesRunInTheRackOrder)
         SCOPED_TRACE (testing::PrintToString (order));
         tvl::Effects rack;
         rack.prepare (48000.0f);
-        ASSERT_TRUE (rack.rackOrder.set (order));
+        ASSERT_TRUE (rack.setOrder (order));
 
         const bool eqBeforeComp = std::find (order.begin(), order.end(), (int) FxModule::eq)
                                 < std::find (order.begin(), order.end(), (int) FxModule::compressor);

@@ -35,15 +35,15 @@ struct NotesFixture : ::testing::Test
     int voicePlaying (int note) const
     {
         for (int v = 0; v < kNumVoices; ++v)
-            if (engine->voices[(size_t) v].isActive() && engine->voices[(size_t) v].note == note)
+            if (engine->getVoices()[(size_t) v].isActive() && engine->getVoices()[(size_t) v].note == note)
                 return v;
         return -1;
     }
 
     std::vector<int> chordOf (int key) const
     {
-        const auto& notes = engine->chordNotes[(size_t) key];
-        return { notes.begin(), notes.begin() + engine->chordNoteCounts[(size_t) key] };
+        const auto notes = engine->getChordNotes (key);
+        return { notes.begin(), notes.end() };
     }
 
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
@@ -83,7 +83,7 @@ TEST_F (NotesFixture, RepressingAReleasingNoteRetriggersItsVoiceFromTheCurrentLe
     engine->noteOff (60);
     render (4800);
 
-    const auto& voice = engine->voices[0];
+    const auto& voice = engine->getVoices()[0];
     const float levelBefore = voice.envs[0].level;
     ASSERT_GT (levelBefore, 0.0f);
     ASSERT_FALSE (voice.gate);
@@ -100,7 +100,7 @@ TEST_F (NotesFixture, RepressingAReleasingNoteRetriggersItsVoiceFromTheCurrentLe
 TEST_F (NotesFixture, MonoReturnsToTheHeldNoteWithoutRetrigger)
 {
     set ("voice_mode", (float) VoiceMode::mono);
-    const auto& voice = engine->voices[0];
+    const auto& voice = engine->getVoices()[0];
 
     engine->noteOn (60, 1.0f);
     render (256);
@@ -113,7 +113,7 @@ TEST_F (NotesFixture, MonoReturnsToTheHeldNoteWithoutRetrigger)
     EXPECT_EQ (voice.note, 60);
     EXPECT_EQ (voice.age, ageOf64);
     EXPECT_TRUE (voice.gate);
-    EXPECT_EQ (engine->lastNote, 60);
+    EXPECT_EQ (engine->getLastNote(), 60);
 
     engine->noteOff (60);
     EXPECT_FALSE (voice.gate);
@@ -123,7 +123,7 @@ TEST_F (NotesFixture, MonoReturnsToTheHeldNoteWithoutRetrigger)
 TEST_F (NotesFixture, LegatoRestartsOnlyAfterAllKeysAreUp)
 {
     set ("voice_mode", (float) VoiceMode::legato);
-    const auto& voice = engine->voices[0];
+    const auto& voice = engine->getVoices()[0];
 
     engine->noteOn (60, 1.0f);
     render (256);
@@ -146,14 +146,14 @@ TEST_F (NotesFixture, GlideStartsFromTheLastNotePlayedEvenAfterSilence)
     set ("voice_mode", (float) VoiceMode::mono);
     set ("glide", 0.3f);
     engine->noteOn (60, 1.0f);
-    EXPECT_EQ (engine->voices[0].pitch, 60.0f);
+    EXPECT_EQ (engine->getVoices()[0].pitch, 60.0f);
     engine->noteOff (60);
     renderUntilSilent();
 
     engine->noteOn (67, 1.0f);
-    EXPECT_EQ (engine->voices[0].pitch, 60.0f);
+    EXPECT_EQ (engine->getVoices()[0].pitch, 60.0f);
     render (48000);
-    EXPECT_NEAR (engine->voices[0].pitch, 67.0f, 0.01f);
+    EXPECT_NEAR (engine->getVoices()[0].pitch, 67.0f, 0.01f);
 }
 
 TEST_F (NotesFixture, FixedChordsExpandWithSpreadAndDropNotesAbove127)
@@ -200,12 +200,12 @@ TEST_F (NotesFixture, NoteOffAfterAllNotesOffReleasesNothingNew)
 {
     engine->noteOn (60, 1.0f);
     engine->allNotesOff();
-    EXPECT_EQ (engine->noteStackCount, 0);
-    EXPECT_FALSE (engine->voices[0].gate);
+    EXPECT_EQ (engine->getNumHeldNotes(), 0);
+    EXPECT_FALSE (engine->getVoices()[0].gate);
 
     engine->noteOn (64, 1.0f);
     engine->noteOff (60);
-    EXPECT_TRUE (engine->voices[(size_t) voicePlaying (64)].gate);
+    EXPECT_TRUE (engine->getVoices()[(size_t) voicePlaying (64)].gate);
 }
 
 TEST_F (NotesFixture, RepressedKeyWithAnotherChordReleasesTheNotesItNoLongerHolds)
@@ -218,12 +218,12 @@ TEST_F (NotesFixture, RepressedKeyWithAnotherChordReleasesTheNotesItNoLongerHold
     set ("chord_on", 0.0f);
     engine->noteOn (60, 1.0f);
 
-    EXPECT_FALSE (engine->voices[(size_t) voicePlaying (64)].gate);
-    EXPECT_FALSE (engine->voices[(size_t) voicePlaying (67)].gate);
-    EXPECT_TRUE (engine->voices[(size_t) voicePlaying (60)].gate);
+    EXPECT_FALSE (engine->getVoices()[(size_t) voicePlaying (64)].gate);
+    EXPECT_FALSE (engine->getVoices()[(size_t) voicePlaying (67)].gate);
+    EXPECT_TRUE (engine->getVoices()[(size_t) voicePlaying (60)].gate);
 
     engine->noteOff (60);
-    for (const auto& voice : engine->voices)
+    for (const auto& voice : engine->getVoices())
         EXPECT_FALSE (voice.gate);
 }
 
@@ -233,12 +233,14 @@ TEST_F (NotesFixture, NoteStackKeepsTheEightNewestNotesNewestFirst)
         engine->noteOn (60 + i, 1.0f);
 
     engine->noteOff (66);
-    const std::vector<int> stack (engine->noteStack.begin(), engine->noteStack.begin() + engine->noteStackCount);
+    std::vector<int> stack;
+    for (int i = 0; i < engine->getNumHeldNotes(); ++i)
+        stack.push_back (engine->getHeldNote (i));
     EXPECT_EQ (stack, (std::vector<int> { 68, 67, 65, 64, 63, 62, 61 }));
 
     engine->noteOn (-1, 1.0f);
     engine->noteOn (128, 1.0f);
-    EXPECT_EQ (engine->noteStackCount, 7);
+    EXPECT_EQ (engine->getNumHeldNotes(), 7);
 }
 
 } // namespace

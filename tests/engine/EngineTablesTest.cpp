@@ -76,15 +76,15 @@ TEST (EngineTables, ReplacedTablesAreReleasedAtOnceWhileNoRenderRuns)
 
     for (int i = 0; i < 17; ++i)
     {
-        replaced.push_back (engine->userTableRefs[(size_t) (i % kNumOscs)]);
+        replaced.push_back (engine->getUserTable (i % kNumOscs));
         engine->setUserTable (i % kNumOscs, tableOfHarmonic (1 + i % 4));
         EXPECT_TRUE (replaced.back().expired()) << i;
     }
 
-    EXPECT_TRUE (engine->retiredTables.empty());
+    EXPECT_TRUE (engine->getNumRetiredTables() == 0);
 
     engine->setUserTable (0, nullptr);
-    EXPECT_EQ (engine->tableFor (0), engine->bank->tables[0].get());
+    EXPECT_EQ (engine->tableFor (0), engine->getBank().tables[0].get());
 }
 
 // Paced as a user's edits are, far slower than audio blocks: each replacement waits until a
@@ -116,7 +116,7 @@ TEST (EngineTables, HundredReplacementsOfALargeTableWhileRenderingLeaveAtMostTwo
 
     for (int i = 0; i < 100; ++i)
     {
-        replaced.push_back (engine->userTableRefs[0]);
+        replaced.push_back (engine->getUserTable (0));
         engine->setUserTable (0, copyOfOriginal());
 
         const long alive = std::count_if (replaced.begin(), replaced.end(), [] (const auto& t) { return ! t.expired(); });
@@ -133,7 +133,7 @@ TEST (EngineTables, HundredReplacementsOfALargeTableWhileRenderingLeaveAtMostTwo
 
     // With the audio stopped, the timer's call releases the last one too.
     engine->releaseRetiredTables();
-    EXPECT_TRUE (engine->retiredTables.empty());
+    EXPECT_TRUE (engine->getNumRetiredTables() == 0);
     EXPECT_TRUE (std::all_of (replaced.begin(), replaced.end(), [] (const auto& t) { return t.expired(); }));
 }
 

@@ -92,7 +92,7 @@ TEST (Engine, DefaultPatchPlaysNote69AsA440HzSineAtTheLevelTimesMaster)
     // Oscillator level 0.75 at centre pan, sustain 1, master -6 dB, times the sine of frame 0,
     // which the table's common peak normalisation leaves below 1. The open 20 kHz low-pass
     // passes 440 Hz within 0.1 %.
-    const auto& table = *engine->bank->tables[0];
+    const auto& table = *engine->getBank().tables[0];
     const auto frame0 = table.data.begin() + (std::ptrdiff_t) Wavetable::blockOffset (0, 0);
     const float sinePeak = std::abs (*std::max_element (frame0, frame0 + kFrameSize,
                                                         [] (float a, float b) { return std::abs (a) < std::abs (b); }));
@@ -147,10 +147,10 @@ TEST (Engine, RenderOfZeroSamplesKeepsTheBeatAndSeventeenIsOneStepOfSixteenAndOn
         engine->noteOn (60, 1.0f);
     }
 
-    const double beatBefore = whole->beatPosition;
+    const double beatBefore = whole->getBeatPosition();
     float untouched = 7.0f;
     whole->render (&untouched, &untouched + 1, 0);
-    EXPECT_EQ (whole->beatPosition, beatBefore);
+    EXPECT_EQ (whole->getBeatPosition(), beatBefore);
     EXPECT_EQ (untouched, 7.0f);
 
     const auto one = render (*whole, 17);
@@ -158,7 +158,7 @@ TEST (Engine, RenderOfZeroSamplesKeepsTheBeatAndSeventeenIsOneStepOfSixteenAndOn
     const auto second = render (*split, 1);
     first.left.push_back (second.left[0]);
     EXPECT_EQ (one.left, first.left);
-    EXPECT_DOUBLE_EQ (whole->beatPosition, 17.0 * 120.0 / 60.0 / 48000.0);
+    EXPECT_DOUBLE_EQ (whole->getBeatPosition(), 17.0 * 120.0 / 60.0 / 48000.0);
 }
 
 TEST (Engine, RenderBeforePrepareIsSilent)
@@ -174,30 +174,30 @@ TEST (Engine, SetParamIgnoresIndicesOutsideTheTableAndNonFiniteValues)
     auto engine = preparedEngine();
     const int cutoff = findParam ("flt_cutoff");
     engine->setParam (cutoff, 500.0f);
-    const float norm = engine->normValues[(size_t) cutoff];
+    const float norm = engine->getNormValue (cutoff);
 
     for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
     {
         engine->setParam (cutoff, bad);
         EXPECT_EQ (engine->param (cutoff), 500.0f);
-        EXPECT_EQ (engine->normValues[(size_t) cutoff], norm);
+        EXPECT_EQ (engine->getNormValue (cutoff), norm);
     }
 
     engine->setParam (-1, 1.0f);
     engine->setParam (kNumParams, 1.0f);
     engine->setParam (cutoff, 500.0f);
-    EXPECT_EQ (engine->normValues[(size_t) cutoff], norm);
+    EXPECT_EQ (engine->getNormValue (cutoff), norm);
 }
 
 TEST (Engine, MasterGainStartsAtItsLevelAndGlidesWithFiveMillisecondSmoothing)
 {
     auto engine = preparedEngine();
-    EXPECT_FLOAT_EQ (engine->masterGain, std::pow (10.0f, -6.0f / 20.0f));
+    EXPECT_FLOAT_EQ (engine->getMasterGain(), std::pow (10.0f, -6.0f / 20.0f));
 
     set (*engine, "master", 0.0f);
     render (*engine, 240);   // one time constant
     const float start = std::pow (10.0f, -6.0f / 20.0f);
-    EXPECT_NEAR (engine->masterGain, 1.0f - (1.0f - start) * std::exp (-1.0f), 1e-4f);
+    EXPECT_NEAR (engine->getMasterGain(), 1.0f - (1.0f - start) * std::exp (-1.0f), 1e-4f);
 }
 
 TEST (Engine, GlobalLfoFollowsTheTempoFreeOrTheHostBeat)
@@ -207,26 +207,25 @@ TEST (Engine, GlobalLfoFollowsTheTempoFreeOrTheHostBeat)
     const float beatsPerCycle = lfoDivision ((int) engine->param (findParam ("lfo1_div"))) * 4.0f;
 
     render (*engine, 4800);
-    EXPECT_NEAR (engine->lfoPhases[0], 0.2f / beatsPerCycle, 1e-5f);
+    EXPECT_NEAR (engine->getLfoPhase (0), 0.2f / beatsPerCycle, 1e-5f);
 
-    engine->playing = true;
-    engine->beatPosition = 0.3 * beatsPerCycle;
+    engine->setTransport (true, 0.3 * beatsPerCycle);
     render (*engine, 16);
-    EXPECT_NEAR (engine->lfoPhases[0], 0.3f + 16.0f * 2.0f / 48000.0f / beatsPerCycle, 1e-5f);
+    EXPECT_NEAR (engine->getLfoPhase (0), 0.3f + 16.0f * 2.0f / 48000.0f / beatsPerCycle, 1e-5f);
 }
 
 TEST (Engine, TableForFallsBackToTableZeroForAnEmptyUserSlot)
 {
     auto engine = preparedEngine();
     set (*engine, "osc_b_table", (float) kUserTableChoice);
-    EXPECT_EQ (engine->tableFor (1), engine->bank->tables[0].get());
+    EXPECT_EQ (engine->tableFor (1), engine->getBank().tables[0].get());
 
     const auto user = Wavetable::fromCycles ("User", { std::vector<float> (2048, 0.0f) });
     engine->setUserTable (1, user);
     EXPECT_EQ (engine->tableFor (1), user.get());
 
     set (*engine, "osc_b_table", 3.0f);
-    EXPECT_EQ (engine->tableFor (1), engine->bank->tables[3].get());
+    EXPECT_EQ (engine->tableFor (1), engine->getBank().tables[3].get());
 }
 
 TEST (Engine, OnlyLfosControllersAndMacrosAreGlobalSources)
@@ -291,7 +290,7 @@ TEST (Engine, ArpeggiatorAndEffectModulationAllocateNothing)
         set (*engine, "arp_mode", (float) (block % 6));
         set (*engine, "arp_octaves", (float) (1 + block % 4));
         set (*engine, "arp_latch", block % 8 < 4 ? 1.0f : 0.0f);
-        engine->playing = block >= 12;
+        engine->setTransport (block >= 12, engine->getBeatPosition());
         engine->noteOn (40 + block, 0.9f);
         engine->render (left.data(), right.data(), 512);
         engine->noteOff (40 + block - 2);

@@ -124,33 +124,51 @@ TEST (FilterLanes, EngineRendersLikeItsVoicesOneByOne)
     // The engine runs the filters of all voices side by side; rendering each voice on its own,
     // in voice order, must give the same bits. Velocity modulates the drive, so every voice
     // designs its own filters; the effects stay off and the master level is unity.
-    const auto setUp = [] (tvl::Engine& engine)
-    {
-        const auto set = [&engine] (const char* id, float value) { engine.setParam (tvl::findParam (id), value); };
-        set ("master", 0.0f);   // before prepare, which starts the gain at the master level
-        engine.prepare (kRate);
-        set ("osc_a_unison", 5.0f);
-        set ("flt_type", (float) FilterType::ladder_lp24);
-        set ("flt_reso", 0.7f);
-        set ("flt2_on", 1.0f);
-        set ("flt2_type", (float) FilterType::ladder_lp12);
-        set ("flt2_drive", 0.3f);
-        set ("flt_routing", 1.0f);
-
-        const auto& destinations = tvl::modDestinations();
-        const int drive = (int) (std::find (destinations.begin(), destinations.end(), tvl::findParam ("flt_drive")) - destinations.begin());
-        engine.setParam (tvl::modSlotParam (0, tvl::ModSlotParam::src), (float) tvl::ModSource::velocity);
-        engine.setParam (tvl::modSlotParam (0, tvl::ModSlotParam::dst), (float) drive);
-        engine.setParam (tvl::modSlotParam (0, tvl::ModSlotParam::amt), 0.8f);
-
-        for (int i = 0; i < 11; ++i)
-            engine.noteOn (36 + 5 * i, 0.3f + 0.06f * (float) i);
-    };
-
     auto engine = std::make_unique<tvl::Engine>();
-    auto reference = std::make_unique<tvl::Engine>();
-    setUp (*engine);
-    setUp (*reference);
+    const auto set = [&engine] (const char* id, float value) { engine->setParam (tvl::findParam (id), value); };
+    set ("master", 0.0f);   // before prepare, which starts the gain at the master level
+    engine->prepare (kRate);
+    set ("osc_a_unison", 5.0f);
+    set ("flt_type", (float) FilterType::ladder_lp24);
+    set ("flt_reso", 0.7f);
+    set ("flt2_on", 1.0f);
+    set ("flt2_type", (float) FilterType::ladder_lp12);
+    set ("flt2_drive", 0.3f);
+    set ("flt_routing", 1.0f);
+
+    const auto& destinations = tvl::modDestinations();
+    const int drive = (int) (std::find (destinations.begin(), destinations.end(), tvl::findParam ("flt_drive")) - destinations.begin());
+    engine->setParam (tvl::modSlotParam (0, tvl::ModSlotParam::src), (float) tvl::ModSource::velocity);
+    engine->setParam (tvl::modSlotParam (0, tvl::ModSlotParam::dst), (float) drive);
+    engine->setParam (tvl::modSlotParam (0, tvl::ModSlotParam::amt), 0.8f);
+
+    // The reference voices read the same parameters and tables through a context of their own,
+    // with a generator seeded as the engine's, and start as the engine starts played notes.
+    std::array<float, tvl::kNumParams> normValues {};
+    for (int p = 0; p < tvl::kNumParams; ++p)
+        normValues[(size_t) p] = engine->getNormValue (p);
+
+    const std::array<float, tvl::kNumLfos> lfoPhases {};
+    tvl::Rng rng;
+    tvl::VoiceContext context { .paramValues = engine->paramValues,
+                                .normValues = normValues,
+                                .lfoTables = engine->lfoTables,
+                                .lfoPhases = lfoPhases,
+                                .rng = rng,
+                                .tables = { engine->tableFor (0), engine->tableFor (1), engine->tableFor (2) },
+                                .sampleRate = kRate };
+
+    auto voices = std::make_unique<std::array<tvl::Voice, 11>>();
+
+    for (int i = 0; i < (int) voices->size(); ++i)
+    {
+        const int note = 36 + 5 * i;
+        const float velocity = 0.3f + 0.06f * (float) i;
+        engine->noteOn (note, velocity);
+        auto& voice = (*voices)[(size_t) i];
+        voice.prepare (kRate);
+        voice.start (context, note, velocity, (std::uint64_t) i + 1, -1.0f);
+    }
 
     std::array<float, tvl::kRenderStep> left {}, right {}, expectedLeft {}, expectedRight {};
 
@@ -160,9 +178,9 @@ TEST (FilterLanes, EngineRendersLikeItsVoicesOneByOne)
 
         expectedLeft.fill (0.0f);
         expectedRight.fill (0.0f);
-        for (auto& voice : reference->voices)
+        for (auto& voice : *voices)
             if (voice.isActive())
-                voice.render (*reference, expectedLeft.data(), expectedRight.data(), tvl::kRenderStep);
+                voice.render (context, expectedLeft.data(), expectedRight.data(), tvl::kRenderStep);
 
         for (size_t t = 0; t < left.size(); ++t)
             ASSERT_TRUE (sameBits (left[t], expectedLeft[t]) && sameBits (right[t], expectedRight[t])) << "step " << step << ", sample " << t;

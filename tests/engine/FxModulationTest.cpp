@@ -42,8 +42,8 @@ std::unique_ptr<Engine> distortedEngine()
     set (*engine, "dist_mix", 0.5f);
     set (*engine, "lfo1_shape", (float) LfoShape::square);   // +1 through the first half cycle
     set (*engine, "macro1", 1.0f);
-    engine->modWheel = 1.0f;
-    engine->channelPressure = 1.0f;
+    engine->setModWheel (1.0f);
+    engine->setChannelPressure (1.0f);
     engine->noteOn (57, 0.9f);
     return engine;
 }
@@ -86,8 +86,6 @@ TEST (FxModulation, OnlyGlobalSourcesMoveEffectParameters)
         route (*engine, 1, c.source, "dist_mix", 0.3f);
         const auto out = renderLeft (*engine, 2048);
 
-        const int field = findParam ("dist_mix") - kFxBase;
-        EXPECT_FLOAT_EQ (engine->fxModOffsets[(size_t) field], c.global ? 0.3f : 0.0f);
         EXPECT_FLOAT_EQ (captured (*engine, "dist_mix"), c.global ? 0.3f : 0.0f);
 
         if (c.global)
@@ -147,12 +145,12 @@ TEST (FxModulation, LfoSourcesTakeTheirShapeAtTheGlobalPhase)
         route (*engine, 4, ModSource::lfo3, "rev_size", 0.5f);
         renderLeft (*engine, 62400);   // 1.3 s: one wrap, which draws the held value, then phase 0.3
 
-        const float phase = engine->lfoPhases[2];
+        const float phase = engine->getLfoPhase (2);
         ASSERT_NEAR (phase, 0.3f, 1e-3f);
 
         // The table interpolation and the sine differ from the formulas by float rounding only.
-        const float expected = 0.5f * c.expected (phase, engine->lfoRandoms[2]);
-        EXPECT_NEAR (engine->fxModOffsets[(size_t) (findParam ("rev_size") - kFxBase)], expected, 1e-6f);
+        const float expected = 0.5f * c.expected (phase, engine->getLfoRandom (2));
+        EXPECT_NEAR (captured (*engine, "rev_size"), expected, 1e-6f);
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F (VoiceFixture, GlideOfOneSecondCoversNinetyFivePercentInOneSecond)
     engine->noteOn (60, 1.0f);
     engine->noteOff (60);
     engine->noteOn (72, 1.0f);
-    const auto& voice = engine->voices[(size_t) (engine->voices[0].note == 72 ? 0 : 1)];
+    const auto& voice = engine->getVoices()[(size_t) (engine->getVoices()[0].note == 72 ? 0 : 1)];
     EXPECT_EQ (voice.pitch, 60.0f);
 
     renderPeak (48000);
@@ -92,10 +92,10 @@ TEST_F (VoiceFixture, NoteSourceIsTheDistanceFromMiddleCInFiveOctaves)
         SCOPED_TRACE (c.note);
         engine->noteOn (c.note, 1.0f);
         renderPeak (16);
-        const int v = (int) (std::find_if (engine->voices.begin(), engine->voices.end(),
+        const int v = (int) (std::find_if (engine->getVoices().begin(), engine->getVoices().end(),
                                            [&] (const Voice& voice) { return voice.note == c.note && voice.gate; })
-                             - engine->voices.begin());
-        EXPECT_FLOAT_EQ (engine->voices[(size_t) v].modOffsets[(size_t) pos], 0.5f * c.expected);
+                             - engine->getVoices().begin());
+        EXPECT_FLOAT_EQ (engine->getVoices()[(size_t) v].modOffsets[(size_t) pos], 0.5f * c.expected);
         engine->allNotesOff();
     }
 }
@@ -132,11 +132,11 @@ TEST_F (VoiceFixture, AnLfoRoutedMidNoteGivesTheValueItWouldHaveHadAllAlong)
 
         if (step >= 25)
         {
-            ASSERT_EQ (engine->voices[0].modOffsets[(size_t) pos], routedFromStart->voices[0].modOffsets[(size_t) pos]) << step;
+            ASSERT_EQ (engine->getVoices()[0].modOffsets[(size_t) pos], routedFromStart->getVoices()[0].modOffsets[(size_t) pos]) << step;
         }
     }
 
-    EXPECT_NE (engine->voices[0].modOffsets[(size_t) pos], 0.0f);
+    EXPECT_NE (engine->getVoices()[0].modOffsets[(size_t) pos], 0.0f);
 }
 
 TEST_F (VoiceFixture, BothRouteGoesThroughFilterOneInSerialAndHalfEachWayInParallel)
@@ -196,7 +196,7 @@ TEST_F (VoiceFixture, WarpSourcesAreThisStepsForEarlierOscillatorsAndThePrevious
     c.start (0.0f, unused);
 
     WavetableOsc::Settings settingsA, settingsC;
-    settingsA.table = settingsC.table = engine->bank->tables[0].get();
+    settingsA.table = settingsC.table = engine->getBank().tables[0].get();
     settingsA.level = 0.0f;
     settingsA.warp1 = settingsC.warp1 = WarpMode::fm_a;
     settingsA.warp1Amount = 0.3f;

@@ -163,12 +163,12 @@ TEST_F (Audition, StopEndsTheSoundingNotesAndDropsTheRest)
     processor->previewPhrase ("Pad");
     run (1);
     EXPECT_TRUE (processor->keyboardState.isNoteOn (1, 64));
-    EXPECT_EQ (processor->engine.noteStackCount, 4);
+    EXPECT_EQ (processor->engine.getNumHeldNotes(), 4);
 
     processor->stopPreview();
     const std::vector<Sent> expect { { kBlock, false, 60 }, { kBlock, false, 64 }, { kBlock, false, 67 }, { kBlock, false, 71 } };
     EXPECT_EQ (run (200), expect);
-    EXPECT_EQ (processor->engine.noteStackCount, 0);
+    EXPECT_EQ (processor->engine.getNumHeldNotes(), 0);
     EXPECT_FALSE (processor->keyboardState.isNoteOn (1, 64));
 }
 
@@ -185,8 +185,8 @@ TEST_F (Audition, NewPhraseFirstEndsTheNotesOfThePrevious)
     const std::vector<Sent> expect { { kBlock, false, 60 }, { kBlock, false, 64 }, { kBlock, false, 67 },
                                      { kBlock, false, 71 }, { kBlock, true, 60 } };
     EXPECT_EQ (sent, expect);
-    ASSERT_EQ (processor->engine.noteStackCount, 1);
-    EXPECT_EQ (processor->engine.noteStack[0], 60);
+    ASSERT_EQ (processor->engine.getNumHeldNotes(), 1);
+    EXPECT_EQ (processor->engine.getHeldNote (0), 60);
 }
 
 TEST_F (Audition, HandOverWaitsWhileTheEditorHoldsTheLock)
@@ -199,7 +199,7 @@ TEST_F (Audition, HandOverWaitsWhileTheEditorHoldsTheLock)
     {
         const juce::SpinLock::ScopedLockType editorHoldsIt (AuditionTestAccess::lock (*processor));
         EXPECT_TRUE (run (1).empty());
-        EXPECT_EQ (processor->engine.noteStackCount, 4);
+        EXPECT_EQ (processor->engine.getNumHeldNotes(), 4);
     }
 
     const auto sent = run (1);

@@ -72,7 +72,7 @@ TEST_F (BlockProcessing, NoteOnActsAtItsOwnSample)
         run (midi);
 
         const int onset = firstNonZero (buffer.getReadPointer (0), kBlock);
-        EXPECT_EQ (processor->engine.noteStackCount, 1);
+        EXPECT_EQ (processor->engine.getNumHeldNotes(), 1);
 
         if (position < kBlock)
         {
@@ -106,17 +106,17 @@ TEST_F (BlockProcessing, ChannelMessagesSetTheEngineControllers)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor->engine.pitchBend = 0.0f;
-        processor->engine.modWheel = 0.0f;
-        processor->engine.channelPressure = 0.0f;
+        processor->engine.setPitchBend (0.0f);
+        processor->engine.setModWheel (0.0f);
+        processor->engine.setChannelPressure (0.0f);
 
         juce::MidiBuffer midi;
         midi.addEvent (c.message, 10);
         run (midi);
 
-        EXPECT_FLOAT_EQ (processor->engine.pitchBend, c.bend);
-        EXPECT_FLOAT_EQ (processor->engine.modWheel, c.wheel);
-        EXPECT_FLOAT_EQ (processor->engine.channelPressure, c.pressure);
+        EXPECT_FLOAT_EQ (processor->engine.getPitchBend(), c.bend);
+        EXPECT_FLOAT_EQ (processor->engine.getModWheel(), c.wheel);
+        EXPECT_FLOAT_EQ (processor->engine.getChannelPressure(), c.pressure);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F (BlockProcessing, OnlyNoteMessagesAndAllNotesOffEndNotes)
         midi.addEvent (c.message, 200);
         run (midi);
 
-        EXPECT_EQ (processor->engine.noteStackCount, c.expectHeld);
+        EXPECT_EQ (processor->engine.getNumHeldNotes(), c.expectHeld);
         EXPECT_EQ (processor->heldNoteCount.load(), c.expectHeld);
     }
 }
@@ -176,7 +176,7 @@ TEST_F (BlockProcessing, PublishesTheValuesOfTheBlock)
     EXPECT_EQ (processor->activeVoiceCount.load(), 10);
 
     for (int i = 0; i < tvl::kNumLfos; ++i)
-        EXPECT_EQ (processor->lfoPhases[(size_t) i].load(), processor->engine.lfoPhases[(size_t) i]);
+        EXPECT_EQ (processor->lfoPhases[(size_t) i].load(), processor->engine.getLfoPhase (i));
 
     // Ten notes held: the eight newest, newest first.
     ASSERT_EQ (processor->heldNoteCount.load(), 8);
@@ -230,16 +230,15 @@ TEST_F (BlockProcessing, PlayHeadSetsTempoBeatAndTransportWhenItReports)
     {
         SCOPED_TRACE (c.name);
         processor->engine.bpm = 100.0f;
-        processor->engine.beatPosition = 3.0;
-        processor->engine.playing = true;
+        processor->engine.setTransport (true, 3.0);
         playHead.position = c.position;
 
         // An empty block renders nothing, so the engine's beat does not move on.
         run ({}, 0);
 
         EXPECT_EQ (processor->engine.bpm, c.bpm);
-        EXPECT_EQ (processor->engine.beatPosition, c.beat);
-        EXPECT_EQ (processor->engine.playing, c.playing);
+        EXPECT_EQ (processor->engine.getBeatPosition(), c.beat);
+        EXPECT_EQ (processor->engine.isPlaying(), c.playing);
     }
 
     processor->setPlayHead (nullptr);
@@ -254,7 +253,7 @@ TEST_F (BlockProcessing, OnScreenKeyboardPlaysAndIncomingNotesLightKeys)
     processor->processBlock (buffer, midi);
 
     EXPECT_TRUE (processor->keyboardState.isNoteOn (3, 60));
-    EXPECT_EQ (processor->engine.noteStackCount, 2);
+    EXPECT_EQ (processor->engine.getNumHeldNotes(), 2);
     EXPECT_EQ (midi.getNumEvents(), 1);
     ASSERT_EQ (processor->blockEvents().getNumEvents(), 2);
 

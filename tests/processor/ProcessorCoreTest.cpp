@@ -69,7 +69,7 @@ TEST_F (ProcessorCore, StartsWithTableDefaultsAndEmptyHeaderSlotsAndTables)
     for (const auto& points : processor->lfoPoints)
         expectPoints (points, triangle);
 
-    const tvl::FxOrder order = processor->engine.effects.rackOrder.get();
+    const tvl::FxOrder order = processor->engine.effects.getOrder();
 
     for (int i = 0; i < tvl::kNumFxModules; ++i)
     {
@@ -227,7 +227,7 @@ TEST_F (ProcessorCore, PrepareHandsTheEngineTheCurrentValues)
         EXPECT_EQ (processor->engine.param (i), rawValueAt (*processor, i)) << i;
 
     // The master gain is derived at prepare time, so it must already see the new level.
-    EXPECT_NEAR (processor->engine.masterGain, std::pow (10.0f, rawValueAt (*processor, master) / 20.0f), 1.0e-6f);
+    EXPECT_NEAR (processor->engine.getMasterGain(), std::pow (10.0f, rawValueAt (*processor, master) / 20.0f), 1.0e-6f);
 }
 
 TEST_F (ProcessorCore, SetFxOrderPublishesWholePermutationsOnly)
@@ -238,7 +238,7 @@ TEST_F (ProcessorCore, SetFxOrderPublishesWholePermutationsOnly)
     for (int i = 0; i < tvl::kNumFxModules; ++i)
     {
         EXPECT_EQ (processor->fxOrder[i], 11 - i);
-        EXPECT_EQ (processor->engine.effects.rackOrder.get()[(size_t) i], 11 - i);
+        EXPECT_EQ (processor->engine.effects.getOrder()[(size_t) i], 11 - i);
     }
 
     const int repeated[] { 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
@@ -251,7 +251,7 @@ TEST_F (ProcessorCore, SetFxOrderPublishesWholePermutationsOnly)
         for (int i = 0; i < tvl::kNumFxModules; ++i)
         {
             EXPECT_EQ (processor->fxOrder[i], 11 - i);
-            EXPECT_EQ (processor->engine.effects.rackOrder.get()[(size_t) i], 11 - i);
+            EXPECT_EQ (processor->engine.effects.getOrder()[(size_t) i], 11 - i);
         }
     }
 }

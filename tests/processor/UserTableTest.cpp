@@ -81,5 +81,5 @@ TEST_F (UserTable, EmptyTableLeavesTheChoiceAndFallsBackToBuiltInTableZero)
     processor->setUserTable (slot, tvl::WavetableData {});
     EXPECT_EQ (rawValueAt (*processor, choice), (float) tvl::kUserTableChoice);
     processor->engine.setParam (choice, (float) tvl::kUserTableChoice);
-    EXPECT_EQ (processor->engine.tableFor (slot), processor->engine.bank->tables[0].get());
+    EXPECT_EQ (processor->engine.tableFor (slot), processor->engine.getBank().tables[0].get());
 }

@@ -37,7 +37,7 @@ namespace
                 if (engine.lfoTables[(size_t) lfo].current()[0] != s.lfoStarts[(size_t) lfo])
                     return false;
 
-            return engine.effects.rackOrder.get() == s.order && engine.tableFor (0)->frameCount == s.oscAFrames;
+            return engine.effects.getOrder() == s.order && engine.tableFor (0)->frameCount == s.oscAFrames;
         };
 
         return matches (a) ? 0 : (matches (b) ? 1 : -1);
@@ -85,7 +85,7 @@ protected:
         const int choice = (int) s.values[(size_t) tvl::findParam ("osc_a_table")];
         const auto& user = processor->userTables[0].frames;
         s.oscAFrames = choice == tvl::kUserTableChoice && ! user.empty() ? (int) user.size()
-                                                                        : processor->engine.bank->tables[(size_t) choice]->frameCount;
+                                                                        : processor->engine.getBank().tables[(size_t) choice]->frameCount;
         return s;
     }
 
@@ -281,9 +281,9 @@ TEST_F (WholeLoad, EngineTakesTheLastLoadWithTheEditsMadeAfterIt)
         for (int lfo = 0; lfo < tvl::kNumLfos; ++lfo)
             EXPECT_EQ (engine.lfoTables[(size_t) lfo].current()[0], processor->lfoPoints[(size_t) lfo].front().y) << lfo;
 
-        EXPECT_TRUE (std::equal (std::begin (order), std::end (order), engine.effects.rackOrder.get().begin()));
+        EXPECT_TRUE (std::equal (std::begin (order), std::end (order), engine.effects.getOrder().begin()));
         EXPECT_EQ (engine.tableFor (1)->frameCount, 4);
-        EXPECT_EQ (engine.userTablePtrs[2].load()->frameCount, 3);
+        EXPECT_EQ (engine.getPlayingUserTable (2)->frameCount, 3);
     }
 }
 
