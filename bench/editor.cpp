@@ -3,10 +3,14 @@
 // background and the scan lines) into an image at pixel scale 1 and 2, as a full window repaint
 // at 1200 x 840 and 2400 x 1680 would; the background cache is warm, as it is after the first
 // frame. The tick is the main view's 33 ms timer callback.
-// Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms.
+// The browser's filter runs over the factory presets plus 200 user presets with a search text,
+// as on every key typed into the search box.
+// Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
+// filter under 2 ms.
 
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
+#include "ui/views/PresetFilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,10 +41,15 @@ namespace
         ui::MainView* view = nullptr;
     };
 
+    // Closed in main while the framework still runs: a static would outlive its display
+    // connection, and the bar's pointing-hand cursor would be freed on a closed display.
+    std::unique_ptr<OpenEditor> openOne;
+
     OpenEditor& openEditor()
     {
-        static OpenEditor open;
-        return open;
+        if (openOne == nullptr)
+            openOne = std::make_unique<OpenEditor>();
+        return *openOne;
     }
 
     void mainViewPaint (benchmark::State& state)
@@ -65,10 +74,37 @@ namespace
         for (auto _ : state)
             view.timerCallback();
     }
+
+    void browserFilter (benchmark::State& state)
+    {
+        PresetLibrary library;
+        for (int i = 0; i < 200; ++i)
+        {
+            PresetEntry user;
+            user.name = "My Sound " + juce::String (i);
+            user.genre = "User";
+            user.category = i % 2 == 0 ? "Bass" : "Other";
+            library.entries.push_back (user);
+        }
+
+        ui::PresetFilter filter;
+        filter.search = "bass";
+        size_t found = 0;
+
+        for (auto _ : state)
+        {
+            found = ui::filterPresets (library, filter).size();
+            benchmark::DoNotOptimize (found);
+        }
+
+        state.counters["entries"] = (double) library.entries.size();
+        state.counters["found"] = (double) found;
+    }
 }
 
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
@@ -76,5 +112,6 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    openOne.reset();
     return 0;
 }

@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, a, b, copy, undo, redo, voiceMode, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, voiceMode, browser, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -22,6 +22,8 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     ASSERT_EQ (view.getNumChildComponents(), numChildren);
     EXPECT_NE (dynamic_cast<ui::Header*> (view.getChildComponent (header)), nullptr);
     EXPECT_NE (dynamic_cast<juce::ComboBox*> (view.getChildComponent (voiceMode)), nullptr);
+    EXPECT_NE (dynamic_cast<ui::PresetBar*> (view.getChildComponent (presetBar)), nullptr);
+    EXPECT_NE (dynamic_cast<ui::PresetBrowser*> (view.getChildComponent (browser)), nullptr);
 
     struct Case { Child child; const char* caption; const char* tooltip; juce::Rectangle<int> bounds; };
     const char* abTip = "A/B compare: switch between two versions of the sound";
@@ -53,6 +55,10 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
 
     EXPECT_EQ (view.getChildComponent (header)->getBounds(), juce::Rectangle<int> (0, 0, 1200, 64));
     EXPECT_EQ (view.getChildComponent (voiceMode)->getBounds(), juce::Rectangle<int> (972, 21, 74, 24));
+    EXPECT_EQ (view.getChildComponent (presetBar)->getBounds(), juce::Rectangle<int> (262, 8, 498, 50));
+    EXPECT_TRUE (view.getChildComponent (presetBar)->isVisible());
+    EXPECT_EQ (view.getChildComponent (browser)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 624));
+    EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
     EXPECT_EQ (view.getVisiblePage(), 0);
 }
 

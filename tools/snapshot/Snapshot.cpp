@@ -3,6 +3,7 @@
 // Usage: snapshot OUT_FOLDER
 
 #include "processor/PluginProcessor.h"
+#include "ui/views/MainView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,6 +26,32 @@ namespace
             midi.clear();
             processor.processBlock (buffer, midi);
         }
+    }
+
+    /** A factory preset loaded, and a few marks held in memory only (never saved), so the bar and
+        the browser show what a user's library looks like. */
+    void markSomePresets (TonvaleProcessor& processor)
+    {
+        auto& library = processor.library;
+        processor.loadPreset (2);
+
+        const int stars[] = { 5, 0, 4, 3, 0, 5, 2, 0, 1, 4 };
+        for (int i = 0; i < (int) std::size (stars) && i < (int) library.entries.size(); ++i)
+        {
+            const auto key = PresetLibrary::keyFor (library.entries[(size_t) i]);
+            if (stars[i] > 0)
+                library.ratings.set (juce::Identifier (key), stars[i]);
+            if (i % 3 == 0)
+                library.favourites.addIfNotAlreadyThere (key);
+        }
+    }
+
+    ui::MainView* findMainView (juce::Component& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* view = dynamic_cast<ui::MainView*> (child))
+                return view;
+        return nullptr;
     }
 
     bool writePng (const juce::Image& image, const juce::File& file)
@@ -53,19 +80,27 @@ int main (int argc, char** argv)
 
     TonvaleProcessor processor;
     holdChord (processor);
+    markSomePresets (processor);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto* view = findMainView (*editor);
 
     int failures = 0;
-    for (const auto& size : { juce::Point<int> (1200, 840), juce::Point<int> (2400, 1680) })
+    for (const auto* picture : { "editor", "browser" })
     {
-        editor->setSize (size.x, size.y);
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        const auto file = folder.getChildFile ("editor-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+        if (juce::String (picture) == "browser" && view != nullptr)
+            view->toggleBrowser();
 
-        if (! writePng (image, file))
+        for (const auto& size : { juce::Point<int> (1200, 840), juce::Point<int> (2400, 1680) })
         {
-            std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
-            ++failures;
+            editor->setSize (size.x, size.y);
+            const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            const auto file = folder.getChildFile (juce::String (picture) + "-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+
+            if (! writePng (image, file))
+            {
+                std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
+                ++failures;
+            }
         }
     }
 

@@ -17,12 +17,16 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          presetBar (p),
+          browser (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
+        buildPresetBar();
         buildCompareAndHistoryButtons();
         buildVoiceModeBox();
+        addChildComponent (browser);
 
         processor.presetChanged.addChangeListener (this);
         refreshPresetInfo();
@@ -51,6 +55,16 @@ namespace ui
         }
 
         tabs[0].setToggleState (true, juce::dontSendNotification);
+    }
+
+    void MainView::buildPresetBar()
+    {
+        addAndMakeVisible (presetBar);
+        presetBar.onBrowse = [this] { toggleBrowser(); };
+        presetBar.onStep = [this] (int direction) { stepPreset (direction); };
+        presetBar.onSave = [this] { showSaveDialog(); };
+        presetBar.onGenerate = [this] (const juce::String& genre, const juce::String& category) { generatePresetFor (genre, category); };
+        browser.onClose = [this] { closeBrowser(); };
     }
 
     void MainView::buildCompareAndHistoryButtons()
@@ -97,6 +111,8 @@ namespace ui
     void MainView::resized()
     {
         header.setBounds (0, 0, 1200, 64);
+        presetBar.setBounds (262, 8, 498, 50);
+        browser.setBounds (16, 104, 1168, 624);
         aButton.setBounds (768, 20, 28, 26);
         bButton.setBounds (798, 20, 28, 26);
         copyButton.setBounds (828, 20, 42, 26);
@@ -176,13 +192,32 @@ namespace ui
         visiblePage = page;
     }
 
-    void MainView::toggleBrowser() {}
+    void MainView::toggleBrowser()
+    {
+        if (browser.isVisible())
+        {
+            closeBrowser();
+            return;
+        }
+
+        browser.rebuildCategories();
+        browser.refilter();
+        browser.setVisible (true);
+        browser.toFront (true);
+    }
+
     void MainView::stepPreset (int) {}
     void MainView::showSaveDialog() {}
     void MainView::generatePresetFor (const juce::String&, const juce::String&) {}
     void MainView::selectAbSlot (int) {}
     void MainView::copyToOtherAbSlot() {}
     void MainView::openTableEditor (int) {}
-    void MainView::closeBrowser() {}
+
+    void MainView::closeBrowser()
+    {
+        browser.setVisible (false);
+        processor.stopPreview();
+    }
+
     void MainView::closeTableEditor() {}
 }

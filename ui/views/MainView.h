@@ -2,6 +2,8 @@
 
 #include "ui/views/GestureEndFlush.h"
 #include "ui/views/Header.h"
+#include "ui/views/PresetBar.h"
+#include "ui/views/PresetBrowser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -65,7 +67,10 @@ namespace ui
 
         // The flows' entry points; each is filled in with its flow.
 
-        /** Shows or hides the preset browser. */
+        /** The preset browser; its filtered list is what the preset bar's arrows step through. */
+        PresetBrowser& getBrowser() noexcept { return browser; }
+
+        /** Shows the preset browser, refreshed and focused, or hides it and stops the audition. */
         void toggleBrowser();
         /** Loads the next (direction 1) or previous (-1) preset of the browser's list. */
         void stepPreset (int direction);
@@ -79,7 +84,7 @@ namespace ui
         void copyToOtherAbSlot();
         /** Opens the wavetable editor on oscillator osc (0 to 2). */
         void openTableEditor (int osc);
-        /** Hides the preset browser. */
+        /** Hides the preset browser and stops the audition. */
         void closeBrowser();
         /** Hides the wavetable editor. */
         void closeTableEditor();
@@ -88,11 +93,14 @@ namespace ui
         void buildTabs();
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
+        void buildPresetBar();
 
         TonvaleProcessor& processor;
         juce::AudioProcessorValueTreeState& apvts;
         Header header;
         std::array<juce::TextButton, 5> tabs;
+        PresetBar presetBar;
+        PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
         juce::ComboBox voiceModeBox;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> voiceModeAttachment;

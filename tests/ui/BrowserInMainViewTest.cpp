@@ -1,0 +1,59 @@
+#include "EditorFixture.h"
+#include "MouseInput.h"
+
+class BrowserInMainViewTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        auto& editor = openEditor();
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        pumpMessages (100);
+    }
+};
+
+TEST_F (BrowserInMainViewTest, TheHiddenBrowserKeepsTheListAndToggleShowsFocusedOrHidesAndStopsTheAudition)
+{
+    auto& view = mainView();
+    auto& browser = view.getBrowser();
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_EQ (browser.getFiltered().size(), processor->library.entries.size());
+
+    view.toggleBrowser();
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_TRUE (browser.hasKeyboardFocus (true));
+    EXPECT_EQ (view.getIndexOfChildComponent (&browser), view.getNumChildComponents() - 1);
+
+    browser.clickRow (0, 790.0f);
+    ASSERT_GT (processor->previewQueueCount, 0);
+
+    view.toggleBrowser();
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (processor->previewPending.load());
+    EXPECT_EQ (processor->previewQueueCount, 0);
+}
+
+TEST_F (BrowserInMainViewTest, ADoubleClickOnThePlayButtonLoadsClosesAndLeavesNoAudition)
+{
+    auto& view = mainView();
+    auto& browser = view.getBrowser();
+    view.toggleBrowser();
+    pumpMessages (50);
+
+    // Row 1's play button: the list starts at (16 + 250, 104 + 116), its rows are 30 high.
+    PeerMouse mouse (*editor);
+    const juce::Point<float> play { 266.0f + 790.0f, 220.0f + 45.0f };
+    mouse.click (play);
+    mouse.click (play);
+    pumpMessages (50);
+
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_EQ (processor->currentPresetIndex, browser.getFiltered()[1]);
+    EXPECT_EQ (processor->previewQueueCount, 0);
+
+    // The framework's late single click after the double click finds the browser closed.
+    browser.clickRow (1, 790.0f);
+    EXPECT_EQ (processor->previewQueueCount, 0);
+}

@@ -1,0 +1,215 @@
+#include "EditorFixture.h"
+#include "MouseInput.h"
+
+#include "processor/Audition.h"
+
+namespace
+{
+    juce::File marksFile() { return PresetLibrary::userFolder().getSiblingFile ("library.json"); }
+
+    /** The row of filtered whose entry is the first of category. */
+    int firstRowOf (const ui::PresetBrowser& browser, const PresetLibrary& library, const juce::String& category)
+    {
+        const auto& filtered = browser.getFiltered();
+        for (int row = 0; row < (int) filtered.size(); ++row)
+            if (library.entries[(size_t) filtered[(size_t) row]].category == category)
+                return row;
+        return -1;
+    }
+
+    juce::TextButton* buttonWithText (juce::Component& parent, const juce::String& text)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+                return button;
+        return nullptr;
+    }
+}
+
+class PresetBrowserTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        marksFile().deleteFile();
+        browser = std::make_unique<ui::PresetBrowser> (*processor);
+        browser->setBounds (0, 0, 1168, 624);
+        browser->setVisible (true);
+        browser->onClose = [this] { ++closes; };
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        marksFile().deleteFile();
+        EditorFixture::TearDown();
+    }
+
+    std::unique_ptr<ui::PresetBrowser> browser;
+    int closes = 0;
+};
+
+TEST_F (PresetBrowserTest, ListsTheWholeLibraryWithCategoryTogglesInARow)
+{
+    const auto& library = processor->library;
+    ASSERT_GE (library.entries.size(), 1216u);
+    EXPECT_EQ (browser->getFiltered().size(), library.entries.size());
+
+    struct Case { const char* text; juce::Rectangle<int> bounds; };
+    const Case cases[] = {
+        { "Close",      { 1072, 12, 80, 26 } },
+        { "Top Rated",  { 600, 49, 100, 26 } },
+        { "All",        { 250, 84, 46, 24 } },
+        { "Arp",        { 300, 84, 46, 24 } },
+        { "Bass",       { 350, 84, 54, 24 } },   // 8 x 4 + 22
+        { "Favourites", { 864, 84, 102, 24 } },  // after the ten categories in natural order
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        auto* button = buttonWithText (*browser, c.text);
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->getBounds(), c.bounds);
+        EXPECT_EQ (button->getToggleState(), juce::String (c.text) == "All");
+    }
+}
+
+TEST_F (PresetBrowserTest, ARowClickFavouritesRatesLoadsOrAuditionsByWhereItFalls)
+{
+    auto& library = processor->library;
+    const int row = firstRowOf (*browser, library, "Bass");
+    ASSERT_GE (row, 0);
+    const auto& entry = library.entries[(size_t) browser->getFiltered()[(size_t) row]];
+    const auto key = PresetLibrary::keyFor (entry);
+
+    // The list is 906 wide: o = 896.
+    struct Case { const char* name; float x; bool favourite; int rating; };
+    const Case marks[] = {
+        { "favourite on",           10.0f,  true,  0 },
+        { "third star",             575.0f, true,  3 },
+        { "third star again clears", 575.0f, true, 0 },
+        { "third star",             575.0f, true,  3 },
+        { "fifth star over three",  610.0f, true,  5 },
+        { "favourite off",          29.0f,  false, 5 },
+    };
+
+    for (const auto& c : marks)
+    {
+        SCOPED_TRACE (c.name);
+        browser->clickRow (row, c.x);
+        EXPECT_EQ (library.favourites.contains (key), c.favourite);
+        EXPECT_EQ (library.rating (entry), c.rating);
+
+        // Written to the marks file, and nothing else changed.
+        PresetLibrary reread;
+        EXPECT_EQ (reread.favourites.contains (key), c.favourite);
+        EXPECT_EQ (reread.rating (entry), c.rating);
+        EXPECT_EQ (processor->currentPresetIndex, -1);
+        EXPECT_FALSE (processor->undoManager.canUndo());
+        EXPECT_FALSE (processor->previewPending.load());
+    }
+
+    // A click elsewhere loads, as one flushed "Load preset" step, without an audition.
+    browser->clickRow (row, 300.0f);
+    EXPECT_EQ (processor->currentPresetIndex, browser->getFiltered()[(size_t) row]);
+    EXPECT_EQ (processor->undoManager.getUndoDescriptions(), juce::StringArray ("Load preset"));
+    EXPECT_FALSE (processor->previewPending.load());
+}
+
+TEST_F (PresetBrowserTest, AnAuditionQueuesItsCategorysPhraseAndASecondReplacesTheFirst)
+{
+    auto& library = processor->library;
+
+    for (const auto* category : { "Pad", "FX" })
+    {
+        SCOPED_TRACE (category);
+        const int row = firstRowOf (*browser, library, category);
+        ASSERT_GE (row, 0);
+        browser->clickRow (row, 790.0f);
+
+        EXPECT_EQ (processor->currentPresetIndex, browser->getFiltered()[(size_t) row]);
+        EXPECT_TRUE (processor->previewPending.load());
+        EXPECT_EQ (processor->previewQueueCount, 2 * (int) phraseFor (category).size());
+        EXPECT_EQ (processor->previewQueue[0].note, phraseFor (category)[0].note);
+    }
+}
+
+TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone)
+{
+    auto& library = processor->library;
+    auto* pad = buttonWithText (*browser, "Pad");
+    ASSERT_NE (pad, nullptr);
+    pad->triggerClick();
+    pumpMessages (50);
+    ASSERT_TRUE (pad->getToggleState());
+
+    // Pick the genre of the first entry; then a user preset of a new genre and category, both
+    // sorting before the chosen ones, shifts every row and button after them.
+    const auto genre = library.entries.front().genre;
+    juce::StringArray genres;
+    for (const auto& e : library.entries)
+        genres.addIfNotAlreadyThere (e.genre);
+    auto* genreList = dynamic_cast<juce::ListBox*> (browser->getChildComponent (3));
+    ASSERT_NE (genreList, nullptr);
+    genreList->selectRow (1);
+    ASSERT_EQ (browser->currentFilter().genre, genre);
+
+    PresetEntry early;
+    early.name = "Mine";
+    early.genre = "!First";
+    early.category = "Ambient";
+    library.entries.insert (library.entries.begin(), early);
+    browser->rebuildCategories();
+    browser->refilter();
+
+    auto filter = browser->currentFilter();
+    EXPECT_EQ (filter.genre, genre);
+    EXPECT_EQ (filter.category, "Pad");
+    for (int index : browser->getFiltered())
+    {
+        EXPECT_EQ (library.entries[(size_t) index].genre, genre);
+        EXPECT_EQ (library.entries[(size_t) index].category, "Pad");
+    }
+
+    // Gone: the genre's entries and every Pad vanish, and both filters fall back to all.
+    std::erase_if (library.entries, [&] (const PresetEntry& e) { return e.genre == genre || e.category == "Pad"; });
+    browser->rebuildCategories();
+    browser->refilter();
+    filter = browser->currentFilter();
+    EXPECT_TRUE (filter.genre.isEmpty());
+    EXPECT_TRUE (filter.category.isEmpty());
+    EXPECT_TRUE (buttonWithText (*browser, "All")->getToggleState());
+    EXPECT_EQ (browser->getFiltered().size(), library.entries.size());
+}
+
+TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
+{
+    browser->addToDesktop (0);
+    pumpMessages (50);
+    auto* search = dynamic_cast<juce::TextEditor*> (browser->getChildComponent (0));
+    ASSERT_NE (search, nullptr);
+
+    struct Case { const char* name; bool focusSearch; juce::ModifierKeys modifiers; int closes; };
+    const Case cases[] = {
+        { "escape on the browser",          false, {},                                      1 },
+        { "escape in the search box",       true,  {},                                      1 },
+        { "shift escape in the search box", true,  juce::ModifierKeys::shiftModifier,       0 },
+        { "control escape on the browser",  false, juce::ModifierKeys::ctrlModifier,        0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        closes = 0;
+        if (c.focusSearch)
+            search->grabKeyboardFocus();
+        else
+            browser->grabKeyboardFocus();
+
+        browser->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, c.modifiers, 0));
+        pumpMessages (20);
+        EXPECT_EQ (closes, c.closes);
+    }
+}
