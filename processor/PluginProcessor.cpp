@@ -51,10 +51,10 @@ TonvaleProcessor::TonvaleProcessor()
 void TonvaleProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     // Without a whole sound to start from, the first blocks hold silence until a load ends.
-    soundHandOver.take (engine);
+    soundHandOver.take (synthEngine);
     const bool whole = copyTreeToEngine();
 
-    engine.prepare (sampleRate);
+    synthEngine.prepare (sampleRate);
     switchFade.prepare (sampleRate, whole);
     rightScratch.assign ((size_t) juce::jmax (1, maximumBlockSize), 0.0f);
     shortMidi.ensureSize ((size_t) kShortMidiScratchBytes);

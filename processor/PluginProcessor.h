@@ -143,8 +143,15 @@ public:
     /** The 331 parameters in table order; the editor binds its controls here. */
     juce::AudioProcessorValueTreeState apvts;
 
-    /** The synthesizer. */
-    tvl::Engine engine;
+private:
+    // Declared here so that it is built before the library below; only the processor drives it.
+    tvl::Engine synthEngine;
+
+public:
+    /** The synthesizer, read-only outside the processor: its tables, LFO shapes and the fracture's
+        display state are there to read; notes, values and blocks reach it only through the
+        processor. */
+    const tvl::Engine& engine = synthEngine;
 
     /** Every preset the user can load, with the user's favourites and ratings. Constructed
         after the engine, so its scan runs once the engine exists. Message thread. */
@@ -311,7 +318,7 @@ private:
     static std::array<float, tvl::kLfoTableSize> sampleLfoShape (const std::vector<LfoPoint>& points) noexcept;
 
     // Frees the user tables the engine has retired; declared after the engine, so it stops first.
-    RetiredTableRelease retiredTableRelease { engine };
+    RetiredTableRelease retiredTableRelease { synthEngine };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonvaleProcessor)
 };

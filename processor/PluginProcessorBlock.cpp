@@ -82,7 +82,7 @@ bool TonvaleProcessor::copyTreeToEngine() noexcept
         return false;
 
     for (int i = 0; i < tvl::kNumParams; ++i)
-        engine.setParam (i, treeValues[(size_t) i]);
+        synthEngine.setParam (i, treeValues[(size_t) i]);
 
     return true;
 }
@@ -94,7 +94,7 @@ bool TonvaleProcessor::updateEngineSound() noexcept
 
     // The old sound plays on, unchanged, while it fades; an output that is silent already
     // needs no fade.
-    const bool outputSilent = engine.activeVoices() == 0
+    const bool outputSilent = synthEngine.activeVoices() == 0
                               && peakLeft.load (std::memory_order_relaxed) == 0.0f
                               && peakRight.load (std::memory_order_relaxed) == 0.0f;
 
@@ -102,7 +102,7 @@ bool TonvaleProcessor::updateEngineSound() noexcept
         return true;
 
     // Whatever the tree gained after the load (an edit, a table choice) follows at once.
-    if (soundHandOver.take (engine))
+    if (soundHandOver.take (synthEngine))
     {
         copyTreeToEngine();
         return true;
@@ -131,7 +131,7 @@ void TonvaleProcessor::playEvents (float* left, float* right, int numSamples, bo
         if (pos > renderedTo)
             renderTo (pos);
 
-        applyMidiEvent (engine, event.data, event.numBytes);
+        applyMidiEvent (synthEngine, event.data, event.numBytes);
     }
 
     if (renderedTo < numSamples)
@@ -162,16 +162,16 @@ void TonvaleProcessor::readPlayHead() noexcept
         return;
 
     if (const auto bpm = position->getBpm())
-        engine.bpm = *bpm > 0.0 ? (float) *bpm : 120.0f;
+        synthEngine.bpm = *bpm > 0.0 ? (float) *bpm : 120.0f;
 
-    engine.setTransport (position->getIsPlaying(), position->getPpqPosition().orFallback (0.0));
+    synthEngine.setTransport (position->getIsPlaying(), position->getPpqPosition().orFallback (0.0));
 }
 
 void TonvaleProcessor::renderSegment (float* left, float* right, int from, int to) noexcept
 {
     if (right != nullptr)
     {
-        engine.render (left + from, right + from, to - from);
+        synthEngine.render (left + from, right + from, to - from);
         return;
     }
 
@@ -190,7 +190,7 @@ void TonvaleProcessor::renderSegment (float* left, float* right, int from, int t
     while (from < to)
     {
         const int count = std::min (to - from, scratchSize);
-        engine.render (left + from, rightScratch.data(), count);
+        synthEngine.render (left + from, rightScratch.data(), count);
         from += count;
     }
 }
@@ -201,20 +201,20 @@ void TonvaleProcessor::publishValues (const float* left, const float* right, int
 
     peakLeft.store (peakOf (left, numSamples), relaxed);
     peakRight.store (peakOf (right, numSamples), relaxed);
-    activeVoiceCount.store (engine.activeVoices(), relaxed);
+    activeVoiceCount.store (synthEngine.activeVoices(), relaxed);
 
     for (size_t i = 0; i < lfoPhases.size(); ++i)
-        lfoPhases[i].store (engine.getLfoPhase ((int) i), relaxed);
+        lfoPhases[i].store (synthEngine.getLfoPhase ((int) i), relaxed);
 
     // With no note held the old entries stay; the count alone says none is valid.
-    const int held = std::min (engine.getNumHeldNotes(), (int) heldNotes.size());
+    const int held = std::min (synthEngine.getNumHeldNotes(), (int) heldNotes.size());
 
     for (int i = 0; i < held; ++i)
-        heldNotes[(size_t) i].store (engine.getHeldNote (i), relaxed);
+        heldNotes[(size_t) i].store (synthEngine.getHeldNote (i), relaxed);
 
     heldNoteCount.store (held, relaxed);
 
-    engine.captureModulation (modScratch.data());
+    synthEngine.captureModulation (modScratch.data());
 
     for (size_t i = 0; i < modValues.size(); ++i)
         modValues[i].store (modScratch[i], relaxed);

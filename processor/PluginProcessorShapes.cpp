@@ -71,8 +71,8 @@ void TonvaleProcessor::setLfoPoints (int lfo, std::vector<LfoPoint> points)
     stored = storedLfoPoints (std::move (points));
     const auto table = sampleLfoShape (stored);
 
-    if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { sound.lfoTables[(size_t) lfo] = table; }))
-        engine.setLfoTable (lfo, table.data());
+    if (! soundHandOver.editWaiting (synthEngine, [&] (EngineSound& sound) { sound.lfoTables[(size_t) lfo] = table; }))
+        synthEngine.setLfoTable (lfo, table.data());
 }
 
 void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
@@ -84,8 +84,8 @@ void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
     stored = std::move (table);
     auto built = stored.build();
 
-    if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { std::swap (sound.userTables[(size_t) slot], built); }))
-        engine.setUserTable (slot, std::move (built));
+    if (! soundHandOver.editWaiting (synthEngine, [&] (EngineSound& sound) { std::swap (sound.userTables[(size_t) slot], built); }))
+        synthEngine.setUserTable (slot, std::move (built));
 
     if (! stored.frames.empty())
     {
@@ -107,8 +107,8 @@ void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
     if (! tvl::RackOrder::isPermutation (newOrder))
         return;
 
-    if (! soundHandOver.editWaiting (engine, [&] (EngineSound& sound) { sound.order = newOrder; }))
-        engine.setFxOrder (newOrder);
+    if (! soundHandOver.editWaiting (synthEngine, [&] (EngineSound& sound) { sound.order = newOrder; }))
+        synthEngine.setFxOrder (newOrder);
 
     std::copy (newOrder.begin(), newOrder.end(), fxOrderStore);
 }

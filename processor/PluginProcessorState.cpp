@@ -101,7 +101,7 @@ bool TonvaleProcessor::loadStateJson (const juce::String& json)
         sound.values[i] = rawParams[i]->load (std::memory_order_relaxed);
     }
 
-    soundHandOver.publish (engine, std::move (sound));
+    soundHandOver.publish (synthEngine, std::move (sound));
     presetChanged.sendChangeMessage();
     return true;
 }

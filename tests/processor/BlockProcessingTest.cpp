@@ -106,9 +106,11 @@ TEST_F (BlockProcessing, ChannelMessagesSetTheEngineControllers)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor->engine.setPitchBend (0.0f);
-        processor->engine.setModWheel (0.0f);
-        processor->engine.setChannelPressure (0.0f);
+        juce::MidiBuffer neutral;
+        neutral.addEvent (juce::MidiMessage::pitchWheel (1, 8192), 0);
+        neutral.addEvent (juce::MidiMessage::controllerEvent (1, 1, 0), 0);
+        neutral.addEvent (juce::MidiMessage::channelPressureChange (1, 0), 0);
+        run (neutral, 0);
 
         juce::MidiBuffer midi;
         midi.addEvent (c.message, 10);
@@ -214,6 +216,12 @@ TEST_F (BlockProcessing, PlayHeadSetsTempoBeatAndTransportWhenItReports)
     Position beatOnly;
     beatOnly.setPpqPosition (4.0);
 
+    // Where each case starts from: what a missing report must leave alone.
+    Position start;
+    start.setBpm (100.0);
+    start.setPpqPosition (3.0);
+    start.setIsPlaying (true);
+
     struct Case { const char* name; juce::Optional<Position> position; float bpm; double beat; bool playing; };
     const Case cases[] {
         { "no position", {}, 100.0f, 3.0, true },
@@ -229,11 +237,10 @@ TEST_F (BlockProcessing, PlayHeadSetsTempoBeatAndTransportWhenItReports)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        processor->engine.bpm = 100.0f;
-        processor->engine.setTransport (true, 3.0);
-        playHead.position = c.position;
-
         // An empty block renders nothing, so the engine's beat does not move on.
+        playHead.position = start;
+        run ({}, 0);
+        playHead.position = c.position;
         run ({}, 0);
 
         EXPECT_EQ (processor->engine.bpm, c.bpm);

@@ -8,6 +8,14 @@
 
 namespace
 {
+    /** Prepares the processor and renders one short block, which hands the engine the tree's values. */
+    void playOneBlock (TonvaleProcessor& processor)
+    {
+        processor.prepareToPlay (48000.0, 64);
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
     tvl::WavetableData sineTable (int numFrames)
     {
         tvl::WavetableData data;
@@ -56,8 +64,8 @@ TEST_F (UserTable, TableWithFramesIsStoredPublishedAndSelected)
         EXPECT_EQ (rawValueAt (*processor, choice), (float) tvl::kUserTableChoice);
         EXPECT_EQ (parameterAt (*processor, choice).getValue(), 1.0f);
 
-        // The engine reads parameters per block; hand it the new choice as a block would.
-        processor->engine.setParam (choice, rawValueAt (*processor, choice));
+        // The engine reads parameters per block.
+        playOneBlock (*processor);
         const tvl::Wavetable* table = processor->engine.tableFor (slot);
         ASSERT_NE (table, nullptr);
         EXPECT_EQ (table->name, "Sines");
@@ -80,6 +88,6 @@ TEST_F (UserTable, EmptyTableLeavesTheChoiceAndFallsBackToBuiltInTableZero)
     processor->setUserTable (slot, sineTable (1));
     processor->setUserTable (slot, tvl::WavetableData {});
     EXPECT_EQ (rawValueAt (*processor, choice), (float) tvl::kUserTableChoice);
-    processor->engine.setParam (choice, (float) tvl::kUserTableChoice);
+    playOneBlock (*processor);
     EXPECT_EQ (processor->engine.tableFor (slot), processor->engine.getBank().tables[0].get());
 }

@@ -27,12 +27,14 @@ TEST_F (BrowserInMainViewTest, TheHiddenBrowserKeepsTheListAndToggleShowsFocused
     EXPECT_EQ (view.getIndexOfChildComponent (&browser), view.getNumChildComponents() - 1);
 
     browser.clickRow (0, 790.0f);
-    ASSERT_GT (processor->previewQueueCount, 0);
+    EXPECT_FALSE (playNotes (1).started.empty());
 
+    // Hiding ends the audition: its sounding notes stop and the rest of the phrase never plays.
     view.toggleBrowser();
     EXPECT_FALSE (browser.isVisible());
-    EXPECT_TRUE (processor->previewPending.load());
-    EXPECT_EQ (processor->previewQueueCount, 0);
+    const auto afterHiding = playNotes();
+    EXPECT_TRUE (afterHiding.started.empty());
+    EXPECT_GT (afterHiding.ended, 0);
 }
 
 TEST_F (BrowserInMainViewTest, ADoubleClickOnThePlayButtonLoadsClosesAndLeavesNoAudition)
@@ -51,9 +53,9 @@ TEST_F (BrowserInMainViewTest, ADoubleClickOnThePlayButtonLoadsClosesAndLeavesNo
 
     EXPECT_FALSE (browser.isVisible());
     EXPECT_EQ (processor->currentPresetIndex, browser.getFiltered()[1]);
-    EXPECT_EQ (processor->previewQueueCount, 0);
+    EXPECT_TRUE (playNotes().started.empty());
 
     // The framework's late single click after the double click finds the browser closed.
     browser.clickRow (1, 790.0f);
-    EXPECT_EQ (processor->previewQueueCount, 0);
+    EXPECT_TRUE (playNotes().started.empty());
 }

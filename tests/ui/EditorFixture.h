@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -85,6 +86,38 @@ protected:
             auto midi = i == 0 ? firstMidi : juce::MidiBuffer();
             processor->processBlock (buffer, midi);
         }
+    }
+
+    /** The notes the processor played over the next blocks (375 blocks, 4 s, outlast any
+        audition phrase): the note numbers it started, in order, and how many it ended. */
+    struct PlayedNotes
+    {
+        std::vector<int> started;
+        int ended = 0;
+    };
+
+    PlayedNotes playNotes (int blocks = 375)
+    {
+        PlayedNotes played;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (int i = 0; i < blocks; ++i)
+        {
+            juce::MidiBuffer midi;
+            processor->processBlock (buffer, midi);
+
+            for (const auto event : processor->blockEvents())
+            {
+                const auto message = event.getMessage();
+
+                if (message.isNoteOn())
+                    played.started.push_back (message.getNoteNumber());
+                else if (message.isNoteOff())
+                    ++played.ended;
+            }
+        }
+
+        return played;
     }
 
     std::unique_ptr<TonvaleProcessor> processor;

@@ -108,32 +108,41 @@ TEST_F (PresetBrowserTest, ARowClickFavouritesRatesLoadsOrAuditionsByWhereItFall
         EXPECT_EQ (reread.rating (entry), c.rating);
         EXPECT_EQ (processor->currentPresetIndex, -1);
         EXPECT_FALSE (processor->undoManager.canUndo());
-        EXPECT_FALSE (processor->previewPending.load());
+        EXPECT_TRUE (playNotes (1).started.empty());
     }
 
     // A click elsewhere loads, as one flushed "Load preset" step, without an audition.
     browser->clickRow (row, 300.0f);
     EXPECT_EQ (processor->currentPresetIndex, browser->getFiltered()[(size_t) row]);
     EXPECT_EQ (processor->undoManager.getUndoDescriptions(), juce::StringArray ("Load preset"));
-    EXPECT_FALSE (processor->previewPending.load());
+    EXPECT_TRUE (playNotes (1).started.empty());
 }
 
-TEST_F (PresetBrowserTest, AnAuditionQueuesItsCategorysPhraseAndASecondReplacesTheFirst)
+TEST_F (PresetBrowserTest, AnAuditionPlaysItsCategorysPhraseAndASecondReplacesTheFirst)
 {
     auto& library = processor->library;
+    const int padRow = firstRowOf (*browser, library, "Pad");
+    const int fxRow = firstRowOf (*browser, library, "FX");
+    ASSERT_GE (padRow, 0);
+    ASSERT_GE (fxRow, 0);
 
-    for (const auto* category : { "Pad", "FX" })
+    const auto notesOf = [] (const char* category)
     {
-        SCOPED_TRACE (category);
-        const int row = firstRowOf (*browser, library, category);
-        ASSERT_GE (row, 0);
-        browser->clickRow (row, 790.0f);
+        std::vector<int> notes;
+        for (const auto& note : phraseFor (category))
+            notes.push_back (note.note);
+        return notes;
+    };
 
-        EXPECT_EQ (processor->currentPresetIndex, browser->getFiltered()[(size_t) row]);
-        EXPECT_TRUE (processor->previewPending.load());
-        EXPECT_EQ (processor->previewQueueCount, 2 * (int) phraseFor (category).size());
-        EXPECT_EQ (processor->previewQueue[0].note, phraseFor (category)[0].note);
-    }
+    browser->clickRow (padRow, 790.0f);
+    EXPECT_EQ (processor->currentPresetIndex, browser->getFiltered()[(size_t) padRow]);
+    EXPECT_EQ (playNotes().started, notesOf ("Pad"));
+
+    // Posted before any block takes the first: only the second phrase plays.
+    browser->clickRow (padRow, 790.0f);
+    browser->clickRow (fxRow, 790.0f);
+    EXPECT_EQ (processor->currentPresetIndex, browser->getFiltered()[(size_t) fxRow]);
+    EXPECT_EQ (playNotes().started, notesOf ("FX"));
 }
 
 TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone)
