@@ -28,6 +28,42 @@ namespace
             && sampleRate >= 1.0 && sampleRate <= kMaxImportSampleRate;
     }
 
+    /** A chunk's identifier and where its body lies, padding left out. */
+    struct Chunk
+    {
+        juce::uint32 id = 0;
+        juce::int64 start = 0, end = 0;
+    };
+
+    /** Reads chunk headers one after another up to end. */
+    struct ChunkWalk
+    {
+        juce::InputStream& in;
+        juce::int64 end;
+        bool bigEndian;
+        int numChunks = 0;
+        bool overrun = false;   ///< stopped at kMaxChunks, not at the end
+
+        /** The next chunk's header; false after the last, or when there are too many. */
+        bool next (Chunk& chunk)
+        {
+            if (in.getPosition() + 8 > end)
+                return false;
+
+            if (++numChunks > kMaxChunks)
+            {
+                overrun = true;
+                return false;
+            }
+
+            chunk.id = (juce::uint32) in.readInt();
+            const auto length = (juce::uint32) (bigEndian ? in.readIntBigEndian() : in.readInt());
+            chunk.start = in.getPosition();
+            chunk.end = chunk.start + (juce::int64) length;
+            return true;
+        }
+    };
+
     /** The format chunk's figures, once they have passed. */
     struct Layout
     {
@@ -100,43 +136,43 @@ namespace
 
         std::optional<Layout> layout;
         juce::int64 dataStart = -1, dataLength = 0;
+        ChunkWalk walk { in, end, false };
+        Chunk chunk;
 
-        for (int numChunks = 0; in.getPosition() + 8 <= end; ++numChunks)
+        while (walk.next (chunk))
         {
-            if (numChunks == kMaxChunks)
-                return std::nullopt;
+            const auto length = chunk.end - chunk.start;
 
-            const auto id = (juce::uint32) in.readInt();
-            const auto length = (juce::uint32) in.readInt();
-            const auto start = in.getPosition();
-            const auto chunkEnd = start + (juce::int64) length + (length & 1);
-
-            if (id == fourCC ("data"))
+            if (chunk.id == fourCC ("data"))
             {
-                dataStart = start;
-                dataLength = isRF64 && rf64DataLength > 0 ? rf64DataLength : (juce::int64) length;
+                dataStart = chunk.start;
+                dataLength = isRF64 && rf64DataLength > 0 ? rf64DataLength : length;
+
                 // Nothing is read past the data, which may be cut short.
-                if (start + dataLength >= end)
+                if (dataStart + dataLength >= end)
                     break;
 
-                in.setPosition (isRF64 ? start + dataLength + (dataLength & 1) : chunkEnd);
+                in.setPosition (dataStart + dataLength + (dataLength & 1));
                 continue;
             }
 
             // The readers allocate what other chunks declare, so each must fit in the file.
-            if (chunkEnd > fileSize + 1)
+            if (chunk.end + (length & 1) > fileSize + 1)
                 return std::nullopt;
 
-            if (id == fourCC ("fmt "))
+            if (chunk.id == fourCC ("fmt "))
             {
-                layout = readWavFormat (in, length);
+                layout = readWavFormat (in, (juce::uint32) length);
 
                 if (! layout)
                     return std::nullopt;
             }
 
-            in.setPosition (chunkEnd);
+            in.setPosition (chunk.end + (length & 1));
         }
+
+        if (walk.overrun)
+            return std::nullopt;
 
         if (! layout || dataStart < 0)
             return juce::int64 { 0 };
@@ -174,15 +210,15 @@ namespace
         int bytesPerFrame = 0;
         bool hasData = false;
 
-        for (int numChunks = 0; in.getPosition() + 8 <= end; ++numChunks)
-        {
-            if (numChunks == kMaxChunks)
-                return std::nullopt;
+        ChunkWalk walk { in, end, true };
+        Chunk chunk;
 
-            const auto id = (juce::uint32) in.readInt();
-            const auto length = (juce::uint32) in.readIntBigEndian();
-            const auto start = in.getPosition();
-            const auto chunkEnd = start + (juce::int64) length;
+        while (walk.next (chunk))
+        {
+            const auto id = chunk.id;
+            const auto start = chunk.start;
+            const auto chunkEnd = chunk.end;
+            const auto length = chunkEnd - start;
 
             if (id == fourCC ("SSND"))
             {
@@ -230,6 +266,9 @@ namespace
 
             in.setPosition (chunkEnd + (chunkEnd & 1));
         }
+
+        if (walk.overrun)
+            return std::nullopt;
 
         return hasData ? std::min (numFrames, framesInData) : juce::int64 { 0 };
     }

@@ -21,7 +21,7 @@ namespace
     // Pitch analysis costs grow with the square of the rate (30 s at 384 kHz took 7.9 s here), so
     // a recording is analysed at a whole fraction of its rate no higher than this; 30 s at 96 kHz
     // took about 0.5 s.
-    constexpr double kMaxAnalysisRate = 96000.0;
+    constexpr double kMaxAnalysisRate = 48000.0;
     constexpr int kRecordingFrames = 64;
 
     // The lengths at which the wavetable import treats audio as a recording rather than frames.

@@ -220,6 +220,19 @@ TEST_F (WavetableFileImport, OnlyTheFirstThirtySecondsAreImported)
     expectImport (fixture ("long.wav", floatWav (1, (int) (45 * rate), rate, cycles)), 120);
 }
 
+TEST_F (WavetableFileImport, HighRateRecordingsStillGiveOneCycleFrames)
+{
+    // Analysed at a quarter of its rate; every frame is still one whole cycle of the tone,
+    // starting at a rising zero crossing.
+    const double rate = 384000.0;
+    const Signal tone = [rate] (int, int i) { return 0.7f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / rate); };
+    expectImport (fixture ("384 kHz tone.wav", floatWav (1, 384000, rate, tone)), 64);
+
+    for (const auto& frame : processor->userTables[1].frames)
+        // Whole-sample cycle starts and the box filter shift the phase by a few hundredths.
+        expectFrame (frame, [] (int i) { return sine (i, 1.0f); }, 0.05f);
+}
+
 TEST_F (WavetableFileImport, FailuresLeaveTheTableAndExplainThemselves)
 {
     const Signal any = [] (int, int i) { return sine (i, 1.0f); };
