@@ -6,6 +6,8 @@
 
 #include "processor/PluginProcessor.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
