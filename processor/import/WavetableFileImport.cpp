@@ -29,8 +29,12 @@ namespace
     constexpr size_t kMostFramedSamples = (size_t) tvl::kMaxFrames * kFrameSamples + kFrameSamples - 1;
     constexpr size_t kLongestSingleCycle = 2 * kFrameSamples;
 
+    // A float file may hold any finite value; beyond this the import's resampling overflows to
+    // infinity. It is 120 dB over full scale, so no real recording is touched.
+    constexpr float kMaxSampleMagnitude = 1.0e6f;
+
     /** The first 30 seconds mixed to mono, each channel weighted 1 / channel count; non-finite
-        samples count as silence. */
+        samples count as silence, huge ones are limited to kMaxSampleMagnitude. */
     std::vector<float> decodeMono (juce::AudioFormatReader& reader, juce::int64 numSamples)
     {
         const int numChannels = (int) reader.numChannels;
@@ -50,7 +54,7 @@ namespace
                 const float* in = chunk.getReadPointer (c);
 
                 for (int i = 0; i < count; ++i)
-                    out[i] += std::isfinite (in[i]) ? in[i] / k : 0.0f;
+                    out[i] += std::isfinite (in[i]) ? std::clamp (in[i], -kMaxSampleMagnitude, kMaxSampleMagnitude) / k : 0.0f;
             }
         }
 

@@ -149,7 +149,7 @@ TEST_F (WavetableFileImport, EveryBasicFormatBecomesFramesNamedAfterTheFile)
     }
 }
 
-TEST_F (WavetableFileImport, ChannelsAreAveragedAndNonFiniteSamplesCountAsSilence)
+TEST_F (WavetableFileImport, ChannelsAreAveragedAndNonFiniteSamplesCountAsSilenceAndHugeOnesAreLimited)
 {
     // Left and right differ by a second harmonic that cancels in their mean.
     const Signal stereo = [] (int c, int i) { return sine (i, 1.0f) + (c == 0 ? 0.5f : -0.5f) * sine (i, 2.0f); };
@@ -176,6 +176,13 @@ TEST_F (WavetableFileImport, ChannelsAreAveragedAndNonFiniteSamplesCountAsSilenc
     {
         return i == 512 || i == 1536 ? 0.0f : sine (i, 1.0f);
     }, 1.0e-4f);
+
+    // Found by fuzzing: samples near the float limit made the resampled frames infinite.
+    const Signal huge = [] (int, int i) { return (i / 7) % 2 == 0 ? 3.0e38f : -3.0e38f; };
+    expectImport (fixture ("huge.wav", floatWav (2, 3000, kRate, huge)), 1);
+
+    for (const float x : processor->userTables[1].frames[0])
+        ASSERT_TRUE (std::isfinite (x) && std::abs (x) <= 1.0f);
 }
 
 TEST_F (WavetableFileImport, ClmChunkAnnouncesTheFrameSize)
