@@ -41,10 +41,21 @@ namespace
                                  error);
         return ! error;
     }
+
+    /** The file a chain of links ends at (or the target itself); a renamed temporary would
+        otherwise replace the link. */
+    juce::File resolveLinks (const juce::File& target)
+    {
+        std::error_code error;
+        const auto resolved = std::filesystem::weakly_canonical (std::filesystem::path (target.getFullPathName().toStdString()), error);
+        return error ? target : juce::File (juce::String (resolved.string()));
+    }
 }
 
-bool writeFileAtomically (const juce::File& target, const juce::String& text)
+bool writeFileAtomically (const juce::File& link, const juce::String& text)
 {
+    const auto target = resolveLinks (link);
+
     if (target.isDirectory())
         return false;
 

@@ -2,8 +2,16 @@
 
 #include "processor/state/Utf8Text.h"
 
+#include <filesystem>
+#include <system_error>
+
 std::optional<juce::String> readTextBounded (const juce::File& file, size_t maxBytes)
 {
+    std::error_code error;
+
+    if (! std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error))
+        return std::nullopt;
+
     juce::FileInputStream in (file);
 
     if (! in.openedOk())

@@ -58,6 +58,13 @@ namespace
         return false;
     }
 
+    /** True for a favourite that has a key's text: a string or a finite number. Anything else
+        would come back as an address or a flag, and be written out as such. */
+    bool isKeyText (const juce::var& value)
+    {
+        return value.isString() || value.isInt() || value.isInt64() || (value.isDouble() && std::isfinite ((double) value));
+    }
+
     /** "library.unreadable.json", or "library.unreadable(2).json" and so on when taken. */
     juce::File asideFileFor (const juce::File& file)
     {
@@ -92,7 +99,8 @@ Marks readMarks (const juce::File& file)
 
     if (const auto* favourites = document.root["favourites"].getArray())
         for (const auto& key : *favourites)
-            marks.favourites.add (key.toString());
+            if (isKeyText (key))
+                marks.favourites.add (key.toString());
 
     if (auto* ratings = document.root["ratings"].getDynamicObject())
     {

@@ -9,7 +9,8 @@ struct Marks
     juce::NamedValueSet ratings;    ///< key to stars as stored; every value reads as 1..5
 };
 
-/** The marks that file holds: every "favourites" element as text, in order, and every
+/** The marks that file holds: every "favourites" element that is a string or a finite number,
+    as text, in order, and every
     "ratings" member whose value reads as 1 to 5 stars, as stored. No marks when the file is
     missing, not a JSON object, or too large (over 16 MB, or over 16384 ratings). Message
     thread; blocks on I/O. */

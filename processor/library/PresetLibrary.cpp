@@ -90,8 +90,8 @@ int PresetLibrary::rating (const PresetEntry& entry) const
     return stars != nullptr ? (int) *stars : 0;
 }
 
-void PresetLibrary::saveMarks() const
+bool PresetLibrary::saveMarks() const
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    writeMarks (marksFile(), favourites, ratings);
+    return writeMarks (marksFile(), favourites, ratings);
 }

@@ -37,9 +37,9 @@ public:
     /** The entry's stars, 1 to 5, or 0 when it has no rating. */
     int rating (const PresetEntry& entry) const;
 
-    /** Writes favourites and ratings to the marks file, creating its folder when missing; a
-        failure is not reported and leaves the file as it was. Message thread; blocks on I/O. */
-    void saveMarks() const;
+    /** Writes favourites and ratings to the marks file, creating its folder when missing; false
+        when that failed, which leaves the file as it was. Message thread; blocks on I/O. */
+    bool saveMarks() const;
 
     /** All presets in sort order; the processor's current entry and the browser's rows are
         positions here. */

@@ -1,70 +1,12 @@
 #include "processor/state/StateReader.h"
 
+#include "processor/state/JsonPreflight.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    // Mirrors the framework parser's lexing (strings in double or single quotes, a backslash
-    // taking the next character), so that the nesting and member counts found are never below
-    // what the parser would meet. A member is counted at its colon.
-    bool hasParsableShape (const juce::String& text, int maxMembers) noexcept
-    {
-        struct Level
-        {
-            bool isObject = false;
-            int numMembers = 0;
-        };
-
-        std::array<Level, StateReader::kMaxNesting> levels;
-        int depth = 0;
-        juce::juce_wchar quote = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-
-            if (quote != 0)
-            {
-                if (c == '\\')
-                {
-                    if (p.isEmpty())
-                        break;
-
-                    p.getAndAdvance();
-                }
-                else if (c == quote)
-                {
-                    quote = 0;
-                }
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '[' || c == '{')
-            {
-                if (depth == StateReader::kMaxNesting)
-                    return false;
-
-                levels[(size_t) depth++] = { c == '{', 0 };
-            }
-            else if (c == ']' || c == '}')
-            {
-                depth = std::max (0, depth - 1);
-            }
-            else if (c == ':' && depth > 0)
-            {
-                auto& level = levels[(size_t) depth - 1];
-
-                if (level.isObject && ++level.numMembers > maxMembers)
-                    return false;
-            }
-        }
-
-        return true;
-    }
-
     std::optional<float> readFloat (const juce::var& value)
     {
         const auto number = StateReader::readNumber (value);
@@ -79,10 +21,8 @@ namespace
 
 juce::var StateReader::parseDocument (const juce::String& json, int maxMembers)
 {
-    if (! hasParsableShape (json, maxMembers))
-        return {};
-
-    return juce::JSON::parse (json);
+    const auto parsable = preflightJson (json, { kMaxNesting, maxMembers });
+    return parsable ? juce::JSON::parse (*parsable) : juce::var();
 }
 
 StateReader::Format StateReader::formatOf (const juce::var& root)

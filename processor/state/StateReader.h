@@ -33,8 +33,9 @@ namespace StateReader
     /** Most frames read into one table, whatever the document says. */
     inline constexpr int kMaxTableFrames = tvl::kMaxFrames;
 
-    /** The parsed document; void for text that is not JSON, nests deeper than kMaxNesting or has
-        an object of more than maxMembers members. */
+    /** The parsed document, with surrogate-pair escapes decoded and over-long numbers read as
+        doubles (preflightJson); void for text that is not JSON, nests deeper than kMaxNesting or
+        has an object of more than maxMembers members. */
     juce::var parseDocument (const juce::String& json, int maxMembers = kMaxMembers);
 
     /** The root's "format", exactly and case-sensitively. */

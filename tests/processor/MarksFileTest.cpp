@@ -68,8 +68,9 @@ TEST_F (MarksFile, WritesMultiLineJsonWithTextAsUtf8)
 
 TEST_F (MarksFile, ReadsFavouritesInOrderAndOnlyRatingsOfOneToFiveStars)
 {
+    // Favourites that are no text would come back as "Object 0x..." or a flag and be saved so.
     writeRaw (R"({
-        "favourites": ["Dub/Echo", "Acid/Squelch", "Dub/Echo", 7],
+        "favourites": ["Dub/Echo", {"a": 1}, "Acid/Squelch", [1], true, null, 1e999, "Dub/Echo", 7],
         "ratings": { "a": 1, "b": 5, "c": 3.7, "d": "4", "e": 0, "f": 6, "g": -2, "h": 0.5,
                      "i": 5.99, "j": "many", "k": null, "l": [3], "m": 1e999, "n": 99999999999,
                      "Dub/Echo": 3.7 },
@@ -87,6 +88,44 @@ TEST_F (MarksFile, ReadsFavouritesInOrderAndOnlyRatingsOfOneToFiveStars)
     EXPECT_EQ (library.favourites.size(), 4);
     EXPECT_EQ (library.rating ({ "Echo", "Dub", "FX", "", false, "", {} }), 3);
     EXPECT_EQ (library.rating ({ "Echo", "Dub House", "FX", "", false, "", {} }), 0);
+}
+
+TEST_F (MarksFile, KeysWrittenWithSurrogatePairEscapesKeepTheirMarksAcrossSaves)
+{
+    // How many tools write emoji: the key must come back as the one character, not as six
+    // replacement characters that no longer match the preset.
+    writeRaw (R"({"favourites": ["Dub/\ud83c\udfb9 Keys"], "ratings": {"Dub/\ud83c\udfb9 Keys": 4}})");
+    const PresetEntry entry { juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9 Keys"), "Dub", "Keys", "", false, "", {} };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        PresetLibrary library;
+        EXPECT_EQ (library.favourites, juce::StringArray (PresetLibrary::keyFor (entry)));
+        EXPECT_EQ (library.rating (entry), 4);
+        ASSERT_TRUE (library.saveMarks());
+    }
+
+    EXPECT_TRUE (marks().loadFileAsString().contains (juce::String::fromUTF8 ("\"Dub/\xf0\x9f\x8e\xb9 Keys\": 4")));
+}
+
+TEST_F (MarksFile, FailedSaveIsReportedAndALinkedFileKeepsItsLink)
+{
+    processor->library.favourites.add ("Dub/Echo");
+
+    ASSERT_TRUE (marks().createDirectory().wasOk());
+    EXPECT_FALSE (processor->library.saveMarks());
+    EXPECT_TRUE (marks().isDirectory());
+    ASSERT_TRUE (marks().deleteRecursively());
+
+    // A marks file kept elsewhere, for instance in a synced folder, stays linked.
+    const auto elsewhere = home.getChildFile ("Sync").getChildFile ("marks.json");
+    ASSERT_TRUE (elsewhere.create().wasOk());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (marks(), true));
+    ASSERT_TRUE (processor->library.saveMarks());
+
+    EXPECT_TRUE (marks().isSymbolicLink());
+    EXPECT_EQ (readMarks (elsewhere).favourites, juce::StringArray ("Dub/Echo"));
 }
 
 TEST_F (MarksFile, MissingOrMalformedContentGivesNoMarks)

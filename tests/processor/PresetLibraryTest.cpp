@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace
 {
     juce::String presetJson (const juce::String& genre, const juce::String& category, const juce::String& name,
@@ -105,6 +107,21 @@ TEST_F (PresetLibraryScan, SkipsFilesThatAreNoReadablePresetDocuments)
     PresetLibrary library;
     dropFactoryEntries (library);
     EXPECT_EQ (listed (library), juce::String (juce::CharPointer_UTF8 ("Big | Pad | Big\nOk | Lead | Ok\nOk | Lead | Utf16 \xc3\xa9")));
+}
+
+TEST_F (PresetLibraryScan, FifosAreNeverOpened)
+{
+    // Opening a FIFO for reading waits for a writer: the start-up scan hung on one.
+    writePreset ("Ok/ok.tvlpreset", presetJson ("Ok", "Lead", "Ok"));
+    const auto pipe = PresetLibrary::userFolder().getChildFile ("Ok/pipe.tvlpreset");
+    const auto marks = PresetLibrary::userFolder().getSiblingFile ("library.json");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (mkfifo (marks.getFullPathName().toRawUTF8(), 0600), 0);
+
+    PresetLibrary library;
+    dropFactoryEntries (library);
+    EXPECT_EQ (listed (library), "Ok | Lead | Ok");
+    EXPECT_TRUE (library.favourites.isEmpty());
 }
 
 TEST_F (PresetLibraryScan, FollowsFolderLinksButNotLinkCycles)

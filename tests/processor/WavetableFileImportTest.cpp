@@ -150,7 +150,7 @@ TEST_F (WavetableFileImport, EveryBasicFormatBecomesFramesNamedAfterTheFile)
     }
 }
 
-TEST_F (WavetableFileImport, ChannelsAreAveragedAndNonFiniteSamplesCountAsSilence)
+TEST_F (WavetableFileImport, ChannelsAreAveragedAndNonFiniteSamplesCountAsSilenceAndHugeOnesAreLimited)
 {
     // Left and right differ by a second harmonic that cancels in their mean.
     const Signal stereo = [] (int c, int i) { return sine (i, 1.0f) + (c == 0 ? 0.5f : -0.5f) * sine (i, 2.0f); };
@@ -177,6 +177,13 @@ TEST_F (WavetableFileImport, ChannelsAreAveragedAndNonFiniteSamplesCountAsSilenc
     {
         return i == 512 || i == 1536 ? 0.0f : sine (i, 1.0f);
     }, 1.0e-4f);
+
+    // Found by fuzzing: samples near the float limit made the resampled frames infinite.
+    const Signal huge = [] (int, int i) { return (i / 7) % 2 == 0 ? 3.0e38f : -3.0e38f; };
+    expectImport (fixture ("huge.wav", floatWav (2, 3000, kRate, huge)), 1);
+
+    for (const float x : processor->userTables[1].frames[0])
+        ASSERT_TRUE (std::isfinite (x) && std::abs (x) <= 1.0f);
 }
 
 TEST_F (WavetableFileImport, ClmChunkAnnouncesTheFrameSize)
@@ -219,6 +226,19 @@ TEST_F (WavetableFileImport, OnlyTheFirstThirtySecondsAreImported)
     const double rate = 8192.0;
     const Signal cycles = [] (int, int i) { return sine (i, 3.0f); };
     expectImport (fixture ("long.wav", floatWav (1, (int) (45 * rate), rate, cycles)), 120);
+}
+
+TEST_F (WavetableFileImport, HighRateRecordingsStillGiveOneCycleFrames)
+{
+    // Analysed at a quarter of its rate; every frame is still one whole cycle of the tone,
+    // starting at a rising zero crossing.
+    const double rate = 384000.0;
+    const Signal tone = [rate] (int, int i) { return 0.7f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / rate); };
+    expectImport (fixture ("384 kHz tone.wav", floatWav (1, 384000, rate, tone)), 64);
+
+    for (const auto& frame : processor->userTables[1].frames)
+        // Whole-sample cycle starts and the box filter shift the phase by a few hundredths.
+        expectFrame (frame, [] (int i) { return sine (i, 1.0f); }, 0.05f);
 }
 
 TEST_F (WavetableFileImport, FailuresLeaveTheTableAndExplainThemselves)
