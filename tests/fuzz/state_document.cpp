@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! processor.loadStateJson (text))
         return 0;
 
-    for (const auto* value : processor.rawParams)
-        if (! std::isfinite (value->load()))
+    for (const auto& spec : tvl::paramSpecs())
+        if (! std::isfinite (processor.apvts.getRawParameterValue (spec.id)->load()))
             __builtin_trap();
 
     if (! processor.loadStateJson (processor.stateAsJson()))
