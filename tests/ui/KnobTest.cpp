@@ -8,14 +8,6 @@
 
 namespace
 {
-    void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-        parameter->endChangeGesture();
-    }
-
     /** Routes source to the parameter named target in modulation slot slot. */
     void route (TonvaleProcessor& processor, int slot, int source, const char* target, float amount)
     {

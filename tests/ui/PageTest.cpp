@@ -19,14 +19,6 @@ namespace
         using ui::Page::panels;
     };
 
-    void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-        parameter->endChangeGesture();
-    }
-
     int index (const char* id) { return tvl::findParam (id); }
 }
 

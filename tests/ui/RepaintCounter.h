@@ -15,6 +15,7 @@ public:
     {
         auto* counter = new RepaintCounter (component);
         component.setCachedComponentImage (counter);
+        counter->count = 0;   // installing invalidates once
         return *counter;
     }
 
