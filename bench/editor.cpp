@@ -5,16 +5,25 @@
 // frame. The tick is the main view's 33 ms timer callback.
 // The browser's filter runs over the factory presets plus 200 user presets with a search text,
 // as on every key typed into the search box.
+// Knobs: 1 or 100 knobs of 62 x 62 (every modulation destination, then Master and Glide; all 32
+// slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
+// modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
+// requests per tick) must stay 0.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
 // filter under 2 ms.
 
+#include "../tests/ui/RepaintCounter.h"
+#include "engine/ModSource.h"
+#include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
+#include "ui/widgets/Knob.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -50,6 +59,91 @@ namespace
         if (openOne == nullptr)
             openOne = std::make_unique<OpenEditor>();
         return *openOne;
+    }
+
+    /** 100 knobs in a grid of ten by ten, the first 32 destinations modulated. */
+    struct KnobGrid
+    {
+        explicit KnobGrid (TonvaleProcessor& processor)
+        {
+            std::vector<int> params (tvl::modDestinations().begin() + 1, tvl::modDestinations().end());
+            params.push_back (tvl::GlobalParam::master);
+            params.push_back (tvl::GlobalParam::glide);
+
+            for (int slot = 0; slot < tvl::kNumModSlots; ++slot)
+            {
+                const auto prefix = "mod" + juce::String (slot + 1) + "_";
+                set (processor, prefix + "src", (float) tvl::ModSource::lfo1 + (float) (slot % 8));
+                set (processor, prefix + "dst", (float) (slot + 1));
+                set (processor, prefix + "amt", 0.4f);
+            }
+
+            host.setSize (620, 620);
+            for (size_t i = 0; i < params.size(); ++i)
+            {
+                auto& knob = *knobs.emplace_back (std::make_unique<ui::Knob> (processor.apvts, params[i], juce::String()));
+                knob.setBounds (62 * (int) (i % 10), 62 * (int) (i / 10), 62, 62);
+                host.addAndMakeVisible (knob);
+                list.push_back (&knob);
+            }
+
+            ui::refreshModulation (list, processor.modValues, 0);
+        }
+
+        static void set (TonvaleProcessor& processor, const juce::String& id, float plain)
+        {
+            auto* parameter = processor.apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+        }
+
+        juce::Component host;
+        std::vector<std::unique_ptr<ui::Knob>> knobs;
+        std::vector<ui::Knob*> list;
+    };
+
+    KnobGrid& knobGrid()
+    {
+        static KnobGrid grid (openEditor().processor);
+        return grid;
+    }
+
+    void knobsPaint (benchmark::State& state)
+    {
+        auto& grid = knobGrid();
+        const auto count = (size_t) state.range (0);
+        juce::Image image (juce::Image::ARGB, 620, 620, true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            for (size_t i = 0; i < count; ++i)
+            {
+                juce::Graphics::ScopedSaveState saved (g);
+                g.setOrigin (grid.list[i]->getPosition());
+                grid.list[i]->paintEntireComponent (g, true);
+            }
+            benchmark::DoNotOptimize (image.getPixelAt (31, 31));
+        }
+    }
+
+    void knobsTickUnchanged (benchmark::State& state)
+    {
+        auto& grid = knobGrid();
+        auto& modValues = openEditor().processor.modValues;
+        std::vector<RepaintCounter*> counters;
+        for (auto* knob : grid.list)
+            counters.push_back (&RepaintCounter::install (*knob));
+
+        for (auto _ : state)
+            ui::refreshModulation (grid.list, modValues, 0);
+
+        int repaints = 0;
+        for (auto* counter : counters)
+            repaints += counter->count;
+        state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+
+        for (auto* knob : grid.list)
+            knob->setCachedComponentImage (nullptr);
     }
 
     void mainViewPaint (benchmark::State& state)
@@ -105,6 +199,8 @@ namespace
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
+BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
+BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

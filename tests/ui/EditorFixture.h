@@ -27,6 +27,15 @@ inline void pumpMessages (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+/** Writes a plain value to parameter id as the editor does: one change gesture. */
+inline void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    parameter->endChangeGesture();
+}
+
 /** A real processor prepared at 48 kHz with 512-sample blocks, and its editor. */
 class EditorFixture : public ::testing::Test
 {

@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -60,6 +60,18 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (view.getChildComponent (browser)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 624));
     EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
     EXPECT_EQ (view.getVisiblePage(), 0);
+
+    auto* masterKnob = dynamic_cast<ui::Knob*> (view.getChildComponent (master));
+    auto* glideKnob = dynamic_cast<ui::Knob*> (view.getChildComponent (glide));
+    ASSERT_NE (masterKnob, nullptr);
+    ASSERT_NE (glideKnob, nullptr);
+    EXPECT_EQ (masterKnob->getParamIndex(), tvl::GlobalParam::master);
+    EXPECT_EQ (glideKnob->getParamIndex(), tvl::GlobalParam::glide);
+    EXPECT_EQ (masterKnob->label, "Master");
+    EXPECT_EQ (glideKnob->label, "Glide");
+    EXPECT_EQ (masterKnob->getBounds(), juce::Rectangle<int> (1114, 2, 68, 62));
+    EXPECT_EQ (glideKnob->getBounds(), juce::Rectangle<int> (1050, 2, 62, 62));
+    EXPECT_EQ (view.getAllKnobs(), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Which button a press uses; ControlLeft is the popup click of a one-button mouse. */
-enum class Press { Left, Right, ControlLeft };
+enum class Press { Left, Right, ControlLeft, AltLeft };
 
 /**
     Drives the desktop's main mouse through a component's window, as the system would: presses,
@@ -20,6 +20,7 @@ public:
     {
         held = kind == Press::Right ? juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)
              : kind == Press::ControlLeft ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)
+             : kind == Press::AltLeft ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier)
                                           : juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
         at = position;
         send (held);
@@ -32,10 +33,19 @@ public:
         send (held);
     }
 
-    /** Releases every button where the mouse is. */
+    /** Releases every button, and then the keys, where the mouse is. */
     void release()
     {
         held = held.withoutMouseButtons();
+        send (held);
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    /** Moves the mouse to position with no button held. */
+    void moveTo (juce::Point<float> position)
+    {
+        held = {};
+        at = position;
         send (held);
     }
 
@@ -49,6 +59,9 @@ public:
 private:
     void send (juce::ModifierKeys modifiers)
     {
+        // Mouse events take their keys (Control, Alt) from the global state, as the system's
+        // keyboard would set it, and only their buttons from the event.
+        juce::ModifierKeys::currentModifiers = modifiers;
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, modifiers,
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                juce::Time::currentTimeMillis());

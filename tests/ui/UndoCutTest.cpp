@@ -1,17 +1,6 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
 
-namespace
-{
-    void setPlain (TonvaleProcessor& processor, const char* id, float plain)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-        parameter->endChangeGesture();
-    }
-}
-
 /** A knob stand-in over the empty page area, bound like every control of the editor. */
 class UndoCutTest : public EditorFixture
 {

@@ -25,6 +25,7 @@ namespace ui
         buildTabs();
         buildPresetBar();
         buildCompareAndHistoryButtons();
+        buildMasterAndGlide();
         buildVoiceModeBox();
         addChildComponent (browser);
 
@@ -94,6 +95,16 @@ namespace ui
         bButton.setToggleState (processor.abActive == 1, juce::dontSendNotification);
     }
 
+    void MainView::buildMasterAndGlide()
+    {
+        masterKnob = std::make_unique<Knob> (apvts, tvl::GlobalParam::master, "Master");
+        glideKnob = std::make_unique<Knob> (apvts, tvl::GlobalParam::glide, "Glide");
+        allKnobs.push_back (masterKnob.get());
+        allKnobs.push_back (glideKnob.get());
+        addAndMakeVisible (*masterKnob);
+        addAndMakeVisible (*glideKnob);
+    }
+
     void MainView::buildVoiceModeBox()
     {
         // Items before the attachment, one per choice with id = index + 1: the attachment maps
@@ -119,6 +130,8 @@ namespace ui
         undoButton.setBounds (876, 20, 44, 26);
         redoButton.setBounds (922, 20, 44, 26);
         voiceModeBox.setBounds (972, 21, 74, 24);
+        glideKnob->setBounds (1050, 2, 62, 62);
+        masterKnob->setBounds (1114, 2, 68, 62);
 
         for (int i = 0; i < (int) tabs.size(); ++i)
             tabs[(size_t) i].setBounds (16 + 90 * i, 70, 84, 28);
@@ -158,6 +171,8 @@ namespace ui
 
     void MainView::timerCallback()
     {
+        refreshModulation (allKnobs, processor.modValues, 0);
+
         auto& history = processor.undoManager;
         undoButton.setEnabled (history.canUndo());
         redoButton.setEnabled (history.canRedo());

@@ -4,11 +4,13 @@
 #include "ui/views/Header.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
+#include "ui/widgets/Knob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class TonvaleProcessor;
 
@@ -42,7 +44,8 @@ namespace ui
         /** Places the children in the design space and drops the background cache. */
         void resized() override;
 
-        /** Enables Undo and Redo, and cuts an undo step unless a mouse button is held. */
+        /** Refreshes every knob's modulation, enables Undo and Redo, and cuts an undo step
+            unless a mouse button is held. */
         void timerCallback() override;
 
         /** A preset or state was loaded: refreshes the macro captions. */
@@ -61,6 +64,9 @@ namespace ui
 
         /** The captions of macros 1 to 4 as the last refresh made them. */
         const std::array<juce::String, 4>& getMacroCaptions() const noexcept { return macroCaptions; }
+
+        /** Every knob of the editor in creation order: the pages' knobs, then Master and Glide. */
+        const std::vector<Knob*>& getAllKnobs() const noexcept { return allKnobs; }
 
         /** The cached background, in physical pixels; null until the first paint after a layout. */
         const juce::Image& getBackgroundCache() const noexcept { return backgroundCache; }
@@ -94,14 +100,17 @@ namespace ui
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
         void buildPresetBar();
+        void buildMasterAndGlide();
 
         TonvaleProcessor& processor;
         juce::AudioProcessorValueTreeState& apvts;
+        std::vector<Knob*> allKnobs;   // lists, owns nothing; read only while the tick runs
         Header header;
         std::array<juce::TextButton, 5> tabs;
         PresetBar presetBar;
         PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
+        std::unique_ptr<Knob> masterKnob, glideKnob;
         juce::ComboBox voiceModeBox;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> voiceModeAttachment;
         GestureEndFlush gestureEndFlush;

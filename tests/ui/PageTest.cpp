@@ -1,0 +1,136 @@
+#include "EditorFixture.h"
+#include "PaintProbe.h"
+
+#include "ui/widgets/Page.h"
+#include "ui/widgets/Palette.h"
+
+namespace
+{
+    /** A page that builds whatever the test asks of it. */
+    struct TestPage : ui::Page
+    {
+        using ui::Page::Page;
+        using ui::Page::panel;
+        using ui::Page::power;
+        using ui::Page::combo;
+        using ui::Page::toggleButton;
+        using ui::Page::knob;
+        using ui::Page::button;
+        using ui::Page::panels;
+    };
+
+    int index (const char* id) { return tvl::findParam (id); }
+}
+
+using PageTest = EditorFixture;
+
+TEST_F (PageTest, AComboHasOneItemPerChoiceBoundBothWaysForEveryChoiceParameter)
+{
+    std::vector<ui::Knob*> allKnobs;
+    TestPage page (*processor, allKnobs);
+    const auto& specs = tvl::paramSpecs();
+    int numChoiceParameters = 0;
+
+    for (int p = 0; p < (int) specs.size(); ++p)
+    {
+        const auto& spec = specs[(size_t) p];
+        if (spec.kind != tvl::ParamKind::Choice)
+            continue;
+
+        SCOPED_TRACE (spec.id);
+        ++numChoiceParameters;
+        auto& box = *page.combo (p);
+        const auto numChoices = (int) spec.choices.size();
+        ASSERT_EQ (box.getNumItems(), numChoices);
+        EXPECT_EQ (box.getSelectedItemIndex(), (int) spec.defaultValue);
+        EXPECT_EQ (box.getItemText (numChoices - 1), juce::String::fromUTF8 (spec.choices.back().label.c_str()));
+
+        auto* value = processor->apvts.getRawParameterValue (spec.id);
+        for (int k : { 1, numChoices / 2 + 1, numChoices })
+        {
+            box.setSelectedId (k, juce::sendNotificationSync);
+            EXPECT_EQ ((int) value->load(), k - 1) << "item " << k;
+        }
+
+        for (int choice : { numChoices - 1, 0 })
+        {
+            setPlain (*processor, spec.id, (float) choice);
+            EXPECT_EQ (box.getSelectedId(), choice + 1) << "choice " << choice;
+        }
+    }
+
+    EXPECT_GT (numChoiceParameters, 60);   // the table's own count, far more than a page shows
+}
+
+TEST_F (PageTest, EveryKnobIsListedOnceInCreationOrderAcrossPages)
+{
+    std::vector<ui::Knob*> allKnobs;
+    TestPage first (*processor, allKnobs), second (*processor, allKnobs);
+    const std::vector<ui::Knob*> made {
+        first.knob (index ("flt_cutoff"), {}),
+        second.knob (index ("env1_attack"), "Attack"),
+        first.knob (index ("flt_reso"), {}),
+        second.knob (index ("flt_cutoff"), "Cutoff 2"),
+    };
+
+    EXPECT_EQ (allKnobs, made);
+    EXPECT_EQ (made[0]->getParentComponent(), &first);
+    EXPECT_EQ (made[1]->getParentComponent(), &second);
+    EXPECT_TRUE (made[0]->isVisible());
+}
+
+TEST_F (PageTest, ControlsWriteTheirParametersAndDestroyingThePageUnbindsThem)
+{
+    std::vector<ui::Knob*> allKnobs;
+    auto page = std::make_unique<TestPage> (*processor, allKnobs);
+    auto* knob = page->knob (index ("flt_cutoff"), {});
+    auto* box = page->combo (index ("flt_type"));
+    auto* power = page->power (index ("osc_b_on"));
+    auto* sync = page->toggleButton (index ("lfo1_sync"), "Sync", "Lock the rate to the tempo");
+    int clicks = 0;
+    auto* plain = page->button ("Go", [&clicks] { ++clicks; }, "Does nothing here");
+
+    setPlain (*processor, "osc_b_on", 1.0f);
+    power->setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (processor->apvts.getRawParameterValue ("osc_b_on")->load(), 0.0f);
+
+    const auto syncBefore = processor->apvts.getRawParameterValue ("lfo1_sync")->load();
+    sync->triggerClick();
+    plain->triggerClick();
+    pumpMessages (50);
+    EXPECT_EQ (processor->apvts.getRawParameterValue ("lfo1_sync")->load(), 1.0f - syncBefore);
+    EXPECT_EQ (sync->getTooltip(), "Lock the rate to the tempo");
+    EXPECT_EQ (clicks, 1);
+
+    // Every binding goes with the page: a later change must reach no destroyed widget.
+    // (Run under AddressSanitizer, this is where a dangling attachment would show.)
+    juce::ignoreUnused (knob, box);
+    page.reset();
+    for (const char* id : { "flt_cutoff", "flt_type", "osc_b_on", "lfo1_sync" })
+        setPlain (*processor, id, 1.0f);
+    pumpMessages (50);
+}
+
+TEST_F (PageTest, PaintsATagPillElevenPixelsPerTitleCharacterAfterTheTitle)
+{
+    std::vector<ui::Knob*> allKnobs;
+    TestPage tagged (*processor, allKnobs), plain (*processor, allKnobs);
+    for (auto* page : { &tagged, &plain })
+    {
+        page->setSize (400, 120);
+        const auto p = page->panel ("envelope", ui::colours::cyan, 14.0f, page == &tagged ? "LIVE" : "");
+        page->panels[(size_t) p].area = { 0, 0, 400, 120 };
+    }
+
+    // Title of 8 characters at indent 14: the pill starts at 14 + 88 + 14 = 116 and spans 34 x 15 from y 12.
+    const auto withTag = paintToImage (tagged), without = paintToImage (plain);
+    PixelProbe probe (withTag);
+    const auto differ = [&] (int x, int y) { return withTag.getPixelAt (x, y) != without.getPixelAt (x, y); };
+
+    EXPECT_FALSE (differ (113, 19)) << "paint before the pill";
+    EXPECT_TRUE (differ (117, 19)) << "no pill at its left end";
+    EXPECT_TRUE (differ (148, 19)) << "no pill at its right end";
+    EXPECT_FALSE (differ (153, 19)) << "paint after the pill";
+    EXPECT_FALSE (differ (130, 30)) << "paint below the pill";
+    probe.expectThat (117, 19, [] (juce::Colour c) { return c.getRed() > c.getGreen(); }, "a magenta tint");
+}

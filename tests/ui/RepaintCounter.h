@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    Counts the repaints asked of one component, by standing in as its cached image: every
+    repaint() of the component, or of a child that reaches it, invalidates the cache. Paints
+    the component as it would paint itself. The component owns the counter once installed.
+*/
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    /** Installs a counter on component and returns it. */
+    static RepaintCounter& install (juce::Component& component)
+    {
+        auto* counter = new RepaintCounter (component);
+        component.setCachedComponentImage (counter);
+        counter->count = 0;   // installing invalidates once
+        return *counter;
+    }
+
+    int count = 0;
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, true); }
+    bool invalidateAll() override { ++count; return true; }
+    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
+    void releaseResources() override {}
+
+private:
+    explicit RepaintCounter (juce::Component& component) : owner (component) {}
+
+    juce::Component& owner;
+};
