@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (library, tests, benchmarks, application) and runs every test,
-# then checks that the libraries without JUCE still build for a platform other than x86-64.
+# Installs what is missing, builds everything (library, tests, benchmarks, application), checks that the
+# libraries without JUCE still build for a platform other than x86-64, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,14 +10,6 @@ build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
 
-# Editor tests need a display; CI has none.
-runner=()
-if [ -z "${DISPLAY:-}" ]; then
-    runner=(xvfb-run -a)
-fi
-
-"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
-
 # Debian builds the tvl libraries for every architecture it has; aarch64 stands in for the ones
 # without x86's instruction-set clones.
 cross=build/aarch64
@@ -26,3 +18,11 @@ cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_COMPILER=aarch64-linux-gnu-gcc -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ \
     -DQUENVAR_BUILD_APP=OFF -DQUENVAR_BUILD_TESTS=OFF -DQUENVAR_BUILD_BENCHMARKS=OFF
 cmake --build "$cross" -j"$(nproc)" --target tvl_params tvl_engine tvl_generator
+
+# Editor tests need a display; CI has none.
+runner=()
+if [ -z "${DISPLAY:-}" ]; then
+    runner=(xvfb-run -a)
+fi
+
+"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
