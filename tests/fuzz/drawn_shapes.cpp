@@ -43,7 +43,7 @@ namespace
 
     void setParam (TonvaleProcessor& p, const char* id, float plainValue)
     {
-        auto* param = p.params[(size_t) tvl::findParam (id)];
+        auto* param = p.apvts.getParameter (id);
         param->setValueNotifyingHost (param->convertTo0to1 (plainValue));
     }
 

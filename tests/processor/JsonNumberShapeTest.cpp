@@ -116,7 +116,7 @@ TEST_F (JsonNumberShape, DocumentsWithOverlongNumbersStillLoadTheirValues)
                              "\"data\": \"\"}}}, \"preset\": {\"name\": \"\\ud83c\\udfb9 Keys\"}}";
     ASSERT_TRUE (processor->loadStateJson (doc));
 
-    const auto value = [this] (const char* id) { return processor->rawParams[(size_t) tvl::findParam (id)]->load(); };
+    const auto value = [this] (const char* id) { return processor->apvts.getRawParameterValue (id)->load(); };
     const auto& octave = tvl::paramSpecs()[(size_t) tvl::findParam ("osc_a_oct")];
     const auto& cutoff = tvl::paramSpecs()[(size_t) tvl::findParam ("flt_cutoff")];
     EXPECT_FLOAT_EQ (value ("master"), 0.25f);
