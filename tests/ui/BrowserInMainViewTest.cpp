@@ -7,10 +7,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        auto& editor = openEditor();
-        editor.addToDesktop (0);
-        editor.setVisible (true);
-        pumpMessages (100);
+        openEditorOnDesktop();
     }
 };
 

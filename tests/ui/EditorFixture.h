@@ -64,6 +64,16 @@ protected:
         return *editor;
     }
 
+    /** Opens the editor in a window on the desktop, so real mouse events reach it. */
+    TonvaleEditor& openEditorOnDesktop()
+    {
+        auto& opened = openEditor();
+        opened.addToDesktop (0);
+        opened.setVisible (true);
+        pumpMessages (100);
+        return opened;
+    }
+
     /** Closes the editor as the host does; nothing when none is open. */
     void closeEditor()
     {

@@ -42,10 +42,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        auto& editor = openEditor();
-        editor.addToDesktop (0);
-        editor.setVisible (true);
-        pumpMessages (100);
+        openEditorOnDesktop();
         master = mainView().getAllKnobs()[0];
         glide = mainView().getAllKnobs()[1];
     }
