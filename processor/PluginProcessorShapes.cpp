@@ -52,6 +52,10 @@ std::vector<TonvaleProcessor::LfoPoint> TonvaleProcessor::storedLfoPoints (std::
     points.erase (std::remove_if (points.begin(), points.end(), [] (const LfoPoint& p) { return ! isFinitePoint (p); }),
                   points.end());
 
+    // A huge y overflows the sampled table to NaN, which would reach every destination.
+    for (auto& p : points)
+        p = { std::clamp (p.x, 0.0f, 1.0f), std::clamp (p.y, -1.0f, 1.0f), std::clamp (p.curve, -1.0f, 1.0f) };
+
     std::sort (points.begin(), points.end(), [] (const LfoPoint& a, const LfoPoint& b) { return a.x < b.x; });
 
     if (points.size() < 2)

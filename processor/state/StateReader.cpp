@@ -122,9 +122,13 @@ std::vector<TonvaleProcessor::LfoPoint> StateReader::readLfoPoints (const juce::
             if (p == nullptr || p->size() != 3)
                 continue;
 
-            points.push_back ({ readFloat (p->getReference (0)).value_or (0.0f),
-                                readFloat (p->getReference (1)).value_or (0.0f),
-                                readFloat (p->getReference (2)).value_or (0.0f) });
+            // A drawn point never leaves the editor's ranges, so a document's may not either.
+            const auto inRange = [p] (int member, float low, float high)
+            {
+                return std::clamp (readFloat (p->getReference (member)).value_or (0.0f), low, high);
+            };
+
+            points.push_back ({ inRange (0, 0.0f, 1.0f), inRange (1, -1.0f, 1.0f), inRange (2, -1.0f, 1.0f) });
         }
     }
 
