@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "params/ParamBlocks.h"
+#include "processor/state/StateReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,17 @@ namespace
     bool isFinitePoint (const TonvaleProcessor::LfoPoint& p) noexcept
     {
         return std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.curve);
+    }
+
+    // A short frame would be read past its end, a non-finite or huge sample would turn every
+    // output sample into NaN.
+    bool isPlayable (const tvl::WavetableData& table) noexcept
+    {
+        return std::all_of (table.frames.begin(), table.frames.end(), [] (const std::vector<float>& frame)
+        {
+            return frame.size() == (size_t) tvl::kFrameSize
+                && std::all_of (frame.begin(), frame.end(), [] (float x) { return std::abs (x) <= StateReader::kMaxTableSample; });
+        });
     }
 }
 
@@ -83,6 +95,9 @@ void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     jassert (slot >= 0 && slot < tvl::kNumOscs);
+
+    if (! isPlayable (table))
+        return;
 
     auto& stored = userTableStore[(size_t) slot];
     stored = std::move (table);

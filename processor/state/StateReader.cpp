@@ -84,7 +84,9 @@ tvl::WavetableData StateReader::readTable (const juce::var& object)
 
     table.name = readText (object["name"], "User").toStdString();
     const auto frameCount = (int) juce::jlimit (0.0, (double) kMaxTableFrames, readNumber (object["frames"]).value_or (0.0));
-    const float scale = readFloat (object["scale"]).value_or (1.0f);
+    // The most negative 16-bit sample reads as 32768 / 32767 of the scale.
+    const auto readScale = readFloat (object["scale"]);
+    const float scale = readScale && std::abs (*readScale) * (32768.0f / 32767.0f) <= kMaxTableSample ? *readScale : 1.0f;
 
     juce::MemoryOutputStream decoded;
 
