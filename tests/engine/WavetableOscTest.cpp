@@ -550,14 +550,14 @@ TEST (WavetableOsc, ChangedSettingsTakeEffectAtTheNextStep)
     // give what a fresh oscillator at the same phases renders with the new settings.
     const auto table = osctesting::sineFrames ({ 1.0, 0.4, 0.8 });
     const auto otherTable = osctesting::sineFrames ({ 0.2, 1.0, 0.5 });
-    const float zero = 0.0f;
+    const std::vector<float> silentSource ((size_t) tvl::kRenderStep, 0.0f);   // the FM warp reads a whole step
 
     auto base = settingsFor (*table);
     base.unison = 6;
     base.position = 0.3f;
     base.warp1 = WarpMode::sync;
     base.warp1Amount = 0.2f;
-    base.warp2Source = &zero;
+    base.warp2Source = silentSource.data();
 
     struct Case { const char* what; std::function<void (tvl::WavetableOsc::Settings&, float&)> change; };
     const Case cases[] = {
