@@ -76,13 +76,16 @@ void Engine::setParam (int index, float plain) noexcept
     if (index < 0 || index >= kNumParams || ! std::isfinite (plain))
         return;
 
+    // Out of range, some parameters drive the voice or the rack to non-finite output.
+    const auto& spec = paramSpecs()[(size_t) index];
+    plain = std::clamp (plain, spec.min, spec.max);
     auto& stored = paramValues[(size_t) index];
 
     if (stored.load (std::memory_order_relaxed) == plain)
         return;
 
     stored.store (plain, std::memory_order_relaxed);
-    normValues[(size_t) index] = paramSpecs()[(size_t) index].toNormalised (plain);
+    normValues[(size_t) index] = spec.toNormalised (plain);
 }
 
 VoiceContext Engine::voiceContext() noexcept

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "params/ParamBlocks.h"
+#include "processor/state/StateReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,17 @@ namespace
     bool isFinitePoint (const TonvaleProcessor::LfoPoint& p) noexcept
     {
         return std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.curve);
+    }
+
+    // A short frame would be read past its end, a non-finite or huge sample would turn every
+    // output sample into NaN.
+    bool isPlayable (const tvl::WavetableData& table) noexcept
+    {
+        return std::all_of (table.frames.begin(), table.frames.end(), [] (const std::vector<float>& frame)
+        {
+            return frame.size() == (size_t) tvl::kFrameSize
+                && std::all_of (frame.begin(), frame.end(), [] (float x) { return std::abs (x) <= StateReader::kMaxTableSample; });
+        });
     }
 }
 
@@ -52,6 +64,10 @@ std::vector<TonvaleProcessor::LfoPoint> TonvaleProcessor::storedLfoPoints (std::
     points.erase (std::remove_if (points.begin(), points.end(), [] (const LfoPoint& p) { return ! isFinitePoint (p); }),
                   points.end());
 
+    // A huge y overflows the sampled table to NaN, which would reach every destination.
+    for (auto& p : points)
+        p = { std::clamp (p.x, 0.0f, 1.0f), std::clamp (p.y, -1.0f, 1.0f), std::clamp (p.curve, -1.0f, 1.0f) };
+
     std::sort (points.begin(), points.end(), [] (const LfoPoint& a, const LfoPoint& b) { return a.x < b.x; });
 
     if (points.size() < 2)
@@ -79,6 +95,9 @@ void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     jassert (slot >= 0 && slot < tvl::kNumOscs);
+
+    if (! isPlayable (table))
+        return;
 
     auto& stored = userTableStore[(size_t) slot];
     stored = std::move (table);

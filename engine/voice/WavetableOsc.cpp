@@ -180,7 +180,9 @@ void WavetableOsc::updatePlan (const Settings& s, float baseHz, float sampleRate
                            * warpMipFactor (s.warp2, (double) s.warp2Amount);
 
     const int last = s.table->frameCount - 1;
-    const float x = (float) last * std::clamp (s.position, 0.0f, 1.0f);
+    // NaN passes std::clamp; here it reads the first frame rather than indexing out of the table.
+    const float position = s.position > 0.0f ? std::min (s.position, 1.0f) : 0.0f;
+    const float x = (float) last * position;
     const int firstFrame = std::min (last, (int) x);
     const int secondFrame = std::min (last, firstFrame + 1);
     plan.morph = x - (float) firstFrame;

@@ -48,7 +48,11 @@ template <bool mirrored>
                 v = warpkernels::pick (rising, 0.0f, 2.0f) + warpkernels::pick (rising, 1.0f, -1.0f) * (2.0f * v);
             }
 
-            const float pos = v * (float) kFrameSize;
+            // A phase that is negative, NaN, infinite or far past the end reads at 0: its int
+            // conversion would be undefined. Masks, as above, keep the loop vectorised.
+            const float raw = v * (float) kFrameSize;
+            const auto usable = warpkernels::belowMask (raw, 2.0f * (float) kFrameSize) & ~warpkernels::negativeMask (raw);
+            const float pos = warpkernels::pick (usable, raw, 0.0f);
             const int k = std::clamp ((int) pos, 0, kFrameSize - 1);
             at.index[(std::size_t) e] = k;
             at.fraction[(std::size_t) e] = pos - (float) k;

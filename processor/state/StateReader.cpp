@@ -84,7 +84,9 @@ tvl::WavetableData StateReader::readTable (const juce::var& object)
 
     table.name = readText (object["name"], "User").toStdString();
     const auto frameCount = (int) juce::jlimit (0.0, (double) kMaxTableFrames, readNumber (object["frames"]).value_or (0.0));
-    const float scale = readFloat (object["scale"]).value_or (1.0f);
+    // The most negative 16-bit sample reads as 32768 / 32767 of the scale.
+    const auto readScale = readFloat (object["scale"]);
+    const float scale = readScale && std::abs (*readScale) * (32768.0f / 32767.0f) <= kMaxTableSample ? *readScale : 1.0f;
 
     juce::MemoryOutputStream decoded;
 
@@ -122,9 +124,13 @@ std::vector<TonvaleProcessor::LfoPoint> StateReader::readLfoPoints (const juce::
             if (p == nullptr || p->size() != 3)
                 continue;
 
-            points.push_back ({ readFloat (p->getReference (0)).value_or (0.0f),
-                                readFloat (p->getReference (1)).value_or (0.0f),
-                                readFloat (p->getReference (2)).value_or (0.0f) });
+            // A drawn point never leaves the editor's ranges, so a document's may not either.
+            const auto inRange = [p] (int member, float low, float high)
+            {
+                return std::clamp (readFloat (p->getReference (member)).value_or (0.0f), low, high);
+            };
+
+            points.push_back ({ inRange (0, 0.0f, 1.0f), inRange (1, -1.0f, 1.0f), inRange (2, -1.0f, 1.0f) });
         }
     }
 

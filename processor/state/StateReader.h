@@ -30,6 +30,10 @@ namespace StateReader
         load. The parameter section, the largest of their objects, has 331. */
     inline constexpr int kMaxMembers = 1024;
 
+    /** Largest sample magnitude of a user table, the import's limit on decoded audio too;
+        setUserTable refuses a table beyond it. 120 dB over full scale, so no real table is touched. */
+    inline constexpr float kMaxTableSample = 1.0e6f;
+
     /** Most frames read into one table, whatever the document says. */
     inline constexpr int kMaxTableFrames = tvl::kMaxFrames;
 
@@ -54,7 +58,8 @@ namespace StateReader
     TonvaleProcessor::PresetInfo readHeader (const juce::var& source);
 
     /** A table object as data: named "User" without frames when it is no object, without frames
-        when "data" is not standard Base64; at most kMaxTableFrames whole frames. */
+        when "data" is not standard Base64; at most kMaxTableFrames whole frames. A "scale" that
+        would take samples past kMaxTableSample counts as missing. */
     tvl::WavetableData readTable (const juce::var& object);
 
     /** The points of an LFO member; elements that are not arrays of three are skipped, a missing

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -187,6 +188,31 @@ TEST (Engine, SetParamIgnoresIndicesOutsideTheTableAndNonFiniteValues)
     engine->setParam (kNumParams, 1.0f);
     engine->setParam (cutoff, 500.0f);
     EXPECT_EQ (engine->getNormValue (cutoff), norm);
+}
+
+TEST (Engine, SetParamClampsFiniteValuesToTheParameterRangeAndOutputStaysFinite)
+{
+    auto engine = preparedEngine();
+    engine->noteOn (60, 1.0f);
+
+    for (int p = 0; p < kNumParams; ++p)
+    {
+        const auto& spec = paramSpecs()[(size_t) p];
+        const float span = spec.max - spec.min;
+
+        for (float bad : { spec.max + span, spec.min - span, 3.0e38f, -3.0e38f })
+        {
+            SCOPED_TRACE (spec.id + " = " + std::to_string (bad));
+            engine->setParam (p, bad);
+            EXPECT_GE (engine->param (p), spec.min);
+            EXPECT_LE (engine->param (p), spec.max);
+
+            const auto out = render (*engine, 256);
+            ASSERT_TRUE (std::all_of (out.left.begin(), out.left.end(), [] (float x) { return std::isfinite (x); }));
+            ASSERT_TRUE (std::all_of (out.right.begin(), out.right.end(), [] (float x) { return std::isfinite (x); }));
+            engine->setParam (p, spec.defaultValue);
+        }
+    }
 }
 
 TEST (Engine, MasterGainStartsAtItsLevelAndGlidesWithFiveMillisecondSmoothing)

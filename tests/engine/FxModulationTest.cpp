@@ -132,7 +132,7 @@ TEST (FxModulation, LfoSourcesTakeTheirShapeAtTheGlobalPhase)
         { LfoShape::square, [] (float, float) { return 1.0f; } },
         { LfoShape::sample_hold, [] (float, float held) { return held; } },
         { LfoShape::custom, [] (float p, float) { return 4.0f * p - 1.0f; } },     // the default drawn triangle
-        { (LfoShape) 7, [] (float, float) { return 0.0f; } },
+        { (LfoShape) 7, [] (float p, float) { return 4.0f * p - 1.0f; } },        // past the last shape: clamped to custom
     };
 
     for (const auto& c : cases)

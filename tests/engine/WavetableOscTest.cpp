@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -262,6 +263,9 @@ TEST (WavetableOsc, PositionMorphsBetweenNeighbouringFrames)
         { 1.0f, 1.0 },      // frame 3 alone
         { -1.0f, 0.25 },    // clamped
         { 3.0f, 1.0 },
+        { std::numeric_limits<float>::quiet_NaN(), 0.25 },   // counts as 0, never as a frame index
+        { std::numeric_limits<float>::infinity(), 1.0 },
+        { -std::numeric_limits<float>::infinity(), 0.25 },
     };
 
     for (const auto& c : cases)
@@ -272,6 +276,22 @@ TEST (WavetableOsc, PositionMorphsBetweenNeighbouringFrames)
         tvl::WavetableOsc osc;
         osc.phases[0] = 0.25;
         EXPECT_NEAR (render (osc, s, 0.0f, 1).mono[0], c.amplitude, 1.0e-5);   // float morph of float frames
+    }
+}
+
+TEST (WavetableOsc, PhasesThatCannotIndexTheFrameReadAtItsStart)
+{
+    // The sine frame's sample 0 is 0; a read anywhere else, or a NaN fraction, would not give it.
+    const auto table = osctesting::sineTable();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    for (double phase : { (double) std::numeric_limits<float>::quiet_NaN(), (double) inf, (double) -inf, 1.0e30, -1.0e30, -0.75 })
+    {
+        SCOPED_TRACE (phase);
+        auto s = settingsFor (*table);
+        tvl::WavetableOsc osc;
+        osc.phases[0] = phase;
+        EXPECT_EQ (render (osc, s, 0.0f, 1).mono[0], 0.0f);
     }
 }
 
@@ -530,14 +550,14 @@ TEST (WavetableOsc, ChangedSettingsTakeEffectAtTheNextStep)
     // give what a fresh oscillator at the same phases renders with the new settings.
     const auto table = osctesting::sineFrames ({ 1.0, 0.4, 0.8 });
     const auto otherTable = osctesting::sineFrames ({ 0.2, 1.0, 0.5 });
-    const float zero = 0.0f;
+    const std::vector<float> silentSource ((size_t) tvl::kRenderStep, 0.0f);   // the FM warp reads a whole step
 
     auto base = settingsFor (*table);
     base.unison = 6;
     base.position = 0.3f;
     base.warp1 = WarpMode::sync;
     base.warp1Amount = 0.2f;
-    base.warp2Source = &zero;
+    base.warp2Source = silentSource.data();
 
     struct Case { const char* what; std::function<void (tvl::WavetableOsc::Settings&, float&)> change; };
     const Case cases[] = {

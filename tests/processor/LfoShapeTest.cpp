@@ -45,6 +45,8 @@ TEST_F (LfoShape, StoresNormalisedPointsAndHandsTheSampledTableToTheEngine)
                                          { 0.7f, 0.0f, kNaN }, { 0.0f, -1.0f, 0.0f } },
           triangle, triangleProbes },
         { "only non-finite points", { { kNaN, 0.0f, 0.0f }, { 0.5f, kNaN, 0.0f } }, triangle, triangleProbes },
+        { "huge values limited to the ranges", { { 0.0f, 3.0e38f, 0.0f }, { 0.5f, -3.0e38f, 5.0f }, { 1.0f, 0.5f, -3.0e38f } },
+          { { 0.0f, 1.0f, 0.0f }, { 0.5f, -1.0f, 1.0f }, { 1.0f, 0.5f, -1.0f } }, { { 0, 1.0f }, { 128, -1.0f } } },
     };
 
     for (const auto& c : cases)

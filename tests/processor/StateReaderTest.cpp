@@ -311,6 +311,9 @@ TEST_F (StateReader, TablesReadOnlyWholeFramesUpToTheCountAndAtMost256)
         { "scale missing", "{\"name\": \"S\", \"frames\": 1, \"data\": " + data (4096) + "}", "S", 1, 1.0f },
         { "scale not finite", "{\"frames\": 1, \"scale\": \"inf\", \"data\": " + data (4096) + "}", "User", 1, 1.0f },
         { "scale beyond a float", "{\"frames\": 1, \"scale\": 1e300, \"data\": " + data (4096) + "}", "User", 1, 1.0f },
+        { "scale past the sample limit", "{\"frames\": 1, \"scale\": 3e38, \"data\": " + data (4096) + "}", "User", 1, 1.0f },
+        { "negative scale past the sample limit", "{\"frames\": 1, \"scale\": -2e6, \"data\": " + data (4096) + "}", "User", 1, 1.0f },
+        { "scale within the sample limit", "{\"frames\": 1, \"scale\": -9.9e5, \"data\": " + data (4096) + "}", "User", 1, -9.9e5f },
         { "line break inside data", "{\"name\": \"Broken\", \"frames\": 1, \"data\": \"" + sampleData (4096).replaceSection (100, 0, "\\n") + "\"}", "Broken", 0, 1.0f },
         { "data cut short of a group", "{\"name\": \"Cut\", \"frames\": 1, \"data\": \"" + sampleData (4096).dropLastCharacters (1) + "\"}", "Cut", 0, 1.0f },
         { "not an object", "[1, 2]", "User", 0, 1.0f },
@@ -361,6 +364,8 @@ TEST_F (StateReader, LfoShapesSkipMalformedPointsAndFallBackToTheTriangle)
         { "[[0.2, 0.3, 0.1], {\"x\": 0}, 5, [0.9, -0.3, -0.2, 0]]", triangle },
         { "[[0.3, \"0.75\", 0], [0.8, 0.5, true]]", { { 0.0f, 0.75f, 0.0f }, { 1.0f, 0.5f, 1.0f } } },
         { "[[0, \"nan\", 0], [0.5, 1e999, 0.25], [1, 1e300, null]]", { { 0.0f, 0.0f, 0.0f }, { 0.5f, 0.0f, 0.25f }, { 1.0f, 0.0f, 0.0f } } },
+        { "[[0, 3e38, 0], [0.5, -2, 9], [0.75, 0.25, -3e38], [1, -3e38, 0]]",
+          { { 0.0f, 1.0f, 0.0f }, { 0.5f, -1.0f, 1.0f }, { 0.75f, 0.25f, -1.0f }, { 1.0f, -1.0f, 0.0f } } },
     };
 
     for (const auto& c : cases)

@@ -5,6 +5,8 @@
 #include "params/ParamBlocks.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace
 {
@@ -90,4 +92,49 @@ TEST_F (UserTable, EmptyTableLeavesTheChoiceAndFallsBackToBuiltInTableZero)
     EXPECT_EQ (rawValueAt (*processor, choice), (float) tvl::kUserTableChoice);
     playOneBlock (*processor);
     EXPECT_EQ (processor->engine.tableFor (slot), processor->engine.getBank().tables[0].get());
+}
+
+TEST_F (UserTable, TableWithAFrameThatCannotPlayIsRefusedAndTheOldOneKept)
+{
+    struct Case { const char* name; std::function<void (tvl::WavetableData&)> spoil; };
+    const Case cases[] {
+        { "empty frame", [] (auto& t) { t.frames[1].clear(); } },
+        { "short frame", [] (auto& t) { t.frames[1].pop_back(); } },
+        { "long frame", [] (auto& t) { t.frames[0].push_back (0.0f); } },
+        { "NaN sample", [] (auto& t) { t.frames[1][7] = std::numeric_limits<float>::quiet_NaN(); } },
+        { "infinite sample", [] (auto& t) { t.frames[0][2047] = -std::numeric_limits<float>::infinity(); } },
+        { "huge sample", [] (auto& t) { t.frames[1][0] = 3.0e38f; } },
+        { "sample just past the limit", [] (auto& t) { t.frames[0][100] = -1.0001e6f; } },
+    };
+
+    const int slot = 2;
+    processor->setUserTable (slot, sineTable (1));
+    playOneBlock (*processor);
+    const tvl::Wavetable* kept = processor->engine.tableFor (slot);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto spoilt = sineTable (2);
+        spoilt.name = "Spoilt";
+        c.spoil (spoilt);
+
+        CountingListener listener;
+        processor->structureChanged.addChangeListener (&listener);
+        processor->setUserTable (slot, spoilt);
+        processor->structureChanged.dispatchPendingMessages();
+        processor->structureChanged.removeChangeListener (&listener);
+
+        EXPECT_EQ (listener.count, 0);
+        EXPECT_EQ (processor->userTables[(size_t) slot].name, "Sines");
+        EXPECT_EQ (processor->userTables[(size_t) slot].frames.size(), 1u);
+        playOneBlock (*processor);
+        EXPECT_EQ (processor->engine.tableFor (slot), kept);
+    }
+
+    // The limit itself is a sane sample.
+    auto loud = sineTable (1);
+    loud.frames[0][5] = -1.0e6f;
+    processor->setUserTable (slot, loud);
+    EXPECT_EQ (processor->userTables[(size_t) slot].frames[0][5], -1.0e6f);
 }
