@@ -123,7 +123,8 @@ public:
     void setLfoPoints (int lfo, std::vector<LfoPoint> points);
 
     /** Stores user table slot (0..2), hands its band-limited build to the engine and, when it has
-        frames, selects it on its oscillator through the tree; the flag is not read. Message
+        frames, selects it on its oscillator through the tree; the flag is not read. A table with a
+        frame that is not 2048 samples within +-1e6 is refused and changes nothing. Message
         thread; allocates. */
     void setUserTable (int slot, tvl::WavetableData table, bool = false);
 
