@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace
 {
@@ -84,17 +85,29 @@ int main (int argc, char** argv)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto* view = findMainView (*editor);
 
-    int failures = 0;
-    for (const auto* picture : { "editor", "browser" })
+    // Each picture sets the editor up from the state the previous one left.
+    struct Picture
     {
-        if (juce::String (picture) == "browser" && view != nullptr)
-            view->toggleBrowser();
+        const char* name;
+        std::function<void (ui::MainView&)> setUp;
+    };
+
+    const Picture pictures[] = {
+        { "editor", [] (ui::MainView&) {} },
+        { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
+    };
+
+    int failures = 0;
+    for (const auto& picture : pictures)
+    {
+        if (view != nullptr)
+            picture.setUp (*view);
 
         for (const auto& size : { juce::Point<int> (1200, 840), juce::Point<int> (2400, 1680) })
         {
             editor->setSize (size.x, size.y);
             const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-            const auto file = folder.getChildFile (juce::String (picture) + "-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+            const auto file = folder.getChildFile (juce::String (picture.name) + "-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
 
             if (! writePng (image, file))
             {

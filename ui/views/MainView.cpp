@@ -205,6 +205,10 @@ namespace ui
             return;
 
         visiblePage = page;
+
+        for (int i = 0; i < (int) pages.size(); ++i)
+            if (auto* shown = pages[(size_t) i])
+                shown->setVisible (i == page);
     }
 
     void MainView::toggleBrowser()

@@ -114,6 +114,7 @@ namespace ui
         juce::ComboBox voiceModeBox;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> voiceModeAttachment;
         GestureEndFlush gestureEndFlush;
+        std::array<juce::Component*, 5> pages {};   // the page of each tab, in tab order; null until built
         int visiblePage = 0;
         std::array<juce::String, 4> macroCaptions;
         juce::Image backgroundCache;
