@@ -193,16 +193,22 @@ namespace ui
             g.drawRoundedRectangle (outlineOf (getCardArea ((M) rackHover)), 11.0f, 2.0f);
         }
 
+        // Drawn only where the clip reaches: the timer's and the hover's repaints are small, and
+        // a shape outside them still costs its edge table against the clip.
         for (const auto& card : modules)
         {
             const auto area = panels[(size_t) card.panelIndex].area;
-            const bool active = (int) card.module == dragModule || (int) card.module == hoverModule;
             const auto grip = gripOf (area);
-            g.setColour (active ? colours::cyan.withAlpha ((juce::uint8) 0xE6) : colours::dim.withAlpha ((juce::uint8) 0x73));
 
-            for (const auto dx : { 0.0f, 5.0f, 10.0f })
-                for (const auto dy : { 0.0f, 4.0f })
-                    g.fillEllipse (grip.getX() + dx, grip.getY() + dy, 2.0f, 2.0f);
+            if (g.clipRegionIntersects (grip.getSmallestIntegerContainer()))
+            {
+                const bool active = (int) card.module == dragModule || (int) card.module == hoverModule;
+                g.setColour (active ? colours::cyan.withAlpha ((juce::uint8) 0xE6) : colours::dim.withAlpha ((juce::uint8) 0x73));
+
+                for (const auto dx : { 0.0f, 5.0f, 10.0f })
+                    for (const auto dy : { 0.0f, 4.0f })
+                        g.fillEllipse (grip.getX() + dx, grip.getY() + dy, 2.0f, 2.0f);
+            }
 
             if ((int) card.module == dragModule)
             {
@@ -211,7 +217,6 @@ namespace ui
             }
         }
 
-        // Drawn only where the clip reaches, so a grip or display repaint stays small.
         if (g.clipRegionIntersects (getDisplayRegion (M::distortion)))
             paintDistortionDisplay (g, fxDisplayBox (getCardArea (M::distortion)).toFloat(), shown.distortion);
 
