@@ -294,6 +294,8 @@ TEST_F (FxPageTest, HoverAndTheLiveDisplaysRepaintNoOtherCardsKnobs)
 
     // The count is real: a knob whose value changes is painted.
     setPlain (*processor, "dly_mix", 0.9f);
-    pumpMessages (100);
+    auto* delayMix = page->getModules()[(size_t) M::delay].cardKnobs.back();
+    for (int wait = 0; wait < 100 && counters[delayMix]->paints == 0; ++wait)
+        pumpMessages (20);
     EXPECT_EQ (paintedKnobs (fractureKnobs), std::vector<juce::String> { "dly_mix" });
 }

@@ -105,11 +105,12 @@ TEST_F (FxReorderStress, TheAudioThreadOnlyEverSeesWholeOrdersWhileTheEditorReor
         }
     });
 
-    // The message thread drags at random, as fast as it can, for a fixed number of moves.
+    // The message thread drags at random, as fast as it can, until both threads have done
+    // plenty: many moves, and many blocks rendered among them.
     std::mt19937 rng (33);
     std::uniform_int_distribution<int> position (0, 11);
 
-    for (int move = 0; move < 20000; ++move)
+    for (int move = 0; move < 20000 || blocks.load() < 2000; ++move)
     {
         const auto order = ui::moveModule (ui::toFxOrder (processor->fxOrder), position (rng), position (rng));
         ASSERT_TRUE (isPermutation (order));
