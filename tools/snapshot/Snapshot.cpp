@@ -4,6 +4,8 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
+#include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/FxReorder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,6 +14,17 @@
 
 namespace
 {
+    void renderBlocks (TonvaleProcessor& processor, int blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < blocks; ++block)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
     void holdChord (TonvaleProcessor& processor)
     {
         processor.setPlayConfigDetails (0, 2, 48000.0, 512);
@@ -20,13 +33,50 @@ namespace
         for (int note : { 48, 55, 60, 64, 67 })
             processor.keyboardState.noteOn (1, note, 0.8f);
 
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < 40; ++block)
-        {
-            midi.clear();
-            processor.processBlock (buffer, midi);
-        }
+        renderBlocks (processor, 40);
+    }
+
+    void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    /** Turns the tab with caption on, as a click would. */
+    void showTab (ui::MainView& view, const juce::String& caption)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == caption)
+                tab->setToggleState (true, juce::sendNotificationSync);
+    }
+
+    /** Runs the effects page's tick, so its cards and displays show the processor's state. */
+    void tickFxPage (ui::MainView& view)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* page = dynamic_cast<ui::FxPage*> (child))
+                page->timerCallback();
+    }
+
+    /** The FX page with the three displayed modules on, playing the held chord. */
+    void showEffects (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        for (const auto* id : { "dist_on", "frc_on", "res_on" })
+            setPlain (processor, id, 1.0f);
+        setPlain (processor, "dist_drive", 0.55f);
+        setPlain (processor, "frc_chance", 0.8f);
+        renderBlocks (processor, 30);
+        showTab (view, "FX");
+        tickFxPage (view);
+    }
+
+    /** Reverb dragged to the top and distortion to the bottom of the rack. */
+    void reorderEffects (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        auto order = ui::moveModule (ui::toFxOrder (processor.fxOrder), 9, 0);
+        order = ui::moveModule (order, 1, 11);
+        processor.setFxOrder (order.data());
+        tickFxPage (view);
     }
 
     /** A factory preset loaded, and a few marks held in memory only (never saved), so the bar and
@@ -95,6 +145,8 @@ int main (int argc, char** argv)
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
+        { "fx", [&processor] (ui::MainView& v) { v.closeBrowser(); showEffects (processor, v); } },
+        { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
     };
 
     int failures = 0;

@@ -17,12 +17,15 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          fxPage (p, allKnobs),
           presetBar (p),
           browser (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
+        addChildComponent (fxPage);
+        pages[2] = &fxPage;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
@@ -123,6 +126,7 @@ namespace ui
     {
         header.setBounds (0, 0, 1200, 64);
         presetBar.setBounds (262, 8, 498, 50);
+        fxPage.setBounds (16, 104, 1168, 520);
         browser.setBounds (16, 104, 1168, 624);
         aButton.setBounds (768, 20, 28, 26);
         bButton.setBounds (798, 20, 28, 26);
