@@ -9,13 +9,17 @@
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
 // requests per tick) must stay 0.
+// Generate: one whole request of the generate flow (generate, render and measure the phrase and
+// the held triad, load as an undo step) for each category, genre "House", a fixed seed; the
+// categories' phrases differ in length, the longest (FX, 3 s of note) costs most.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms.
+// filter under 2 ms, the longest generate request under 150 ms (it holds the message thread).
 
 #include "../tests/ui/RepaintCounter.h"
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
+#include "ui/views/GenerateFlow.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
 #include "ui/widgets/Knob.h"
@@ -194,6 +198,16 @@ namespace
         state.counters["entries"] = (double) library.entries.size();
         state.counters["found"] = (double) found;
     }
+
+    void generateRequest (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        const auto& category = tvl::Generator::categories()[(size_t) state.range (0)];
+        state.SetLabel (category);
+
+        for (auto _ : state)
+            ui::generateAndLoad (processor, "House", juce::String (category), 1234u);
+    }
 }
 
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
@@ -201,6 +215,7 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (generateRequest)->DenseRange (1, 10)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
