@@ -1,3 +1,4 @@
+#include "../processor/StateTestHelpers.h"
 #include "EditorFixture.h"
 
 #include "processor/level/PresetLevel.h"
@@ -8,17 +9,6 @@
 
 namespace
 {
-    juce::StringArray memberNames (const juce::var& object)
-    {
-        juce::StringArray names;
-
-        if (auto* dynamic = object.getDynamicObject())
-            for (const auto& property : dynamic->getProperties())
-                names.add (property.name.toString());
-
-        return names;
-    }
-
     std::array<float, tvl::kNumParams> allValues (TonvaleProcessor& processor)
     {
         std::array<float, tvl::kNumParams> values {};
@@ -47,7 +37,7 @@ TEST (GenerateFlow, DocumentHasTheHeaderThenTheValuesInOrderWithTheLevelledMaste
                                     { "zz_unknown", 5.0, "", false } } };
 
     const auto document = ui::generatedPresetDocument (preset, -9.5f);
-    EXPECT_EQ (memberNames (document), juce::StringArray ("format", "version", "name", "genre", "category", "author", "macros", "params"));
+    EXPECT_EQ (stateTest::memberNames (document), juce::StringArray ("format", "version", "name", "genre", "category", "author", "macros", "params"));
     EXPECT_EQ (document["format"].toString(), "tonvale-preset");
     EXPECT_EQ ((int) document["version"], 2);
     EXPECT_EQ (document["name"].toString(), "Dusty Bass");
@@ -58,7 +48,7 @@ TEST (GenerateFlow, DocumentHasTheHeaderThenTheValuesInOrderWithTheLevelledMaste
 
     // The preset's own master is replaced where it stands; a choice stays its identifier.
     const auto& params = document["params"];
-    EXPECT_EQ (memberNames (params), juce::StringArray ("flt_type", "master", "osc_a_oct", "zz_unknown"));
+    EXPECT_EQ (stateTest::memberNames (params), juce::StringArray ("flt_type", "master", "osc_a_oct", "zz_unknown"));
     EXPECT_TRUE (params["flt_type"].isString());
     EXPECT_EQ (params["flt_type"].toString(), "ladder_lp24");
     EXPECT_EQ ((double) params["master"], -9.5);
@@ -66,7 +56,7 @@ TEST (GenerateFlow, DocumentHasTheHeaderThenTheValuesInOrderWithTheLevelledMaste
 
     // Without a master of its own, the levelled one comes last.
     preset.values.erase (preset.values.begin() + 1);
-    EXPECT_EQ (memberNames (ui::generatedPresetDocument (preset, 2.0f)["params"]),
+    EXPECT_EQ (stateTest::memberNames (ui::generatedPresetDocument (preset, 2.0f)["params"]),
                juce::StringArray ("flt_type", "osc_a_oct", "zz_unknown", "master"));
 }
 

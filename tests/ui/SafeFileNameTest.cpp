@@ -19,7 +19,7 @@ TEST (SafeFileName, TypedNamesBecomeOneHarmlessFileNameInsideTheFolder)
         { "~",                  "_" },
         { "~bob",               "bob" },
         { "~x",                 "x" },
-        { ". ~.hidden",         "hidden" },   // a hidden file would drop out of the library
+        { ". ~.hidden",         "hidden" },   // no hidden file
         { "a/b",                "ab" },
         { "a\\b",               "ab" },
         { "../../etc/passwd",   "etcpasswd" },
