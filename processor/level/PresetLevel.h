@@ -35,8 +35,8 @@ constexpr float kLevelMinMasterDb = -24.0f, kLevelMaxMasterDb = 6.0f;
     one whose peak bounds the level besides the phrase's. */
 std::vector<PhraseNote> levelTriad();
 
-/** The samples rendered for notes at 48 kHz: up to 1 s past the last note's end, truncated;
-    48000 for no notes. */
+/** The samples rendered for notes at 48 kHz: until 1 s past the last note's end, truncated to
+    a whole sample; 48000 for no notes. */
 int passageLengthSamples (const std::vector<PhraseNote>& notes);
 
 /** The length of one measured window, 50 ms at 48 kHz; a partial window at the end is not
