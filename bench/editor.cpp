@@ -9,8 +9,11 @@
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
 // requests per tick) must stay 0.
+// Generate: one whole request of the generate flow (generate, render and measure the phrase and
+// the held triad, load as an undo step) for each category, genre "House", a fixed seed; the
+// categories' phrases differ in length, the longest (FX, 3 s of note) costs most.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms.
+// filter under 2 ms, the longest generate request under 150 ms (it holds the message thread).
 // Effects page: the main view painted whole with the FX tab on at scale 1 and 2 (guards under
 // 10 ms and 30 ms); the page's 33 ms tick when all three live displays change; and one whole
 // frame of that tick: the tick, then the main view painted at scale 1 clipped to the regions the
@@ -20,6 +23,7 @@
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
+#include "ui/views/GenerateFlow.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
 #include "ui/views/pages/FxPage.h"
@@ -199,6 +203,16 @@ namespace
         state.counters["entries"] = (double) library.entries.size();
         state.counters["found"] = (double) found;
     }
+
+    void generateRequest (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        const auto& category = tvl::Generator::categories()[(size_t) state.range (0)];
+        state.SetLabel (category);
+
+        for (auto _ : state)
+            ui::generateAndLoad (processor, "House", juce::String (category), 1234u);
+    }
 }
 
 namespace
@@ -305,6 +319,7 @@ BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fxPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (fxPageTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fxPageTimerFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (generateRequest)->DenseRange (1, 10)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -2,10 +2,12 @@
 // live displays show something. For looking at the editor, not for testing it.
 // Usage: snapshot OUT_FOLDER
 
+#include "../../tests/ui/XErrors.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/FxReorder.h"
+#include "ui/views/SaveDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -121,6 +123,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    tolerateXErrors();
     juce::ScopedJuceInitialiser_GUI juceRuntime;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     if (! folder.createDirectory())
@@ -142,11 +145,23 @@ int main (int argc, char** argv)
         std::function<void (ui::MainView&)> setUp;
     };
 
+    // The save dialog is a window of its own on the desktop; it is drawn here centred over the
+    // editor, with the default look that it has there.
+    std::unique_ptr<juce::AlertWindow> saveDialog;
+
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
         { "fx", [&processor] (ui::MainView& v) { v.closeBrowser(); showEffects (processor, v); } },
         { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
+        { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
+          {
+              v.closeBrowser();
+              saveDialog = ui::createSaveDialog (ui::proposedSave (processor.presetInfo()));
+              saveDialog->setLookAndFeel (&juce::LookAndFeel::getDefaultLookAndFeel());
+              v.addAndMakeVisible (*saveDialog);
+              saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
+          } },
     };
 
     int failures = 0;
@@ -169,6 +184,7 @@ int main (int argc, char** argv)
         }
     }
 
+    saveDialog.reset();
     processor.editorBeingDeleted (editor.get());
     editor.reset();
     return failures == 0 ? 0 : 1;

@@ -1,7 +1,12 @@
 #include "ui/views/MainView.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/views/AbCompare.h"
+#include "ui/views/GenerateFlow.h"
 #include "ui/views/MainBackground.h"
+#include "ui/views/PresetStepping.h"
+#include "ui/views/SaveDialog.h"
+#include "ui/views/UndoRedo.h"
 
 namespace ui
 {
@@ -87,15 +92,14 @@ namespace ui
         copyButton.setTooltip ("Copy this version into the other slot");
         copyButton.onClick = [this] { copyToOtherAbSlot(); };
         undoButton.setButtonText ("Undo");
-        undoButton.onClick = [this] { processor.undoManager.undo(); };
+        undoButton.onClick = [this] { undoStep (apvts, processor.undoManager); };
         redoButton.setButtonText ("Redo");
-        redoButton.onClick = [this] { processor.undoManager.redo(); };
+        redoButton.onClick = [this] { redoStep (apvts, processor.undoManager); };
         addAndMakeVisible (copyButton);
         addAndMakeVisible (undoButton);
         addAndMakeVisible (redoButton);
 
-        aButton.setToggleState (processor.abActive == 0, juce::dontSendNotification);
-        bButton.setToggleState (processor.abActive == 1, juce::dontSendNotification);
+        showActiveAbSlot (processor, aButton, bButton);
     }
 
     void MainView::buildMasterAndGlide()
@@ -229,11 +233,42 @@ namespace ui
         browser.toFront (true);
     }
 
-    void MainView::stepPreset (int) {}
-    void MainView::showSaveDialog() {}
-    void MainView::generatePresetFor (const juce::String&, const juce::String&) {}
-    void MainView::selectAbSlot (int) {}
-    void MainView::copyToOtherAbSlot() {}
+    void MainView::stepPreset (int direction)
+    {
+        processor.loadPreset (stepTarget (browser.getFiltered(), processor.currentPresetIndex, direction));
+    }
+
+    void MainView::showSaveDialog()
+    {
+        launchSaveDialog (processor.presetInfo(), [this, safeThis = SafePointer<MainView> (this)] (const SaveRequest& request)
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (saveUserPreset (processor, request) == SaveOutcome::failed)
+                showSaveFailedMessage();
+
+            browser.rebuildCategories();
+            browser.refilter();
+        });
+    }
+
+    void MainView::generatePresetFor (const juce::String& genre, const juce::String& category)
+    {
+        generateAndLoad (processor, genre, category, (std::uint32_t) juce::Random::getSystemRandom().nextInt());
+    }
+
+    void MainView::selectAbSlot (int slot)
+    {
+        ui::selectAbSlot (processor, slot);
+        showActiveAbSlot (processor, aButton, bButton);
+    }
+
+    void MainView::copyToOtherAbSlot()
+    {
+        ui::copyToOtherAbSlot (processor);
+    }
+
     void MainView::openTableEditor (int) {}
 
     void MainView::closeBrowser()

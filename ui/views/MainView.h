@@ -72,7 +72,7 @@ namespace ui
         /** The cached background, in physical pixels; null until the first paint after a layout. */
         const juce::Image& getBackgroundCache() const noexcept { return backgroundCache; }
 
-        // The flows' entry points; each is filled in with its flow.
+        // The flows' entry points.
 
         /** The preset browser; its filtered list is what the preset bar's arrows step through. */
         PresetBrowser& getBrowser() noexcept { return browser; }
