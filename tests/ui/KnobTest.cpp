@@ -115,7 +115,7 @@ TEST_F (KnobMouseTest, DoubleClickOrAltClickReturnsToTheDefault)
     }
 }
 
-TEST_F (KnobMouseTest, AMenuClickNeitherMovesTheValueNorStartsAGesture)
+TEST_F (KnobMouseTest, AMenuClickOpensTheMenuAndNeitherMovesTheValueNorStartsAGesture)
 {
     auto* parameter = processor->apvts.getParameter ("master");
     GestureCounter gestures (*parameter);
@@ -133,6 +133,9 @@ TEST_F (KnobMouseTest, AMenuClickNeitherMovesTheValueNorStartsAGesture)
 
         EXPECT_EQ (parameter->getValue(), before);
         EXPECT_EQ (gestures.begins, 0);
+        // The menu's contents are tested through its builder; here only that it opened.
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        pumpMessages (50);
     }
 }
 
