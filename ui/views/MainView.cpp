@@ -193,8 +193,7 @@ namespace ui
 
     void MainView::timerCallback()
     {
-        const auto dragged = dragOverlay.getDragSource();
-        refreshModulation (allKnobs, processor.modValues, dragged > 0 ? dragged : dragOverlay.getHoverSource());
+        refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource());
 
         auto& history = processor.undoManager;
         undoButton.setEnabled (history.canUndo());

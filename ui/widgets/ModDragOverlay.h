@@ -47,6 +47,9 @@ namespace ui
         /** Sets the source of the chip under the mouse, 0 for none. */
         void setHoverSource (int sourceId) noexcept { hoverSource = sourceId; }
 
+        /** The source whose knobs light up: the one being dragged, else the hovered chip's. */
+        int getHighlightSource() const noexcept { return dragSource > 0 ? dragSource : hoverSource; }
+
         /** The knob that would take the drop now; null when none. */
         Knob* getTarget() const noexcept { return target; }
 
