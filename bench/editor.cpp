@@ -8,9 +8,11 @@
 // Knobs: 1 or 100 knobs of 62 x 62 (every modulation destination, then Master and Glide; all 32
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
-// requests per tick) must stay 0.
+// requests per tick) must stay 0; and the same tick with live modulation (every published offset
+// moves each tick, as under a running LFO), whose "repaints" counter must stay at the 32 routed
+// knobs, the unrouted ones never repainting.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms.
+// filter under 2 ms, the live tick under 0.5 ms.
 
 #include "../tests/ui/RepaintCounter.h"
 #include "engine/ModSource.h"
@@ -101,10 +103,14 @@ namespace
         std::vector<ui::Knob*> list;
     };
 
+    // Closed in main before the editor's processor: the knobs' attachments hold its tree.
+    std::unique_ptr<KnobGrid> gridOne;
+
     KnobGrid& knobGrid()
     {
-        static KnobGrid grid (openEditor().processor);
-        return grid;
+        if (gridOne == nullptr)
+            gridOne = std::make_unique<KnobGrid> (openEditor().processor);
+        return *gridOne;
     }
 
     void knobsPaint (benchmark::State& state)
@@ -126,24 +132,60 @@ namespace
         }
     }
 
+    /** Counts the repaints of the grid's knobs while it lives, and reports them per iteration. */
+    struct GridRepaints
+    {
+        GridRepaints (KnobGrid& g, benchmark::State& s) : grid (g), state (s)
+        {
+            for (auto* knob : grid.list)
+                counters.push_back (&RepaintCounter::install (*knob));
+        }
+
+        ~GridRepaints()
+        {
+            int repaints = 0;
+            for (auto* counter : counters)
+                repaints += counter->count;
+            state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+
+            for (auto* knob : grid.list)
+                knob->setCachedComponentImage (nullptr);
+        }
+
+        KnobGrid& grid;
+        benchmark::State& state;
+        std::vector<RepaintCounter*> counters;
+    };
+
     void knobsTickUnchanged (benchmark::State& state)
     {
         auto& grid = knobGrid();
         auto& modValues = openEditor().processor.modValues;
-        std::vector<RepaintCounter*> counters;
-        for (auto* knob : grid.list)
-            counters.push_back (&RepaintCounter::install (*knob));
+        const GridRepaints repaints (grid, state);
 
         for (auto _ : state)
             ui::refreshModulation (grid.list, modValues, 0);
+    }
 
-        int repaints = 0;
-        for (auto* counter : counters)
-            repaints += counter->count;
-        state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+    void knobsTickLive (benchmark::State& state)
+    {
+        auto& grid = knobGrid();
+        auto& modValues = openEditor().processor.modValues;
 
-        for (auto* knob : grid.list)
-            knob->setCachedComponentImage (nullptr);
+        {
+            const GridRepaints repaints (grid, state);
+            float offset = 0.0f;
+            for (auto _ : state)
+            {
+                offset = offset > 0.5f ? 0.0f : offset + 0.01f;
+                for (auto* knob : grid.list)
+                    modValues[(size_t) knob->getParamIndex()].store (offset, std::memory_order_relaxed);
+                ui::refreshModulation (grid.list, modValues, 0);
+            }
+        }
+
+        for (auto& value : modValues)
+            value.store (0.0f, std::memory_order_relaxed);
     }
 
     void mainViewPaint (benchmark::State& state)
@@ -201,6 +243,7 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (knobsTickLive)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
@@ -208,6 +251,7 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gridOne.reset();
     openOne.reset();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "GestureCounter.h"
 #include "ModDragHost.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"
@@ -6,19 +7,6 @@
 
 namespace
 {
-    /** Counts the change gestures of one parameter. */
-    struct GestureCount : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCount (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-        ~GestureCount() override { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-        juce::AudioProcessorParameter& parameter;
-        int begins = 0, ends = 0;
-    };
-
     float raw (TonvaleProcessor& processor, const juce::String& id) { return processor.apvts.getRawParameterValue (id)->load(); }
 }
 
@@ -34,7 +22,7 @@ TEST_F (KnobBadgeTest, DraggingTheBadgeEditsTheHighestSlotsAmountAsOneGesture)
     ASSERT_TRUE (badge.isVisible());
     EXPECT_EQ (badge.getWidth(), 32);
 
-    GestureCount gestures (*processor->apvts.getParameter ("mod8_amt"));
+    GestureCounter gestures (*processor->apvts.getParameter ("mod8_amt"));
     PeerMouse mouse (*host);
     mouse.press (host->centreOf (badge));
 

@@ -1,7 +1,5 @@
-#include "EditorFixture.h"
+#include "ModDragHost.h"
 
-#include "engine/ModSource.h"
-#include "params/ModDestinations.h"
 #include "params/ParamBlocks.h"
 
 #include <functional>
@@ -9,19 +7,6 @@
 namespace
 {
     juce::String slotId (int slot, const char* member) { return "mod" + juce::String (slot + 1) + "_" + member; }
-
-    float positionOf (const char* id)
-    {
-        const auto& destinations = tvl::modDestinations();
-        return (float) (std::find (destinations.begin() + 1, destinations.end(), tvl::findParam (id)) - destinations.begin());
-    }
-
-    void route (TonvaleProcessor& processor, int slot, int source, const char* target, float amount)
-    {
-        setPlain (processor, slotId (slot, "src"), (float) source);
-        setPlain (processor, slotId (slot, "dst"), positionOf (target));
-        setPlain (processor, slotId (slot, "amt"), amount);
-    }
 
     float raw (TonvaleProcessor& processor, const juce::String& id) { return processor.apvts.getRawParameterValue (id)->load(); }
 
@@ -55,7 +40,7 @@ using KnobMenuTest = EditorFixture;
 
 TEST_F (KnobMenuTest, BuildsItsItemsFromTheRoutingsAndTheFreeSlots)
 {
-    const auto fillMatrix = [] (TonvaleProcessor& p) { for (int k = 0; k < 32; ++k) route (p, k, macro3, "flt_reso", 0.1f); };
+    const auto fillMatrix = [] (TonvaleProcessor& p) { for (int k = 0; k < 32; ++k) routeTo (p, k, macro3, "flt_reso", 0.1f); };
 
     struct Case
     {
@@ -72,10 +57,10 @@ TEST_F (KnobMenuTest, BuildsItsItemsFromTheRoutingsAndTheFreeSlots)
           { "# Cutoff", "1: Reset to default", "3: Drag an LFO, envelope or macro onto this knob to modulate it (off)" } },
         { "no routing, the matrix full", "flt_cutoff", fillMatrix,
           { "# Cutoff", "1: Reset to default", fullNote } },
-        { "one routing", "flt_cutoff", [] (TonvaleProcessor& p) { route (p, 6, lfo1, "flt_cutoff", 0.3f); },
+        { "one routing", "flt_cutoff", [] (TonvaleProcessor& p) { routeTo (p, 6, lfo1, "flt_cutoff", 0.3f); },
           { "# Cutoff", "1: Reset to default", "---", "# Modulation (drag the sliders)", "[row] -1", "---", "106: Remove LFO 1" } },
         { "three routings", "flt_cutoff",
-          [] (TonvaleProcessor& p) { route (p, 2, env2, "flt_cutoff", 0.3f); route (p, 5, lfo1, "flt_cutoff", -0.2f); route (p, 9, macro3, "flt_cutoff", 0.5f); },
+          [] (TonvaleProcessor& p) { routeTo (p, 2, env2, "flt_cutoff", 0.3f); routeTo (p, 5, lfo1, "flt_cutoff", -0.2f); routeTo (p, 9, macro3, "flt_cutoff", 0.5f); },
           { "# Cutoff", "1: Reset to default", "---", "# Modulation (drag the sliders)", "[row] -1", "[row] -1", "[row] -1", "---",
             "102: Remove Env 2", "105: Remove LFO 1", "109: Remove Macro 3", "2: Remove all modulation" } },
         { "a routing, the matrix full", "flt_reso", fillMatrix,
@@ -103,7 +88,7 @@ TEST_F (KnobMenuTest, BuildsItsItemsFromTheRoutingsAndTheFreeSlots)
 
 TEST_F (KnobMenuTest, AnAmountRowIsBoundToItsRoutingsAmount)
 {
-    route (*processor, 4, lfo1, "flt_cutoff", 0.3f);
+    routeTo (*processor, 4, lfo1, "flt_cutoff", 0.3f);
     ui::Knob knob (processor->apvts, tvl::findParam ("flt_cutoff"), {});
     knob.refreshModulation (0.0f, 0);
     const auto menu = knob.buildMenu();
@@ -153,11 +138,11 @@ TEST_F (KnobMenuTest, TheResultHandlerRemovesAndResetsEachAsOneUndoStep)
     {
         SCOPED_TRACE (c.name);
         SetUp();
-        route (*processor, 2, env2, "flt_cutoff", 0.3f);
-        route (*processor, 5, lfo1, "flt_cutoff", -0.2f);
-        route (*processor, 9, macro3, "flt_cutoff", 0.5f);
-        route (*processor, 12, 0, "flt_cutoff", 0.7f);
-        route (*processor, 20, lfo1, "flt_reso", 0.4f);
+        routeTo (*processor, 2, env2, "flt_cutoff", 0.3f);
+        routeTo (*processor, 5, lfo1, "flt_cutoff", -0.2f);
+        routeTo (*processor, 9, macro3, "flt_cutoff", 0.5f);
+        routeTo (*processor, 12, 0, "flt_cutoff", 0.7f);
+        routeTo (*processor, 20, lfo1, "flt_reso", 0.4f);
         setPlain (*processor, "flt_cutoff", 900.0f);
         processor->apvts.copyState();
         processor->undoManager.beginNewTransaction();

@@ -1,7 +1,5 @@
-#include "EditorFixture.h"
+#include "ModDragHost.h"
 
-#include "engine/ModSource.h"
-#include "params/ModDestinations.h"
 #include "params/ParamBlocks.h"
 #include "ui/widgets/ModAmount.h"
 #include "ui/widgets/ModRoutes.h"
@@ -39,13 +37,6 @@ namespace
         return slots;
     }
 
-    /** The destination position of parameter id, which differs from its parameter index. */
-    float positionOf (const char* id)
-    {
-        const auto& destinations = tvl::modDestinations();
-        return (float) (std::find (destinations.begin() + 1, destinations.end(), tvl::findParam (id)) - destinations.begin());
-    }
-
     constexpr int lfo1 = (int) tvl::ModSource::lfo1;
     constexpr int env2 = (int) tvl::ModSource::env2;
     constexpr int macro1 = (int) tvl::ModSource::macro1;
@@ -55,7 +46,7 @@ using ModRoutesTest = EditorFixture;
 
 TEST_F (ModRoutesTest, ADropFillsTheFirstSlotWithoutASourceAndOtherwiseChangesNothing)
 {
-    const auto cutoff = positionOf ("flt_cutoff");
+    const auto cutoff = destinationPositionOf ("flt_cutoff");
     ASSERT_NE (cutoff, (float) tvl::findParam ("flt_cutoff"));
 
     struct Case
@@ -77,7 +68,7 @@ TEST_F (ModRoutesTest, ADropFillsTheFirstSlotWithoutASourceAndOtherwiseChangesNo
           [cutoff] (TonvaleProcessor& p) { writeSlot (p, 4, { (float) env2, cutoff, -0.7f }); },
           env2, "flt_cutoff", ui::RouteCheck::duplicate, -1 },
         { "the same source elsewhere",
-          [] (TonvaleProcessor& p) { writeSlot (p, 0, { (float) env2, positionOf ("flt_reso"), 0.2f }); },
+          [] (TonvaleProcessor& p) { writeSlot (p, 0, { (float) env2, destinationPositionOf ("flt_reso"), 0.2f }); },
           env2, "flt_cutoff", ui::RouteCheck::freeSlot, 1 },
         { "every slot has a source",
           [] (TonvaleProcessor& p) { for (int k = 0; k < 32; ++k) writeSlot (p, k, { (float) macro1, 3, 0.1f }); },
@@ -95,7 +86,7 @@ TEST_F (ModRoutesTest, ADropFillsTheFirstSlotWithoutASourceAndOtherwiseChangesNo
         c.setUp (*processor);
         auto expected = readMatrix (*processor);
         if (c.writtenSlot >= 0)
-            expected[(size_t) c.writtenSlot] = { (float) c.source, positionOf (c.target), 0.35f };
+            expected[(size_t) c.writtenSlot] = { (float) c.source, destinationPositionOf (c.target), 0.35f };
 
         EXPECT_EQ (ui::checkRoute (processor->apvts, c.source, tvl::findParam (c.target)), c.expected);
         EXPECT_EQ (ui::addRoute (processor->apvts, c.source, tvl::findParam (c.target)), c.expected);
@@ -130,10 +121,10 @@ TEST_F (ModRoutesTest, ANewRouteIsOneUndoStepWrittenNormalised)
 
 TEST_F (ModRoutesTest, ModAmountForSumsTheRoutingsWithASourceToOneParameter)
 {
-    writeSlot (*processor, 2, { (float) lfo1, positionOf ("flt_cutoff"), 0.3f });
-    writeSlot (*processor, 9, { (float) env2, positionOf ("flt_cutoff"), -0.5f });
-    writeSlot (*processor, 11, { 0, positionOf ("flt_cutoff"), 0.9f });               // no source
-    writeSlot (*processor, 20, { (float) macro1, positionOf ("osc_a_pos"), 0.25f });
+    writeSlot (*processor, 2, { (float) lfo1, destinationPositionOf ("flt_cutoff"), 0.3f });
+    writeSlot (*processor, 9, { (float) env2, destinationPositionOf ("flt_cutoff"), -0.5f });
+    writeSlot (*processor, 11, { 0, destinationPositionOf ("flt_cutoff"), 0.9f });               // no source
+    writeSlot (*processor, 20, { (float) macro1, destinationPositionOf ("osc_a_pos"), 0.25f });
 
     struct Case { const char* id; float sum; int count; };
     const Case cases[] = {

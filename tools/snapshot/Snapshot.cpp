@@ -47,6 +47,21 @@ namespace
         }
     }
 
+    /** Drags source chip chipIndex of view from its centre to to (main view coordinates), as the
+        mouse would, and leaves the drag in progress. */
+    void dragChip (ui::MainView& view, int chipIndex, juce::Point<float> to)
+    {
+        auto& chip = *view.getSourceChips()[(size_t) chipIndex];
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent drag (juce::Desktop::getInstance().getMainMouseSource(), chip.getLocalPoint (&view, to),
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                     juce::MouseInputSource::defaultTiltY, &chip, &chip, now,
+                                     chip.getLocalBounds().getCentre().toFloat(), now, 1, true);
+        ui::ModDragOverlay::sourceDrag (chip, chip.getSourceId(), drag);
+    }
+
     ui::MainView* findMainView (juce::Component& editor)
     {
         for (auto* child : editor.getChildren())
@@ -95,6 +110,7 @@ int main (int argc, char** argv)
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
+        { "modulation-drag", [] (ui::MainView& v) { v.closeBrowser(); dragChip (v, 2, { 640.0f, 330.0f }); } },
     };
 
     int failures = 0;
