@@ -8,12 +8,15 @@
 // Knobs: 1 or 100 knobs of 62 x 62 (every modulation destination, then Master and Glide; all 32
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
-// requests per tick) must stay 0.
+// requests per tick) must stay 0; and the same tick with live modulation (every published offset
+// moves each tick, as under a running LFO), whose "repaints" counter must stay at the 32 routed
+// knobs, the unrouted ones never repainting.
 // Generate: one whole request of the generate flow (generate, render and measure the phrase and
 // the held triad, load as an undo step) for each category, genre "House", a fixed seed; the
 // categories' phrases differ in length, the longest (FX, 3 s of note) costs most.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms, the longest generate request under 150 ms (it holds the message thread).
+// filter under 2 ms, the live tick under 0.5 ms, the longest generate request under 150 ms (it
+// holds the message thread).
 // Effects page: the main view painted whole with the FX tab on at scale 1 and 2 (guards under
 // 10 ms and 30 ms); the page's 33 ms tick when all three live displays change; and one whole
 // frame of that tick: the tick, then the main view painted at scale 1 clipped to the regions the
@@ -110,10 +113,14 @@ namespace
         std::vector<ui::Knob*> list;
     };
 
+    // Closed in main before the editor's processor: the knobs' attachments hold its tree.
+    std::unique_ptr<KnobGrid> gridOne;
+
     KnobGrid& knobGrid()
     {
-        static KnobGrid grid (openEditor().processor);
-        return grid;
+        if (gridOne == nullptr)
+            gridOne = std::make_unique<KnobGrid> (openEditor().processor);
+        return *gridOne;
     }
 
     void knobsPaint (benchmark::State& state)
@@ -135,24 +142,60 @@ namespace
         }
     }
 
+    /** Counts the repaints of the grid's knobs while it lives, and reports them per iteration. */
+    struct GridRepaints
+    {
+        GridRepaints (KnobGrid& g, benchmark::State& s) : grid (g), state (s)
+        {
+            for (auto* knob : grid.list)
+                counters.push_back (&RepaintCounter::install (*knob));
+        }
+
+        ~GridRepaints()
+        {
+            int repaints = 0;
+            for (auto* counter : counters)
+                repaints += counter->count;
+            state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+
+            for (auto* knob : grid.list)
+                knob->setCachedComponentImage (nullptr);
+        }
+
+        KnobGrid& grid;
+        benchmark::State& state;
+        std::vector<RepaintCounter*> counters;
+    };
+
     void knobsTickUnchanged (benchmark::State& state)
     {
         auto& grid = knobGrid();
         auto& modValues = openEditor().processor.modValues;
-        std::vector<RepaintCounter*> counters;
-        for (auto* knob : grid.list)
-            counters.push_back (&RepaintCounter::install (*knob));
+        const GridRepaints repaints (grid, state);
 
         for (auto _ : state)
             ui::refreshModulation (grid.list, modValues, 0);
+    }
 
-        int repaints = 0;
-        for (auto* counter : counters)
-            repaints += counter->count;
-        state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+    void knobsTickLive (benchmark::State& state)
+    {
+        auto& grid = knobGrid();
+        auto& modValues = openEditor().processor.modValues;
 
-        for (auto* knob : grid.list)
-            knob->setCachedComponentImage (nullptr);
+        {
+            const GridRepaints repaints (grid, state);
+            float offset = 0.0f;
+            for (auto _ : state)
+            {
+                offset = offset > 0.5f ? 0.0f : offset + 0.01f;
+                for (auto* knob : grid.list)
+                    modValues[(size_t) knob->getParamIndex()].store (offset, std::memory_order_relaxed);
+                ui::refreshModulation (grid.list, modValues, 0);
+            }
+        }
+
+        for (auto& value : modValues)
+            value.store (0.0f, std::memory_order_relaxed);
     }
 
     void mainViewPaint (benchmark::State& state)
@@ -316,6 +359,7 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (knobsTickLive)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fxPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (fxPageTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fxPageTimerFrame)->Unit (benchmark::kMillisecond);
@@ -327,6 +371,7 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gridOne.reset();
     openOne.reset();
     return 0;
 }

@@ -10,7 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, fxPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, fxPage = firstChip + 16, presetBar, a, b, copy, undo, redo, master, glide, voiceMode,
+                 browser, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;

@@ -99,6 +99,21 @@ namespace
         }
     }
 
+    /** Drags source chip chipIndex of view from its centre to to (main view coordinates), as the
+        mouse would, and leaves the drag in progress. */
+    void dragChip (ui::MainView& view, int chipIndex, juce::Point<float> to)
+    {
+        auto& chip = *view.getSourceChips()[(size_t) chipIndex];
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent drag (juce::Desktop::getInstance().getMainMouseSource(), chip.getLocalPoint (&view, to),
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                     juce::MouseInputSource::defaultTiltY, &chip, &chip, now,
+                                     chip.getLocalBounds().getCentre().toFloat(), now, 1, true);
+        ui::ModDragOverlay::sourceDrag (chip, chip.getSourceId(), drag);
+    }
+
     ui::MainView* findMainView (juce::Component& editor)
     {
         for (auto* child : editor.getChildren())
@@ -152,7 +167,7 @@ int main (int argc, char** argv)
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
-        { "fx", [&processor] (ui::MainView& v) { v.closeBrowser(); showEffects (processor, v); } },
+        { "fx", [&processor] (ui::MainView& v) { showEffects (processor, v); } },
         { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
         { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
           {
@@ -162,6 +177,8 @@ int main (int argc, char** argv)
               v.addAndMakeVisible (*saveDialog);
               saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
           } },
+        // Last: the drag is never ended.
+        { "modulation-drag", [&saveDialog] (ui::MainView& v) { saveDialog.reset(); dragChip (v, 2, { 640.0f, 330.0f }); } },
     };
 
     int failures = 0;

@@ -1,5 +1,6 @@
 #include "ui/views/MainView.h"
 
+#include "engine/ModSource.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/AbCompare.h"
 #include "ui/views/GenerateFlow.h"
@@ -29,6 +30,7 @@ namespace ui
     {
         addAndMakeVisible (header);
         buildTabs();
+        buildSourceChips();
         addChildComponent (fxPage);
         pages[2] = &fxPage;
         buildPresetBar();
@@ -36,6 +38,7 @@ namespace ui
         buildMasterAndGlide();
         buildVoiceModeBox();
         addChildComponent (browser);
+        addAndMakeVisible (dragOverlay);
 
         processor.presetChanged.addChangeListener (this);
         refreshPresetInfo();
@@ -64,6 +67,19 @@ namespace ui
         }
 
         tabs[0].setToggleState (true, juce::dontSendNotification);
+    }
+
+    void MainView::buildSourceChips()
+    {
+        struct Family { const char* letter; tvl::ModSource first; int count; };
+        for (const auto& family : { Family { "L", tvl::ModSource::lfo1, 8 },
+                                    Family { "E", tvl::ModSource::env1, 4 },
+                                    Family { "M", tvl::ModSource::macro1, 4 } })
+            for (int n = 0; n < family.count; ++n)
+                sourceChips.push_back (std::make_unique<SourceChip> ((int) family.first + n, family.letter + juce::String (n + 1)));
+
+        for (auto& chip : sourceChips)
+            addAndMakeVisible (*chip);
     }
 
     void MainView::buildPresetBar()
@@ -144,6 +160,12 @@ namespace ui
         for (int i = 0; i < (int) tabs.size(); ++i)
             tabs[(size_t) i].setBounds (16 + 90 * i, 70, 84, 28);
 
+        // The envelope chips stand 8 pixels apart from the LFOs, the macros 8 more.
+        for (int i = 0; i < (int) sourceChips.size(); ++i)
+            sourceChips[(size_t) i]->setBounds (560 + 38 * i + (i >= 8 ? 8 : 0) + (i >= 12 ? 8 : 0), 73, 35, 22);
+
+        dragOverlay.setBounds (getLocalBounds());
+
         backgroundCache = {};
     }
 
@@ -179,7 +201,7 @@ namespace ui
 
     void MainView::timerCallback()
     {
-        refreshModulation (allKnobs, processor.modValues, 0);
+        refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource());
 
         auto& history = processor.undoManager;
         undoButton.setEnabled (history.canUndo());
