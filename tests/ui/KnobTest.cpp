@@ -43,8 +43,10 @@ protected:
     {
         EditorFixture::SetUp();
         openEditorOnDesktop();
-        master = mainView().getAllKnobs()[0];
-        glide = mainView().getAllKnobs()[1];
+        // The main view lists Master and Glide after the pages' knobs.
+        const auto& allKnobs = mainView().getAllKnobs();
+        master = allKnobs.end()[-2];
+        glide = allKnobs.end()[-1];
     }
 
     /** The centre of knob's dial in window coordinates. */

@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, arpPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -71,7 +71,14 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (glideKnob->label, "Glide");
     EXPECT_EQ (masterKnob->getBounds(), juce::Rectangle<int> (1114, 2, 68, 62));
     EXPECT_EQ (glideKnob->getBounds(), juce::Rectangle<int> (1050, 2, 62, 62));
-    EXPECT_EQ (view.getAllKnobs(), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+
+    // The pages' knobs come first, then Master and Glide.
+    const auto& allKnobs = view.getAllKnobs();
+    ASSERT_GE (allKnobs.size(), 2u);
+    EXPECT_EQ (std::vector<ui::Knob*> (allKnobs.end() - 2, allKnobs.end()), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+
+    EXPECT_EQ (view.getChildComponent (arpPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getChildComponent (arpPage)->isVisible());
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
@@ -139,6 +146,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         }
 
         EXPECT_EQ (view.getVisiblePage(), c.page);
+        EXPECT_EQ (view.getChildComponent (arpPage)->isVisible(), c.page == 3);
         for (int tab = 0; tab < 5; ++tab)
             EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
 

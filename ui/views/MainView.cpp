@@ -17,12 +17,15 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          arpPage (p, allKnobs),
           presetBar (p),
           browser (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
+        addChildComponent (arpPage);
+        pages[3] = &arpPage;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
@@ -135,6 +138,8 @@ namespace ui
 
         for (int i = 0; i < (int) tabs.size(); ++i)
             tabs[(size_t) i].setBounds (16 + 90 * i, 70, 84, 28);
+
+        arpPage.setBounds (16, 104, 1168, 520);
 
         backgroundCache = {};
     }
