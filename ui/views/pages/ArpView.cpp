@@ -18,15 +18,6 @@ namespace ui
         {
             return *processor.apvts.getRawParameterValue (juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str()));
         }
-
-        bool isBlackKey (int note) noexcept
-        {
-            switch (((note % 12) + 12) % 12)
-            {
-                case 1: case 3: case 6: case 8: case 10: return true;
-                default: return false;
-            }
-        }
     }
 
     ArpView::ArpView (TonvaleProcessor& p)
@@ -102,7 +93,7 @@ namespace ui
 
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x40));
         for (int r = 0; r < numRows; ++r)
-            if (isBlackKey (lo - 2 + r))
+            if (juce::MidiMessage::isMidiNoteBlack (lo - 2 + r))
                 g.fillRect (juce::Rectangle<float> (plot.getX(), bottom - (float) (r + 1) * rowH, plot.getWidth(), rowH));
 
         const float stepW = plot.getWidth() / stepsShown;

@@ -2,20 +2,10 @@
 
 #include "ui/widgets/Palette.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 namespace ui
 {
-    namespace
-    {
-        bool isBlackKey (int note) noexcept
-        {
-            switch (note % 12)
-            {
-                case 1: case 3: case 6: case 8: case 10: return true;
-                default: return false;
-            }
-        }
-    }
-
     void drawChordKeyboard (juce::Graphics& g, float viewWidth, int firstNote, float top, float keyHeight,
                             bool on, const KeyMarks& marks)
     {
@@ -27,12 +17,12 @@ namespace ui
         for (int k = 0, whites = 0; k < (int) marks.size(); ++k)
         {
             whitesBefore[(size_t) k] = whites;
-            whites += isBlackKey (firstNote + k) ? 0 : 1;
+            whites += juce::MidiMessage::isMidiNoteBlack (firstNote + k) ? 0 : 1;
         }
 
         for (int k = 0; k < (int) marks.size(); ++k)
         {
-            if (isBlackKey (firstNote + k))
+            if (juce::MidiMessage::isMidiNoteBlack (firstNote + k))
                 continue;
 
             const float x = 12.0f + (float) whitesBefore[(size_t) k] * whiteW;
@@ -55,7 +45,7 @@ namespace ui
 
         for (int k = 0; k < (int) marks.size(); ++k)
         {
-            if (! isBlackKey (firstNote + k))
+            if (! juce::MidiMessage::isMidiNoteBlack (firstNote + k))
                 continue;
 
             const float bx = 12.0f + (float) whitesBefore[(size_t) k] * whiteW - 0.32f * whiteW;

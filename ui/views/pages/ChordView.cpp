@@ -52,7 +52,7 @@ namespace ui
         for (int member = 0; member < tvl::ChordParam::count; ++member)
             chordValues[(size_t) member] = p.apvts.getRawParameterValue (chordId (member));
 
-        lastShown = { readSettings(), readHeldNotes() };
+        lastShown = shownNow();
         startTimer (50);
     }
 
@@ -168,13 +168,20 @@ namespace ui
         return held;
     }
 
-    void ChordView::timerCallback()
+    ChordView::Shown ChordView::shownNow() const noexcept
     {
         Shown now { readSettings(), {} };
 
         // The Fixed Shape face shows no held notes.
         if (now.settings.mode == (int) tvl::ChordMode::in_key)
             now.held = readHeldNotes();
+
+        return now;
+    }
+
+    void ChordView::timerCallback()
+    {
+        const auto now = shownNow();
 
         if (now == lastShown)
             return;

@@ -99,6 +99,7 @@ namespace ui
 
         Settings readSettings() const noexcept;
         std::bitset<128> readHeldNotes() const noexcept;
+        Shown shownNow() const noexcept;
         void paintInKey (juce::Graphics&, juce::Rectangle<float>, const Settings&);
         void paintFixedShape (juce::Graphics&, juce::Rectangle<float>, const Settings&);
         void releasePad();
