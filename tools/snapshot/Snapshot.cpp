@@ -8,6 +8,7 @@
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/FxReorder.h"
 #include "ui/views/SaveDialog.h"
+#include "ui/views/pages/ArpPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -112,6 +113,55 @@ namespace
                                      juce::MouseInputSource::defaultTiltY, &chip, &chip, now,
                                      chip.getLocalBounds().getCentre().toFloat(), now, 1, true);
         ui::ModDragOverlay::sourceDrag (chip, chip.getSourceId(), drag);
+    void setPlain (TonvaleProcessor& processor, const char* id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    /** Shows the Arp page with the arpeggiator running over the chord that key makes in
+        chordMode (0 In Key, 1 Fixed Shape), for as long as 32 steps take; the page's views tick
+        after every block, as their timers would. */
+    void runArpeggio (TonvaleProcessor& processor, ui::MainView& view, float chordMode, int key)
+    {
+        view.closeBrowser();
+
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Arp")
+                tab->setToggleState (true, juce::dontSendNotification);
+
+        view.showPage (3);
+
+        ui::ArpPage* page = nullptr;
+        for (auto* child : view.getChildren())
+            if (auto* found = dynamic_cast<ui::ArpPage*> (child))
+                page = found;
+
+        if (page == nullptr)
+            return;
+
+        processor.keyboardState.allNotesOff (0);
+        setPlain (processor, "arp_on", 1.0f);
+        setPlain (processor, "arp_octaves", 2.0f);
+        setPlain (processor, "chord_on", 1.0f);
+        setPlain (processor, "chord_mode", chordMode);
+        setPlain (processor, "chord_type", 4.0f);     // Maj7
+        setPlain (processor, "chord_spread", 1.0f);
+
+        // The first blocks finish a preset load still under way, so the key meets these values.
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 440; ++block)
+        {
+            if (block == 40)
+                processor.keyboardState.noteOn (1, key, 0.8f);
+
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            page->getArpView().timerCallback();
+            page->getChordView().timerCallback();
+            page->timerCallback();
+        }
     }
 
     ui::MainView* findMainView (juce::Component& editor)
@@ -169,6 +219,8 @@ int main (int argc, char** argv)
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
         { "fx", [&processor] (ui::MainView& v) { showEffects (processor, v); } },
         { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
+        { "arp-in-key", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 0.0f, 57); } },
+        { "arp-fixed-shape", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 1.0f, 60); } },
         { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
           {
               v.closeBrowser();

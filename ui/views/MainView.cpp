@@ -24,6 +24,7 @@ namespace ui
           apvts (p.apvts),
           header (p),
           fxPage (p, allKnobs),
+          arpPage (p, allKnobs),
           presetBar (p),
           browser (p),
           gestureEndFlush (p.apvts)
@@ -33,6 +34,8 @@ namespace ui
         buildSourceChips();
         addChildComponent (fxPage);
         pages[2] = &fxPage;
+        addChildComponent (arpPage);
+        pages[3] = &arpPage;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
@@ -165,6 +168,7 @@ namespace ui
             sourceChips[(size_t) i]->setBounds (560 + 38 * i + (i >= 8 ? 8 : 0) + (i >= 12 ? 8 : 0), 73, 35, 22);
 
         dragOverlay.setBounds (getLocalBounds());
+        arpPage.setBounds (16, 104, 1168, 520);
 
         backgroundCache = {};
     }

@@ -5,6 +5,7 @@
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
 #include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/ArpPage.h"
 #include "ui/widgets/Knob.h"
 #include "ui/widgets/ModDragOverlay.h"
 #include "ui/widgets/SourceChip.h"
@@ -119,6 +120,7 @@ namespace ui
         Header header;
         std::array<juce::TextButton, 5> tabs;
         FxPage fxPage;
+        ArpPage arpPage;
         PresetBar presetBar;
         PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
