@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, matrixPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, visualizer, keyboard, browser, numChildren };
 }
 
 using MainViewTest = EditorFixture;

@@ -17,16 +17,23 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          matrixView (p.apvts),
+          visualizer (p),
+          keyboard (p),
           presetBar (p),
           browser (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
+        addChildComponent (matrixView);
+        pages[4] = &matrixView;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
         buildVoiceModeBox();
+        addAndMakeVisible (visualizer);
+        addAndMakeVisible (keyboard);
         addChildComponent (browser);
 
         processor.presetChanged.addChangeListener (this);
@@ -132,6 +139,9 @@ namespace ui
         voiceModeBox.setBounds (972, 21, 74, 24);
         glideKnob->setBounds (1050, 2, 62, 62);
         masterKnob->setBounds (1114, 2, 68, 62);
+        matrixView.setBounds (16, 104, 1168, 520);
+        visualizer.setBounds (16, 632, 1168, 96);
+        keyboard.setBounds (16, 736, 1168, 92);
 
         for (int i = 0; i < (int) tabs.size(); ++i)
             tabs[(size_t) i].setBounds (16 + 90 * i, 70, 84, 28);
@@ -172,6 +182,9 @@ namespace ui
     void MainView::timerCallback()
     {
         refreshModulation (allKnobs, processor.modValues, 0);
+        if (matrixView.isVisible())
+            matrixView.refreshSlotNumbers();
+        keyboard.refreshHeldNotes();
 
         auto& history = processor.undoManager;
         undoButton.setEnabled (history.canUndo());
