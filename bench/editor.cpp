@@ -9,8 +9,11 @@
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
 // requests per tick) must stay 0.
+// Visualizer: one 16 ms frame, its tick (drain 768 new samples of a held chord from the scope, FFT,
+// trace, sparks) and its paint into an image at scale 1 and 2. Matrix page: its full paint with
+// six routed slots (panel, 32 rows, 128 widgets) at scale 1 and 2.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms.
+// filter under 2 ms, the visualizer's frame under 3 ms at scale 1 and 8 ms at scale 2.
 
 #include "../tests/ui/RepaintCounter.h"
 #include "engine/ModSource.h"
@@ -18,7 +21,9 @@
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
+#include "ui/views/pages/MatrixView.h"
 #include "ui/widgets/Knob.h"
+#include "ui/widgets/Visualizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +199,80 @@ namespace
         state.counters["entries"] = (double) library.entries.size();
         state.counters["found"] = (double) found;
     }
+
+    template <typename Child>
+    Child& childOfMainView()
+    {
+        for (auto* child : openEditor().view->getChildren())
+            if (auto* found = dynamic_cast<Child*> (child))
+                return *found;
+        std::abort();
+    }
+
+    void visualizerFrame (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        auto& visualizer = childOfMainView<ui::Visualizer>();
+        visualizer.stopTimer();
+
+        // A second of a held chord, replayed into the scope 768 samples (16 ms) a frame.
+        for (int note : { 48, 55, 60, 64, 67 })
+            processor.keyboardState.noteOn (1, note, 0.8f);
+        std::vector<float> chord;
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 94; ++block)
+        {
+            processor.processBlock (buffer, midi);
+            for (int i = 0; i < 512; ++i)
+                chord.push_back (0.5f * (buffer.getSample (0, i) + buffer.getSample (1, i)));
+        }
+
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, (int) (1168 * scale), (int) (96 * scale), true);
+        size_t position = 0;
+
+        for (auto _ : state)
+        {
+            processor.scopeFifo.write (768).forEach ([&] (int index)
+            {
+                processor.scopeBuffer[(size_t) index] = chord[position];
+                position = (position + 1) % chord.size();
+            });
+            visualizer.timerCallback();
+
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            visualizer.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+        }
+
+        state.counters["particles"] = (double) visualizer.getParticles().size();
+        processor.keyboardState.allNotesOff (1);
+    }
+
+    void matrixPagePaint (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        auto& matrix = childOfMainView<ui::MatrixView>();
+        for (int slot = 0; slot < 6; ++slot)
+        {
+            KnobGrid::set (processor, "mod" + juce::String (slot + 1) + "_src", (float) (1 + 4 * slot));
+            KnobGrid::set (processor, "mod" + juce::String (slot + 1) + "_dst", (float) (10 + slot));
+            KnobGrid::set (processor, "mod" + juce::String (slot + 1) + "_amt", 0.5f);
+        }
+
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, (int) (1168 * scale), (int) (520 * scale), true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            matrix.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (20, 40));
+        }
+    }
 }
 
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
@@ -201,6 +280,8 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (visualizerFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (matrixPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -12,17 +12,6 @@
 
 namespace
 {
-    template <typename Child>
-    Child& childOf (ui::MainView& view)
-    {
-        for (auto* child : view.getChildren())
-            if (auto* found = dynamic_cast<Child*> (child))
-                return *found;
-
-        ADD_FAILURE() << "no such child";
-        std::abort();
-    }
-
     /** Turns the "Matrix" tab on, as its click would, and shows its page. */
     void showMatrix (ui::MainView& view)
     {
@@ -108,7 +97,7 @@ TEST_F (MatrixViewTest, LaysOutTwoColumnsOfSixteenRowsFromTheViewSize)
 TEST_F (MatrixViewTest, CombosCarryTheChoicesAndFollowRoutesWrittenElsewhere)
 {
     openEditor();
-    auto& matrix = childOf<ui::MatrixView> (mainView());
+    auto& matrix = childOfType<ui::MatrixView> (mainView());
     EXPECT_EQ (matrix.getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
 
     const auto& sources = tvl::paramSpecs()[(size_t) tvl::modSlotParam (0, tvl::ModSlotParam::src)].choices;
@@ -153,7 +142,7 @@ TEST_F (MatrixViewTest, CombosCarryTheChoicesAndFollowRoutesWrittenElsewhere)
 TEST_F (MatrixViewTest, ClearEmptiesTheSlotInThreeGesturesAndOneUndoStep)
 {
     openEditor();
-    auto& matrix = childOf<ui::MatrixView> (mainView());
+    auto& matrix = childOfType<ui::MatrixView> (mainView());
     route (*processor, 4, (int) tvl::ModSource::lfo2, 12, 0.7f);
     processor->apvts.copyState();
     processor->undoManager.beginNewTransaction();
@@ -189,7 +178,7 @@ TEST_F (MatrixViewTest, DoubleClickingAnAmountSetsItToZero)
 {
     auto& editor = openEditorOnDesktop();
     auto& view = mainView();
-    auto& matrix = childOf<ui::MatrixView> (view);
+    auto& matrix = childOfType<ui::MatrixView> (view);
     showMatrix (view);
     ASSERT_TRUE (matrix.isVisible());
 
@@ -252,7 +241,7 @@ TEST_F (MatrixViewTest, TickRepaintsOnlyTheSlotNumbersThatChanged)
 {
     openEditor();
     auto& view = mainView();
-    auto& matrix = childOf<ui::MatrixView> (view);
+    auto& matrix = childOfType<ui::MatrixView> (view);
     showMatrix (view);
     ASSERT_TRUE (matrix.isVisible());
     paintToImage (matrix);   // the numbers as the screen shows them

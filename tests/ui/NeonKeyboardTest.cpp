@@ -7,16 +7,6 @@
 
 namespace
 {
-    ui::NeonKeyboard& keyboardOf (ui::MainView& view)
-    {
-        for (auto* child : view.getChildren())
-            if (auto* found = dynamic_cast<ui::NeonKeyboard*> (child))
-                return *found;
-
-        ADD_FAILURE() << "no keyboard";
-        std::abort();
-    }
-
     bool isBlack (int note) { return juce::MidiMessage::isMidiNoteBlack (note); }
 
     /** Whether note's key is drawn lit: the cyan bar of a white key, the magenta body of a black one. */
@@ -45,7 +35,7 @@ using NeonKeyboardTest = EditorFixture;
 TEST_F (NeonKeyboardTest, ShowsC1ToC7AtTwentySevenPixelsWithoutScrolling)
 {
     openEditor();
-    auto& keyboard = keyboardOf (mainView());
+    auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
 
     EXPECT_EQ (keyboard.getBounds(), juce::Rectangle<int> (16, 736, 1168, 92));
     EXPECT_EQ (keyboard.getRangeStart(), 24);
@@ -62,7 +52,7 @@ TEST_F (NeonKeyboardTest, ShowsC1ToC7AtTwentySevenPixelsWithoutScrolling)
 TEST_F (NeonKeyboardTest, AMousePressPlaysTheNoteOnChannelOneInTheNextBlock)
 {
     auto& editor = openEditorOnDesktop();
-    auto& keyboard = keyboardOf (mainView());
+    auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
 
     for (int note : { 60, 61, 24, 96 })
     {
@@ -96,7 +86,7 @@ TEST_F (NeonKeyboardTest, AMousePressPlaysTheNoteOnChannelOneInTheNextBlock)
 TEST_F (NeonKeyboardTest, LightsEveryHeldNoteWhereverItComesFrom)
 {
     openEditor();
-    auto& keyboard = keyboardOf (mainView());
+    auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
 
     struct Case { const char* from; int played; bool chords; };
     const Case cases[] = {

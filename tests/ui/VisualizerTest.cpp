@@ -7,16 +7,6 @@
 
 namespace
 {
-    ui::Visualizer& visualizerOf (ui::MainView& view)
-    {
-        for (auto* child : view.getChildren())
-            if (auto* found = dynamic_cast<ui::Visualizer*> (child))
-                return *found;
-
-        ADD_FAILURE() << "no visualizer";
-        std::abort();
-    }
-
     /** Writes count samples of a sine into the processor's scope, as its audio thread does. */
     void writeSine (TonvaleProcessor& processor, double hz, int count)
     {
@@ -45,7 +35,7 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
 {
     openEditor();
     auto& view = mainView();
-    auto& visualizer = visualizerOf (view);
+    auto& visualizer = childOfType<ui::Visualizer> (view);
     EXPECT_EQ (visualizer.getBounds(), juce::Rectangle<int> (16, 632, 1168, 96));
     EXPECT_TRUE (visualizer.isOpaque());
 
@@ -59,7 +49,7 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
 TEST_F (VisualizerTest, ASineAtOneKilohertzPeaksInTheColumnOfItsBand)
 {
     openEditor();
-    auto& visualizer = visualizerOf (mainView());
+    auto& visualizer = childOfType<ui::Visualizer> (mainView());
     visualizer.stopTimer();   // the test ticks it
     const auto before = paintToImage (visualizer);
 
@@ -99,7 +89,7 @@ TEST_F (VisualizerTest, ASineAtOneKilohertzPeaksInTheColumnOfItsBand)
 TEST_F (VisualizerTest, MetersAndLevelFollowThePublishedPeaks)
 {
     openEditor();
-    auto& visualizer = visualizerOf (mainView());
+    auto& visualizer = childOfType<ui::Visualizer> (mainView());
     visualizer.stopTimer();
 
     struct Case { float left, right, expectLeft, expectRight; };

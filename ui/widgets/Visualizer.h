@@ -25,6 +25,8 @@ namespace ui
         ~Visualizer() override;
 
         void paint (juce::Graphics&) override;
+        /** Lays out the horizon and the perspective lines, which never move. */
+        void resized() override;
 
         /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, repaints. */
         void timerCallback() override;
@@ -51,7 +53,8 @@ namespace ui
         TracePoints tracePoints;
         int numTracePoints = 0;
         juce::Path scopePath;   // the trace's points as a path, rebuilt on every tick
-        juce::Path horizonPath;
+        juce::Path horizonPath;        // laid out for the current size, like the next
+        juce::Path perspectiveLines;   // the outlines of the 29 lines, cut at the sides
         ParticleField particles;
         juce::Random random;
         float peakL = 0.0f, peakR = 0.0f;
