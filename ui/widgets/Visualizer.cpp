@@ -18,6 +18,22 @@ namespace ui
             return std::isfinite (value) ? juce::jmax (0.0f, value) : 0.0f;
         }
 
+        /** Fills 0..width across, top..bottom down, with a vertical gradient from topColour to
+            bottomColour, as one solid strip per pixel row: the same pixels as a gradient fill
+            (to a level), which blends each pixel and cost a fifth of the visualizer's paint. */
+        void fillVerticalGradient (juce::Graphics& g, float top, float bottom, float width,
+                                   juce::Colour topColour, juce::Colour bottomColour)
+        {
+            for (auto y = std::floor (top); y < bottom; y += 1.0f)
+            {
+                const auto from = juce::jmax (y, top);
+                const auto to = juce::jmin (y + 1.0f, bottom);
+                const auto middle = 0.5f * (from + to);
+                g.setColour (topColour.interpolatedWith (bottomColour, (middle - top) / (bottom - top)));
+                g.fillRect (0.0f, from, width, to - from);
+            }
+        }
+
         juce::Rectangle<float> nonNegative (float x, float y, float w, float h) noexcept
         {
             return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
@@ -102,10 +118,8 @@ namespace ui
 
     void Visualizer::paintLandscape (juce::Graphics& g, float w, float h, float horizon) const
     {
-        g.setGradientFill ({ juce::Colour (0xff0a0418), 0.0f, 0.0f, juce::Colour (0xff1a0630), 0.0f, horizon, false });
-        g.fillRect (nonNegative (0.0f, 0.0f, w, horizon));
-        g.setGradientFill ({ juce::Colour (0xff12041f), 0.0f, horizon, juce::Colour (0xff020107), 0.0f, h, false });
-        g.fillRect (nonNegative (0.0f, horizon, w, h - horizon));
+        fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
+        fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
 
         const auto cx = 0.5f * w;
         const auto sunRadius = (0.55f + 0.3f * level) * h;
