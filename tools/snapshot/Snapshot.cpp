@@ -290,7 +290,7 @@ int main (int argc, char** argv)
     };
 
     // The save dialog is a window of its own on the desktop; it is drawn here centred over the
-    // editor, with the default look that it has there.
+    // editor.
     std::unique_ptr<juce::AlertWindow> saveDialog;
 
     const Picture pictures[] = {
@@ -307,7 +307,6 @@ int main (int argc, char** argv)
           {
               v.closeBrowser();
               saveDialog = ui::createSaveDialog (ui::proposedSave (processor.presetInfo()));
-              saveDialog->setLookAndFeel (&juce::LookAndFeel::getDefaultLookAndFeel());
               v.addAndMakeVisible (*saveDialog);
               saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
           } },
