@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, oscPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -58,6 +58,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (view.getChildComponent (presetBar)->getBounds(), juce::Rectangle<int> (262, 8, 498, 50));
     EXPECT_TRUE (view.getChildComponent (presetBar)->isVisible());
     EXPECT_EQ (view.getChildComponent (browser)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 624));
+    EXPECT_NE (dynamic_cast<ui::OscPage*> (view.getChildComponent (oscPage)), nullptr);
+    EXPECT_EQ (view.getChildComponent (oscPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_TRUE (view.getChildComponent (oscPage)->isVisible());
     EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
     EXPECT_EQ (view.getVisiblePage(), 0);
 
@@ -71,7 +74,10 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (glideKnob->label, "Glide");
     EXPECT_EQ (masterKnob->getBounds(), juce::Rectangle<int> (1114, 2, 68, 62));
     EXPECT_EQ (glideKnob->getBounds(), juce::Rectangle<int> (1050, 2, 62, 62));
-    EXPECT_EQ (view.getAllKnobs(), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+    const auto& knobs = view.getAllKnobs();
+    ASSERT_GE (knobs.size(), 2u);
+    EXPECT_EQ (knobs[knobs.size() - 2], masterKnob);
+    EXPECT_EQ (knobs.back(), glideKnob);
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
@@ -141,6 +147,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         EXPECT_EQ (view.getVisiblePage(), c.page);
         for (int tab = 0; tab < 5; ++tab)
             EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
+        EXPECT_EQ (view.getChildComponent (oscPage)->isVisible(), c.page == 0);
 
         // A direct call for a tab that is off changes nothing.
         view.showPage ((c.page + 1) % 5);

@@ -17,12 +17,14 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          oscPage (p, allKnobs),
           presetBar (p),
           browser (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
+        buildOscPage();
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
@@ -56,6 +58,14 @@ namespace ui
         }
 
         tabs[0].setToggleState (true, juce::dontSendNotification);
+    }
+
+    void MainView::buildOscPage()
+    {
+        addChildComponent (oscPage);
+        pages[0] = &oscPage;
+        oscPage.setVisible (true);
+        oscPage.onEditTable = [this] (int osc) { openTableEditor (osc); };
     }
 
     void MainView::buildPresetBar()
@@ -130,6 +140,7 @@ namespace ui
         undoButton.setBounds (876, 20, 44, 26);
         redoButton.setBounds (922, 20, 44, 26);
         voiceModeBox.setBounds (972, 21, 74, 24);
+        oscPage.setBounds (16, 104, 1168, 520);
         glideKnob->setBounds (1050, 2, 62, 62);
         masterKnob->setBounds (1114, 2, 68, 62);
 

@@ -4,6 +4,7 @@
 #include "ui/views/Header.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
+#include "ui/views/pages/OscPage.h"
 #include "ui/widgets/Knob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -97,6 +98,7 @@ namespace ui
 
     private:
         void buildTabs();
+        void buildOscPage();
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
         void buildPresetBar();
@@ -107,6 +109,7 @@ namespace ui
         std::vector<Knob*> allKnobs;   // lists, owns nothing; read only while the tick runs
         Header header;
         std::array<juce::TextButton, 5> tabs;
+        OscPage oscPage;
         PresetBar presetBar;
         PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
