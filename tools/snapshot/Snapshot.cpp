@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -45,6 +46,28 @@ namespace
             if (i % 3 == 0)
                 library.favourites.addIfNotAlreadyThere (key);
         }
+    }
+
+    /** All three oscillators and both filters on, on different tables and responses, and a few
+        blocks rendered so the engine plays the new tables. */
+    void voiceAllSources (TonvaleProcessor& processor)
+    {
+        const std::pair<const char*, float> values[] = {
+            { "osc_b_on", 1.0f }, { "osc_b_table", 1.0f }, { "osc_b_pos", 0.45f },
+            { "osc_c_on", 1.0f }, { "osc_c_table", 3.0f }, { "osc_c_pos", 0.8f },
+            { "flt2_on", 1.0f }, { "flt2_type", 6.0f }, { "flt2_cutoff", 2400.0f }, { "flt2_reso", 0.55f },
+        };
+
+        for (const auto& [id, plain] : values)
+        {
+            auto* parameter = processor.apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+        }
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 8; ++block)
+            processor.processBlock (buffer, midi);
     }
 
     ui::MainView* findMainView (juce::Component& editor)
@@ -94,6 +117,7 @@ int main (int argc, char** argv)
 
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
+        { "osc-page", [&processor] (ui::MainView&) { voiceAllSources (processor); } },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
     };
 
