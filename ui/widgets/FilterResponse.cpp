@@ -139,7 +139,7 @@ namespace ui
 
         const float resonanceZero = plot.height + 2.0f;
 
-        if (resonanceZero != 18.0f)
+        if (plot.height > 0.0f && resonanceZero != 18.0f)
             handle.resonance = std::clamp ((y - resonanceZero) / (18.0f - resonanceZero), 0.0f, 1.0f);
 
         return handle;

@@ -48,6 +48,7 @@ namespace ui
     /** Where a press or drag at (x, y) in a component of width x height puts the handle: cutoff
         from x over the plot's log scale, clamped to 20..20000 Hz; resonance from y, 1 at y 18
         and 0 at y = plot height + 2, clamped to 0..1. An axis with no extent to map over (a plot
-        of no width; a component 36 high, where both resonance rows meet) keeps current's value. */
+        of no width or no height; a component 36 high, where both resonance rows meet) keeps
+        current's value. */
     FilterHandle handleForPointer (int componentWidth, int componentHeight, float x, float y, FilterHandle current) noexcept;
 }
