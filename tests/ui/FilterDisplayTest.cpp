@@ -23,15 +23,6 @@ namespace
         int begun = 0, ended = 0;
     };
 
-    /** A mouse event at position on component, as the framework would send it. */
-    juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position,
-                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::MouseInputSource::defaultPressure,
-                 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, 1, false };
-    }
-
     ui::FilterDisplay* firstFilterDisplay (ui::MainView& view)
     {
         for (auto* child : view.getChildren())
@@ -158,9 +149,9 @@ TEST_F (FilterDisplayTest, ATinyDisplayPaintsAndDragsWithoutANonFiniteValue)
 
         for (const auto& at : { juce::Point<float> (0.0f, 0.0f), juce::Point<float> (8.0f, 18.0f), juce::Point<float> (40.0f, 30.0f) })
         {
-            display.mouseDown (mouseAt (display, at));
-            display.mouseDrag (mouseAt (display, at * 2.0f));
-            display.mouseUp (mouseAt (display, at * 2.0f));
+            display.mouseDown (mouseEventOn (display, at));
+            display.mouseDrag (mouseEventOn (display, at * 2.0f));
+            display.mouseUp (mouseEventOn (display, at * 2.0f));
             ASSERT_TRUE (std::isfinite (cutoff->load()) && std::isfinite (resonance->load())) << at.toString();
         }
     }

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MouseInput.h"
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
 
@@ -173,10 +174,7 @@ TEST_F (WavetableDisplayTest, DropStateLastsFromEnterToExitOrDropAndDoubleClickA
     display->filesDropped (files, 5, 5);
     EXPECT_FALSE (display->isDropHover());
 
-    const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent doubleClick (juce::Desktop::getInstance().getMainMouseSource(), { 20.0f, 20.0f }, {},
-                                        juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                        display.get(), display.get(), now, { 20.0f, 20.0f }, now, 2, false);
+    const auto doubleClick = mouseEventOn (*display, { 20.0f, 20.0f }, 2);
     display->mouseDoubleClick (doubleClick);   // no owner yet: nothing happens
     int edits = 0;
     display->onEdit = [&edits] { ++edits; };
