@@ -45,12 +45,20 @@ namespace ui
     {
         jassert (osc >= 0 && osc < tvl::kNumOscs);
         setTooltip ("Drop a WAV here to import it as a wavetable. Double-click to edit.");
+        processor.structureChanged.addChangeListener (this);
         startTimer (25);
     }
 
     WavetableDisplay::~WavetableDisplay()
     {
         stopTimer();
+        processor.structureChanged.removeChangeListener (this);
+    }
+
+    void WavetableDisplay::changeListenerCallback (juce::ChangeBroadcaster*)
+    {
+        stackCache = {};
+        repaint();
     }
 
     float WavetableDisplay::outputPeak() const noexcept
@@ -100,7 +108,25 @@ namespace ui
         paintDropState (g);
     }
 
-    void WavetableDisplay::paintStack (juce::Graphics& g, const Shown& shown) const
+    void WavetableDisplay::paintStack (juce::Graphics& g, const Shown& shown)
+    {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const StackKey key { &shown.table, shown.position, shown.on, getWidth(), getHeight(), scale };
+
+        if (! stackCache.isValid() || ! (key == stackKey))
+        {
+            stackKey = key;
+            stackCache = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) getWidth() * scale)),
+                                      juce::jmax (1, (int) std::ceil ((float) getHeight() * scale)), true);
+            juce::Graphics cache (stackCache);
+            cache.addTransform (juce::AffineTransform::scale (scale));
+            drawStack (cache, shown);
+        }
+
+        g.drawImageTransformed (stackCache, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    void WavetableDisplay::drawStack (juce::Graphics& g, const Shown& shown) const
     {
         const float baseAlpha = shown.on ? 0.16f : 0.07f;
 
