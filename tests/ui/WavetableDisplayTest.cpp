@@ -182,6 +182,39 @@ TEST_F (WavetableDisplayTest, DropStateLastsFromEnterToExitOrDropAndDoubleClickA
     EXPECT_EQ (edits, 1);
 }
 
+TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffShowsItsTableAsAFaintStackWithTheFrontSliceLit)
+{
+    // One frame of a sine; the display is 361 x 92, so the front slice's crest lies near
+    // (72.3, 39.6) and its trough near (72.3 + 116.6, 76.3).
+    tvl::WavetableData sine { "Sine", { std::vector<float> ((size_t) tvl::kFrameSize) } };
+    for (int i = 0; i < tvl::kFrameSize; ++i)
+        sine.frames[0][(size_t) i] = std::sin (juce::MathConstants<float>::twoPi * (float) i / (float) tvl::kFrameSize);
+    processor->setUserTable (oscB, sine);
+    setPlain (*processor, "osc_b_on", 0.0f);
+    processBlocks (1);
+
+    for (float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto image = paintToImage (*display, scale);
+        PixelProbe probe (image);
+        const auto at = [scale] (float v) { return (int) (v * scale); };
+        const auto brightest = [&] (float x, float y)
+        {
+            int green = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                green = juce::jmax (green, (int) image.getPixelAt (at (x), at (y) + dy).getGreen());
+            return green;
+        };
+
+        // The slice at the position is cyan at alpha 0.32 while the oscillator is off, over a
+        // background of green about 3.
+        EXPECT_GT (brightest (72.3f, 39.6f), 50);
+        EXPECT_GT (brightest (188.9f, 76.3f), 50);
+        probe.expectThat (at (72.0f), at (60.0f), [] (juce::Colour c) { return c.getGreen() < 40; }, "dark between the slices");
+    }
+}
+
 TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTakesAnotherTable)
 {
     setPlain (*processor, "osc_b_on", 0.0f);

@@ -123,6 +123,7 @@ namespace ui
             drawStack (cache, shown);
         }
 
+        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
         g.drawImageTransformed (stackCache, juce::AffineTransform::scale (1.0f / scale));
     }
 

@@ -106,7 +106,8 @@ namespace ui
 
         // The stack changes only with the table, the position or the switch, but the dot moves
         // on every tick: the stack is painted once into an image in physical pixels and then
-        // copied (the three displays measured 5 ms of the page's paint drawing their stacks, 1.8 ms copying them).
+        // copied. The three displays measured 5 ms of the page's paint drawing their stacks,
+        // 1.8 ms copying them.
         juce::Image stackCache;
         StackKey stackKey;
 
