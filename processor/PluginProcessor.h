@@ -112,6 +112,11 @@ public:
         Message thread. */
     void loadPreset (int index);
 
+    /** Loads json with loadStateJson as one undo step named transactionName: parameter changes
+        still pending join the step before, the load's own changes are all in this one. Returns
+        what loadStateJson returned. Message thread. */
+    bool loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json);
+
     /** Makes the first 30 seconds of an audio file, mixed to mono, into oscillator slot's (0..2)
         user table through setUserTable. On failure returns false, leaves the table and sets
         message to a text for the user. Message thread; blocks while it decodes and analyses. */

@@ -10,7 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, oscPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, oscPage = firstChip + 16, fxPage, presetBar, a, b, copy, undo, redo, master,
+                 glide, voiceMode, browser, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -62,6 +63,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (view.getChildComponent (oscPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
     EXPECT_TRUE (view.getChildComponent (oscPage)->isVisible());
     EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
+    EXPECT_NE (dynamic_cast<ui::FxPage*> (view.getChildComponent (fxPage)), nullptr);
+    EXPECT_EQ (view.getChildComponent (fxPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getChildComponent (fxPage)->isVisible());
     EXPECT_EQ (view.getVisiblePage(), 0);
 
     auto* masterKnob = dynamic_cast<ui::Knob*> (view.getChildComponent (master));
@@ -74,10 +78,10 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (glideKnob->label, "Glide");
     EXPECT_EQ (masterKnob->getBounds(), juce::Rectangle<int> (1114, 2, 68, 62));
     EXPECT_EQ (glideKnob->getBounds(), juce::Rectangle<int> (1050, 2, 62, 62));
+    // The pages' knobs come first; Master and Glide close the list.
     const auto& knobs = view.getAllKnobs();
     ASSERT_GE (knobs.size(), 2u);
-    EXPECT_EQ (knobs[knobs.size() - 2], masterKnob);
-    EXPECT_EQ (knobs.back(), glideKnob);
+    EXPECT_EQ (std::vector<ui::Knob*> (knobs.end() - 2, knobs.end()), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
