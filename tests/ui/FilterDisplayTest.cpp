@@ -1,4 +1,6 @@
 #include "EditorFixture.h"
+#include "GestureCounter.h"
+#include "ModDragHost.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
@@ -10,19 +12,6 @@
 
 namespace
 {
-    /** Counts the change gestures that begin and end on one parameter. */
-    struct GestureCount : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCount (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-        ~GestureCount() override { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
-
-        juce::AudioProcessorParameter& parameter;
-        int begun = 0, ended = 0;
-    };
-
     ui::FilterDisplay* firstFilterDisplay (ui::MainView& view)
     {
         for (auto* child : view.getChildren())
@@ -46,7 +35,7 @@ TEST_F (FilterDisplayTest, ADragSetsCutoffAndResonanceAsOneGestureAndOneUndoStep
     auto* cutoff = processor->apvts.getParameter ("flt_cutoff");
     auto* resonance = processor->apvts.getParameter ("flt_reso");
     const auto cutoffBefore = cutoff->getValue(), resonanceBefore = resonance->getValue();
-    GestureCount cutoffGestures (*cutoff), resonanceGestures (*resonance);
+    GestureCounter cutoffGestures (*cutoff), resonanceGestures (*resonance);
 
     const auto origin = (display->getScreenPosition() - editor->getScreenPosition()).toFloat();
     const juce::Point<float> pressAt (30.0f, 40.0f), releaseAt (110.0f, 70.0f);
@@ -69,10 +58,10 @@ TEST_F (FilterDisplayTest, ADragSetsCutoffAndResonanceAsOneGestureAndOneUndoStep
     const auto released = ui::handleForPointer (display->getWidth(), display->getHeight(), releaseAt.x, releaseAt.y, {});
     EXPECT_NEAR (cutoff->convertFrom0to1 (cutoff->getValue()), released.cutoffHz, released.cutoffHz * 1.0e-3f);
     EXPECT_NEAR (resonance->convertFrom0to1 (resonance->getValue()), released.resonance, 1.0e-4f);
-    EXPECT_EQ (cutoffGestures.begun, 1);
-    EXPECT_EQ (cutoffGestures.ended, 1);
-    EXPECT_EQ (resonanceGestures.begun, 1);
-    EXPECT_EQ (resonanceGestures.ended, 1);
+    EXPECT_EQ (cutoffGestures.begins, 1);
+    EXPECT_EQ (cutoffGestures.ends, 1);
+    EXPECT_EQ (resonanceGestures.begins, 1);
+    EXPECT_EQ (resonanceGestures.ends, 1);
 
     pumpMessages (700);
     auto& history = processor->undoManager;
@@ -102,6 +91,9 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
         { "flt2_cutoff", 300.0f, 3 },   // the other filter's
         { "flt_routing", 1.0f, 3 },
         { "flt_type", 6.0f, 4 },
+        { "mod3_amt", 0.4f, 4 },        // a slot with no source routes nothing
+        { "mod3_src", 5.0f, 4 },        // nor one whose destination is another parameter
+        { "mod3_dst", destinationPositionOf ("flt_cutoff"), 5 },
     };
 
     for (const auto& c : cases)
@@ -130,6 +122,32 @@ TEST_F (FilterDisplayTest, AFilterThatIsOffDrawsAFlatDimLineAndNoHandle)
     for (int x : { 20, 98, 180 })
         off.expectThat (x, 50, [] (juce::Colour c) { return c.getRed() > 0x30 && c.getRed() * 2 > c.getGreen(); }, "the dim flat line");
     off.expectThat (98, 80, [] (juce::Colour c) { return c.getRed() < 0x30; }, "a faint fill under the line");
+}
+
+TEST_F (FilterDisplayTest, ABandShowsHowFarTheRoutingsMoveTheCutoffOfAFilterThatIsOn)
+{
+    ui::FilterDisplay first (*processor, 0), second (*processor, 1);
+    first.setSize (196, 120);    // plot 180 wide: 1 kHz at x 109.9
+    second.setSize (196, 120);
+    for (const char* id : { "flt_cutoff", "flt2_cutoff" })
+        setPlain (*processor, id, 1000.0f);
+
+    const auto before = paintToImage (first), secondBefore = paintToImage (second);
+    routeTo (*processor, 0, (int) tvl::ModSource::lfo1, "flt_cutoff", -0.15f);
+    routeTo (*processor, 1, (int) tvl::ModSource::macro1, "flt_cutoff", -0.1f);   // summed: 1 kHz down to 68 Hz, x 39.9
+    routeTo (*processor, 2, (int) tvl::ModSource::lfo2, "flt2_cutoff", 0.5f);
+    const auto after = paintToImage (first), secondAfter = paintToImage (second);
+
+    // Above the curve, in the top corner of the plot: magenta at alpha 0x1F over the dark frame
+    // inside the band, nothing added outside it.
+    const auto redAdded = [] (const juce::Image& from, const juce::Image& to, int x) { return to.getPixelAt (x, 14).getRed() - from.getPixelAt (x, 14).getRed(); };
+    EXPECT_GT (redAdded (before, after, 70), 20) << "inside the band";
+    EXPECT_GT (redAdded (before, after, 105), 20) << "inside the band";
+    EXPECT_EQ (redAdded (before, after, 32), 0) << "below the band's lowest frequency";
+    EXPECT_EQ (redAdded (before, after, 120), 0) << "above the cutoff";
+
+    // Filter 2 is off: its routing draws no band.
+    EXPECT_EQ (redAdded (secondBefore, secondAfter, 130), 0);
 }
 
 TEST_F (FilterDisplayTest, ATinyDisplayPaintsAndDragsWithoutANonFiniteValue)

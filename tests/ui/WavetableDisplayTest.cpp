@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ModDragHost.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
@@ -75,6 +76,16 @@ namespace
             const auto file = folder.getChildFile (name);
             file.replaceWithText ("not audio at all");
             return file.getFullPathName();
+        }
+
+        /** A user table of one sine frame on oscillator B, taken by the engine. */
+        void playSineTable()
+        {
+            tvl::WavetableData sine { "Sine", { std::vector<float> ((size_t) tvl::kFrameSize) } };
+            for (int i = 0; i < tvl::kFrameSize; ++i)
+                sine.frames[0][(size_t) i] = std::sin (juce::MathConstants<float>::twoPi * (float) i / (float) tvl::kFrameSize);
+            processor->setUserTable (oscB, sine);
+            processBlocks (1);
         }
 
         float tableChoice() const { return processor->apvts.getRawParameterValue ("osc_b_table")->load(); }
@@ -186,12 +197,8 @@ TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffShowsItsTableAsAFaintStackWit
 {
     // One frame of a sine; the display is 361 x 92, so the front slice's crest lies near
     // (72.3, 39.6) and its trough near (72.3 + 116.6, 76.3).
-    tvl::WavetableData sine { "Sine", { std::vector<float> ((size_t) tvl::kFrameSize) } };
-    for (int i = 0; i < tvl::kFrameSize; ++i)
-        sine.frames[0][(size_t) i] = std::sin (juce::MathConstants<float>::twoPi * (float) i / (float) tvl::kFrameSize);
-    processor->setUserTable (oscB, sine);
     setPlain (*processor, "osc_b_on", 0.0f);
-    processBlocks (1);
+    playSineTable();
 
     for (float scale : { 1.0f, 2.0f })
     {
@@ -213,6 +220,35 @@ TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffShowsItsTableAsAFaintStackWit
         EXPECT_GT (brightest (188.9f, 76.3f), 50);
         probe.expectThat (at (72.0f), at (60.0f), [] (juce::Colour c) { return c.getGreen() < 40; }, "dark between the slices");
     }
+}
+
+TEST_F (WavetableDisplayTest, TheFrameThatTheRoutingsReachIsMarkedAndHeldToTheStack)
+{
+    // The sine's crest at depth d lies near (72.3 + 99.9 d, 39.6 - 23.9 d).
+    playSineTable();
+    setPlain (*processor, "osc_b_on", 1.0f);
+    setPlain (*processor, "osc_b_pos", 0.2f);
+    const auto redAt = [] (const juce::Image& image, float depth)
+    {
+        int red = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            red = juce::jmax (red, (int) image.getPixelAt ((int) (72.3f + 99.9f * depth), (int) (39.6f - 23.9f * depth) + dy).getRed());
+        return red;
+    };
+
+    // Painted without a tick, so the running dot stays at the lit frame's start.
+    const auto unrouted = paintToImage (*display);
+    routeTo (*processor, 0, (int) tvl::ModSource::lfo1, "osc_b_pos", 0.3f);
+    routeTo (*processor, 1, (int) tvl::ModSource::macro2, "osc_b_pos", 0.2f);
+    const auto routed = paintToImage (*display);
+    EXPECT_GT (redAt (routed, 0.7f) - redAt (unrouted, 0.7f), 60) << "magenta at alpha 0x80 on the summed depth 0.7";
+    EXPECT_LT (std::abs (redAt (routed, 0.0f) - redAt (unrouted, 0.0f)), 8) << "the front crest, left of the marked slice";
+
+    routeTo (*processor, 2, (int) tvl::ModSource::lfo3, "osc_b_pos", 1.0f);
+    EXPECT_GT (redAt (paintToImage (*display), 1.0f) - redAt (unrouted, 1.0f), 60) << "past the back, drawn on the back slice";
+
+    setPlain (*processor, "osc_b_on", 0.0f);
+    EXPECT_LT (redAt (paintToImage (*display), 1.0f), 0x50) << "no mark while the oscillator is off";
 }
 
 TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTakesAnotherTable)

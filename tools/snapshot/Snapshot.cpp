@@ -3,6 +3,8 @@
 // Usage: snapshot OUT_FOLDER
 
 #include "../../tests/ui/XErrors.h"
+#include "engine/ModSource.h"
+#include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/pages/FxPage.h"
@@ -11,6 +13,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -100,14 +103,23 @@ namespace
         }
     }
 
-    /** All three oscillators and both filters on, on different tables and responses, and a few
-        blocks rendered so the engine plays the new tables. */
+    /** All three oscillators and both filters on, on different tables and responses, LFO 1
+        routed to Osc B's position and Filter 2's cutoff in the last two slots, and a few blocks
+        rendered so the engine plays the new tables. */
     void voiceAllSources (TonvaleProcessor& processor)
     {
+        const auto destinationOf = [] (const char* id)
+        {
+            const auto& destinations = tvl::modDestinations();
+            return (float) (std::find (destinations.begin() + 1, destinations.end(), tvl::findParam (id)) - destinations.begin());
+        };
+
         const std::pair<const char*, float> values[] = {
             { "osc_b_on", 1.0f }, { "osc_b_table", 1.0f }, { "osc_b_pos", 0.45f },
             { "osc_c_on", 1.0f }, { "osc_c_table", 3.0f }, { "osc_c_pos", 0.8f },
             { "flt2_on", 1.0f }, { "flt2_type", 6.0f }, { "flt2_cutoff", 2400.0f }, { "flt2_reso", 0.55f },
+            { "mod31_src", (float) tvl::ModSource::lfo1 }, { "mod31_dst", destinationOf ("osc_b_pos") }, { "mod31_amt", 0.35f },
+            { "mod32_src", (float) tvl::ModSource::lfo1 }, { "mod32_dst", destinationOf ("flt2_cutoff") }, { "mod32_amt", -0.2f },
         };
 
         for (const auto& [id, plain] : values)

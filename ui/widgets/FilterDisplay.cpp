@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
+#include "ui/widgets/ModAmount.h"
 #include "ui/widgets/Palette.h"
 
 #include <cmath>
@@ -66,14 +67,20 @@ namespace ui
         stopTimer();
     }
 
-    float FilterDisplay::signature() const noexcept
+    float FilterDisplay::cutoffModulation (int& count) const
+    {
+        return modAmountFor (processor.apvts, tvl::filterParam (filter, tvl::FilterParam::cutoff), count);
+    }
+
+    float FilterDisplay::signature() const
     {
         float sum = value (0);
 
         for (int member = 1; member < tvl::FilterParam::count; ++member)
             sum = sum * 1.37f + value (member);
 
-        return sum;
+        int count = 0;
+        return sum + 7.1f * cutoffModulation (count);
     }
 
     void FilterDisplay::timerCallback()
@@ -103,6 +110,18 @@ namespace ui
         const float cutoff = value (tvl::FilterParam::cutoff);
         const float resonance = value (tvl::FilterParam::reso);
         const float mix = value (tvl::FilterParam::mix);
+
+        int numRoutes = 0;
+        const float modulation = cutoffModulation (numRoutes);
+
+        if (on && numRoutes > 0)
+        {
+            const auto& spec = tvl::paramSpecs()[(size_t) tvl::filterParam (filter, tvl::FilterParam::cutoff)];
+            const float target = spec.fromNormalised (spec.toNormalised (cutoff) + modulation);
+            const float from = plot.xForHz (juce::jmin (cutoff, target)), to = plot.xForHz (juce::jmax (cutoff, target));
+            g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x1F));
+            g.fillRect (juce::Rectangle<float> (from, 10.0f, to - from, plot.height));
+        }
 
         juce::Path curve;
 

@@ -17,8 +17,10 @@ namespace ui
         from the filter's own analytic model so it shows without audio running, with a handle
         at cutoff and resonance that a drag moves.
 
-        A press and the drag that follows are one change gesture on cutoff and one on resonance.
-        The 33 ms tick repaints only when one of the filter's parameters changed. Message thread.
+        A band shows how far the modulation routings move the cutoff. A press and the drag that
+        follows are one change gesture on cutoff and one on resonance. The 33 ms tick repaints
+        only when one of the filter's parameters or the routings to its cutoff changed. Message
+        thread.
     */
     class FilterDisplay : public juce::Component,
                           private juce::Timer
@@ -45,8 +47,12 @@ namespace ui
     private:
         void timerCallback() override;
 
-        /** One number that changes when any of the filter's parameters does. */
-        float signature() const noexcept;
+        /** The summed amount of the routings to the cutoff; count receives their number. */
+        float cutoffModulation (int& count) const;
+
+        /** One number that changes when any of the filter's parameters or the routings to its
+            cutoff do. */
+        float signature() const;
 
         float value (int member) const noexcept { return values[(size_t) member]->load (std::memory_order_relaxed); }
 

@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
+#include "ui/widgets/ModAmount.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/WavetableSlice.h"
 
@@ -144,6 +145,16 @@ namespace ui
     {
         const float q = shown.level;
         const WavetableSlice lit (shown.position, shown.innerWidth, shown.innerHeight);
+        int numRoutes = 0;
+        const float modulation = modAmountFor (processor.apvts, tvl::oscParam (osc, tvl::OscParam::pos), numRoutes);
+
+        if (numRoutes > 0)
+        {
+            // The slice is clamped to the stack, so a modulation past either end shows there.
+            const WavetableSlice reached (shown.position + modulation, shown.innerWidth, shown.innerHeight);
+            g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x80));
+            g.strokePath (reached.path (shown.table, false), juce::PathStrokeType (1.2f));
+        }
 
         g.setGradientFill (juce::ColourGradient (withAlphaClamped (colours::cyan, 0.28f + 0.2f * q), lit.left, lit.baseline - lit.amplitude,
                                                  colours::violet.withAlpha ((juce::uint8) 0x05), lit.left, lit.baseline + 0.3f * lit.amplitude, false));

@@ -14,7 +14,7 @@ namespace ui
     /**
         The table of wavetable oscillator 0, 1 or 2 (A, B, C) as a stack of frame outlines in
         depth, the frame its position selects lit and traced by a dot whose speed follows the
-        output level. A WAV, AIFF or FLAC file dropped on it becomes the oscillator's user
+        output level, and the frame its modulation routings reach marked. A WAV, AIFF or FLAC file dropped on it becomes the oscillator's user
         table; a double-click asks the owner to open the wavetable editor.
 
         The 25 ms tick moves the dot and repaints while the oscillator is on; while it is off it
