@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, modPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -71,7 +71,14 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (glideKnob->label, "Glide");
     EXPECT_EQ (masterKnob->getBounds(), juce::Rectangle<int> (1114, 2, 68, 62));
     EXPECT_EQ (glideKnob->getBounds(), juce::Rectangle<int> (1050, 2, 62, 62));
-    EXPECT_EQ (view.getAllKnobs(), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+    const auto& allKnobs = view.getAllKnobs();
+    ASSERT_GE (allKnobs.size(), 2u);
+    EXPECT_EQ (std::vector<ui::Knob*> (allKnobs.end() - 2, allKnobs.end()), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+
+    auto* page = view.getChildComponent (modPage);
+    EXPECT_EQ (page, &view.getModPage());
+    EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (page->isVisible());
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
@@ -139,6 +146,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         }
 
         EXPECT_EQ (view.getVisiblePage(), c.page);
+        EXPECT_EQ (view.getModPage().isVisible(), c.page == 1);
         for (int tab = 0; tab < 5; ++tab)
             EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
 
@@ -152,8 +160,16 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
 TEST_F (MainViewTest, MacroCaptionsFollowTheLoadedPresetsNames)
 {
     openEditor();
+    const auto captions = [this]
+    {
+        std::array<juce::String, 4> labels;
+        for (size_t k = 0; k < labels.size(); ++k)
+            labels[k] = mainView().getModPage().getMacroKnobs()[k]->label;
+        return labels;
+    };
+
     const std::array<juce::String, 4> start { "Macro 1", "Macro 2", "Macro 3", "Macro 4" };
-    EXPECT_EQ (mainView().getMacroCaptions(), start);
+    EXPECT_EQ (captions(), start);
 
     struct Case { const char* macros; std::array<juce::String, 4> captions; };
     const Case cases[] = {
@@ -169,7 +185,7 @@ TEST_F (MainViewTest, MacroCaptionsFollowTheLoadedPresetsNames)
                             + c.macros + "}";
         ASSERT_TRUE (processor->loadStateJson (preset));
         pumpMessages (30);
-        EXPECT_EQ (mainView().getMacroCaptions(), c.captions);
+        EXPECT_EQ (captions(), c.captions);
     }
 }
 

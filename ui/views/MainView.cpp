@@ -17,12 +17,15 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          modPage (p, allKnobs),
           presetBar (p),
           browser (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
+        addChildComponent (modPage);
+        pages[1] = &modPage;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
@@ -124,6 +127,7 @@ namespace ui
         header.setBounds (0, 0, 1200, 64);
         presetBar.setBounds (262, 8, 498, 50);
         browser.setBounds (16, 104, 1168, 624);
+        modPage.setBounds (16, 104, 1168, 520);
         aButton.setBounds (768, 20, 28, 26);
         bButton.setBounds (798, 20, 28, 26);
         copyButton.setBounds (828, 20, 42, 26);
@@ -191,11 +195,19 @@ namespace ui
     void MainView::refreshPresetInfo()
     {
         const auto info = processor.presetInfo();
+        const auto& macroKnobs = modPage.getMacroKnobs();
 
-        for (int k = 0; k < (int) macroCaptions.size(); ++k)
+        for (int k = 0; k < (int) macroKnobs.size(); ++k)
         {
             const auto name = info.macroNames[k];   // out of range reads as empty
-            macroCaptions[(size_t) k] = name.isNotEmpty() ? name : "Macro " + juce::String (k + 1);
+            const auto caption = name.isNotEmpty() ? name : "Macro " + juce::String (k + 1);
+            auto& knob = *macroKnobs[(size_t) k];
+
+            if (knob.label != caption)
+            {
+                knob.label = caption;
+                knob.repaint();
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 #include "ui/views/Header.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
+#include "ui/views/pages/ModPage.h"
 #include "ui/widgets/Knob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -51,8 +52,8 @@ namespace ui
         /** A preset or state was loaded: refreshes the macro captions. */
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-        /** Takes the current preset's macro names as the four macro captions, "Macro n" where a
-            name is missing or empty. */
+        /** Puts the current preset's macro names on the modulation page's four macro knobs,
+            "Macro n" where a name is missing or empty. */
         void refreshPresetInfo();
 
         /** Shows the page of tab page (0 Osc, 1 Mod, 2 FX, 3 Arp, 4 Matrix) when that tab is on;
@@ -62,8 +63,8 @@ namespace ui
         /** The page that the tabs show, 0 to 4. */
         int getVisiblePage() const noexcept { return visiblePage; }
 
-        /** The captions of macros 1 to 4 as the last refresh made them. */
-        const std::array<juce::String, 4>& getMacroCaptions() const noexcept { return macroCaptions; }
+        /** The modulation page; its macro knobs carry the preset's macro names. */
+        ModPage& getModPage() noexcept { return modPage; }
 
         /** Every knob of the editor in creation order: the pages' knobs, then Master and Glide. */
         const std::vector<Knob*>& getAllKnobs() const noexcept { return allKnobs; }
@@ -107,6 +108,7 @@ namespace ui
         std::vector<Knob*> allKnobs;   // lists, owns nothing; read only while the tick runs
         Header header;
         std::array<juce::TextButton, 5> tabs;
+        ModPage modPage;
         PresetBar presetBar;
         PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
@@ -116,7 +118,6 @@ namespace ui
         GestureEndFlush gestureEndFlush;
         std::array<juce::Component*, 5> pages {};   // the page of each tab, in tab order; null until built
         int visiblePage = 0;
-        std::array<juce::String, 4> macroCaptions;
         juce::Image backgroundCache;
         float backgroundScale = 0.0f;
 
