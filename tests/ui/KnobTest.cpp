@@ -43,8 +43,10 @@ protected:
     {
         EditorFixture::SetUp();
         openEditorOnDesktop();
-        master = mainView().getAllKnobs()[0];
-        glide = mainView().getAllKnobs()[1];
+        // The main view lists its own two after every page's knobs.
+        const auto& allKnobs = mainView().getAllKnobs();
+        master = allKnobs[allKnobs.size() - 2];
+        glide = allKnobs.back();
     }
 
     /** The centre of knob's dial in window coordinates. */
