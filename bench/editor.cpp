@@ -9,8 +9,11 @@
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
 // requests per tick) must stay 0.
+// Mod page: the page painted whole (every child) at scale 1 and 2 with a drawn six-point shape on
+// LFO 1; and the LFO editor's 16 ms frame (its timer step, then its paint at scale 1), idle (0) and
+// with the points sent to the processor once, as every frame of a point drag does (1).
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms.
+// filter under 2 ms, the LFO editor's frame under 2 ms.
 
 #include "../tests/ui/RepaintCounter.h"
 #include "engine/ModSource.h"
@@ -18,6 +21,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
+#include "ui/views/pages/ModPage.h"
 #include "ui/widgets/Knob.h"
 
 #include <benchmark/benchmark.h>
@@ -194,6 +198,51 @@ namespace
         state.counters["entries"] = (double) library.entries.size();
         state.counters["found"] = (double) found;
     }
+
+    const std::vector<TonvaleProcessor::LfoPoint> drawnShape { { 0.0f, -0.8f, 0.0f }, { 0.18f, 0.9f, -0.5f }, { 0.35f, 0.1f, 0.6f },
+                                                               { 0.5f, 0.6f, 0.0f }, { 0.72f, -0.4f, -0.3f }, { 1.0f, -0.8f, 0.4f } };
+
+    ui::ModPage& modPageWithDrawnShape()
+    {
+        auto& page = openEditor().view->getModPage();
+        page.select (0);
+        page.applyShape (drawnShape);
+        openEditor().processor.lfoPhases[0] = 0.45f;
+        return page;
+    }
+
+    void modPagePaint (benchmark::State& state)
+    {
+        auto& page = modPageWithDrawnShape();
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, (int) ((float) page.getWidth() * scale), (int) ((float) page.getHeight() * scale), true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            page.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (300, 300));
+        }
+    }
+
+    void lfoEditorFrame (benchmark::State& state)
+    {
+        auto& lfoEditor = modPageWithDrawnShape().getLfoEditor();
+        auto& processor = openEditor().processor;
+        const bool dragging = state.range (0) != 0;
+        juce::Image image (juce::Image::ARGB, lfoEditor.getWidth(), lfoEditor.getHeight(), true);
+
+        for (auto _ : state)
+        {
+            if (dragging)
+                processor.setLfoPoints (0, drawnShape);
+            lfoEditor.timerCallback();
+            juce::Graphics g (image);
+            lfoEditor.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (280, 120));
+        }
+    }
 }
 
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
@@ -201,6 +250,8 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (modPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (lfoEditorFrame)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -1,21 +1,9 @@
 #include "ModPageFixture.h"
+#include "GestureCounter.h"
 #include "RepaintCounter.h"
 
 namespace
 {
-    /** Counts the change gestures of one parameter. */
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-        ~GestureCounter() override { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-        juce::AudioProcessorParameter& parameter;
-        int begins = 0, ends = 0;
-    };
-
     const char* fields[] = { "attack", "decay", "sustain", "release", "curve" };
 }
 

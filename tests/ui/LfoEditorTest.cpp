@@ -5,16 +5,6 @@
 
 namespace
 {
-    using Points = std::vector<TonvaleProcessor::LfoPoint>;
-
-    bool samePoints (const Points& a, const Points& b)
-    {
-        return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const auto& p, const auto& q)
-        {
-            return p.x == q.x && p.y == q.y && p.curve == q.curve;
-        });
-    }
-
     const Points triangle { { 0.0f, -1.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, -1.0f, 0.0f } };
 }
 

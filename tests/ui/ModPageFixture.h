@@ -5,6 +5,20 @@
 
 #include "ui/views/pages/ModPage.h"
 
+#include <algorithm>
+#include <vector>
+
+using Points = std::vector<TonvaleProcessor::LfoPoint>;
+
+/** The same points, bit for bit, in the same order. */
+inline bool samePoints (const Points& a, const Points& b)
+{
+    return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const auto& p, const auto& q)
+    {
+        return p.x == q.x && p.y == q.y && p.curve == q.curve;
+    });
+}
+
 /** The editor on the desktop with its Mod page shown, so a real mouse reaches the page. */
 class ModPageFixture : public EditorFixture
 {

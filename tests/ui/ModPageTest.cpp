@@ -1,4 +1,5 @@
-#include "EditorFixture.h"
+#include "GestureCounter.h"
+#include "ModPageFixture.h"
 #include "RepaintCounter.h"
 
 #include "engine/voice/Lfo.h"
@@ -12,30 +13,7 @@
 
 namespace
 {
-    using Points = std::vector<TonvaleProcessor::LfoPoint>;
-
     constexpr juce::int64 shapeSeed = 20261216;
-
-    /** Counts the change gestures of one parameter. */
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-        ~GestureCounter() override { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-        juce::AudioProcessorParameter& parameter;
-        int begins = 0, ends = 0;
-    };
-
-    bool samePoints (const Points& a, const Points& b)
-    {
-        return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const auto& p, const auto& q)
-        {
-            return p.x == q.x && p.y == q.y && p.curve == q.curve;
-        });
-    }
 
     juce::String lfoId (int lfo, const char* member) { return "lfo" + juce::String (lfo + 1) + "_" + member; }
 }

@@ -47,6 +47,27 @@ namespace
         }
     }
 
+    /** The Mod page shown with a drawn shape on LFO 1, rendered until its playhead is mid-cycle. */
+    void showModPage (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        view.closeBrowser();
+        if (auto* modTab = dynamic_cast<juce::Button*> (view.getChildComponent (2)))
+            modTab->setToggleState (true, juce::sendNotificationSync);
+
+        auto& page = view.getModPage();
+        page.select (0);
+        page.applyShape ({ { 0.0f, -0.8f, 0.0f }, { 0.18f, 0.9f, -0.5f }, { 0.35f, 0.1f, 0.6f },
+                           { 0.5f, 0.6f, 0.0f }, { 0.72f, -0.4f, -0.3f }, { 1.0f, -0.8f, 0.4f } });
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 200 && ! (processor.lfoPhases[0].load() > 0.4f && processor.lfoPhases[0].load() < 0.5f); ++block)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
     ui::MainView* findMainView (juce::Component& editor)
     {
         for (auto* child : editor.getChildren())
@@ -95,6 +116,7 @@ int main (int argc, char** argv)
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
+        { "mod", [&processor] (ui::MainView& v) { showModPage (processor, v); } },
     };
 
     int failures = 0;
