@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -159,4 +160,11 @@ TEST (LfoPointEdits, NoEditYieldsANonFiniteCoordinateOnAPlotOfNoSize)
             EXPECT_TRUE (finite (points)) << pointer.toString();
         }
     }
+
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const auto kept = edit::withoutNonFinite ({ { 0.0f, -1.0f, 0.0f }, { nan, 0.0f, 0.0f }, { 0.3f, inf, 0.0f },
+                                                { 0.6f, 0.2f, -inf }, { 0.7f, 0.4f, 0.1f }, { 1.0f, -1.0f, 0.0f } });
+    ASSERT_EQ (kept.size(), 3u);
+    EXPECT_EQ (kept[1].x, 0.7f);
+    EXPECT_TRUE (finite (kept));
 }

@@ -92,6 +92,15 @@ namespace ui::lfoedit
         curve = juce::jlimit (-1.0f, 1.0f, curve + 2.0f * (lastY - py) / plot.M);
     }
 
+    Points withoutNonFinite (Points points)
+    {
+        std::erase_if (points, [] (const TonvaleProcessor::LfoPoint& p)
+        {
+            return ! (std::isfinite (p.x) && std::isfinite (p.y) && std::isfinite (p.curve));
+        });
+        return points;
+    }
+
     bool removeInnerPoint (Points& points, int i)
     {
         if (i <= 0 || i >= (int) points.size() - 1)

@@ -44,6 +44,9 @@ namespace ui::lfoedit
         kept within -1..1. Does nothing for a segment out of range or a plot of no height. */
     void bendSegment (Points& points, int i, const LfoPlot& plot, float lastY, float py) noexcept;
 
+    /** points without those that have a non-finite coordinate, so none reaches a sort. */
+    Points withoutNonFinite (Points points);
+
     /** Removes point i when it is an inner point; returns whether it did. */
     bool removeInnerPoint (Points& points, int i);
 }

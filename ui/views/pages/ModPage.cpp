@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/views/pages/LfoShapes.h"
 #include "ui/widgets/Drawing.h"
+#include "ui/widgets/LfoPointEdits.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/ParamId.h"
 
@@ -130,7 +131,7 @@ namespace ui
         shape.setValueNotifyingHost (shape.convertTo0to1 ((float) tvl::LfoShape::custom));
         shape.endChangeGesture();
 
-        processor.setLfoPoints (currentLfo, points);
+        processor.setLfoPoints (currentLfo, lfoedit::withoutNonFinite (points));
         lfoEditor.repaint();
     }
 

@@ -54,7 +54,8 @@ namespace ui
             while it is synced. */
         void updateVisibility();
 
-        /** Makes points the current LFO's shape and sets its shape to Custom (first). */
+        /** Makes points the current LFO's shape and sets its shape to Custom (first); points with
+            a non-finite coordinate are left out. */
         void applyShape (const std::vector<TonvaleProcessor::LfoPoint>& points);
 
         void paint (juce::Graphics&) override;
