@@ -294,18 +294,18 @@ TEST_F (ModPageTest, RandPressedFasterThanTheAudioBlocksNeverDisturbsTheRenderin
     auto& rand = *page->getShapeButtons().back();
     const int blocksBefore = blocks.load();
 
-    for (int press = 0; press < 300; ++press)
+    // At least 300 presses, and on until 8 blocks have rendered meanwhile, however the two
+    // threads are scheduled.
+    for (int press = 0; press < 300 || blocks.load() < blocksBefore + 8; ++press)
     {
         rand.onClick();
         last = ui::lfoshapes::randomShape (replay);
     }
 
-    const int blocksDuring = blocks.load() - blocksBefore;
     done = true;
     audio.join();
 
     EXPECT_TRUE (finite.load());
-    EXPECT_GT (blocksDuring, 0) << "the presses never overlapped a block";
     EXPECT_TRUE (samePoints (processor->lfoPoints[0], last));
 
     // The table the audio ended with is the last shape whole: publishing it again, with nothing
