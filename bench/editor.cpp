@@ -8,20 +8,37 @@
 // Knobs: 1 or 100 knobs of 62 x 62 (every modulation destination, then Master and Glide; all 32
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
-// requests per tick) must stay 0.
-// Mod page: the page painted whole (every child) at scale 1 and 2 with a drawn six-point shape on
-// LFO 1; and the LFO editor's 16 ms frame (its timer step, then its paint at scale 1), idle (0) and
-// with the points sent to the processor once, as every frame of a point drag does (1).
+// requests per tick) must stay 0; and the same tick with live modulation (every published offset
+// moves each tick, as under a running LFO), whose "repaints" counter must stay at the 32 routed
+// knobs, the unrouted ones never repainting.
+// Generate: one whole request of the generate flow (generate, render and measure the phrase and
+// the held triad, load as an undo step) for each category, genre "House", a fixed seed; the
+// categories' phrases differ in length, the longest (FX, 3 s of note) costs most.
+// Arp page: the main view painted whole with the Arp page shown, a full trail of 32 steps and a
+// held chord lighting a pad, at scale 1 and 2; and one idle tick of the step and chord views
+// together, whose "repaints" counter must stay 0.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms, the LFO editor's frame under 2 ms.
+// filter under 2 ms, the live tick under 0.5 ms, the longest generate request under 150 ms (it
+// holds the message thread).
+// Effects page: the main view painted whole with the FX tab on at scale 1 and 2 (guards under
+// 10 ms and 30 ms); the page's 33 ms tick when all three live displays change; and one whole
+// frame of that tick: the tick, then the main view painted at scale 1 clipped to the regions the
+// tick invalidated, as the window would repaint them (guard under 1 ms).
+// Mod page: the main view painted whole with the Mod tab on at scale 1 and 2, a drawn six-point
+// shape on LFO 1; and the LFO editor's 16 ms frame (its timer step, then its paint at scale 1), idle (0) and
+// with the points sent to the processor once, as every frame of a point drag does (1); guard
+// under 2 ms for the frame.
 
 #include "../tests/ui/RepaintCounter.h"
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
+#include "ui/views/GenerateFlow.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
+#include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/ModPage.h"
+#include "ui/views/pages/ArpPage.h"
 #include "ui/widgets/Knob.h"
 
 #include <benchmark/benchmark.h>
@@ -105,10 +122,14 @@ namespace
         std::vector<ui::Knob*> list;
     };
 
+    // Closed in main before the editor's processor: the knobs' attachments hold its tree.
+    std::unique_ptr<KnobGrid> gridOne;
+
     KnobGrid& knobGrid()
     {
-        static KnobGrid grid (openEditor().processor);
-        return grid;
+        if (gridOne == nullptr)
+            gridOne = std::make_unique<KnobGrid> (openEditor().processor);
+        return *gridOne;
     }
 
     void knobsPaint (benchmark::State& state)
@@ -130,24 +151,60 @@ namespace
         }
     }
 
+    /** Counts the repaints of the grid's knobs while it lives, and reports them per iteration. */
+    struct GridRepaints
+    {
+        GridRepaints (KnobGrid& g, benchmark::State& s) : grid (g), state (s)
+        {
+            for (auto* knob : grid.list)
+                counters.push_back (&RepaintCounter::install (*knob));
+        }
+
+        ~GridRepaints()
+        {
+            int repaints = 0;
+            for (auto* counter : counters)
+                repaints += counter->count;
+            state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+
+            for (auto* knob : grid.list)
+                knob->setCachedComponentImage (nullptr);
+        }
+
+        KnobGrid& grid;
+        benchmark::State& state;
+        std::vector<RepaintCounter*> counters;
+    };
+
     void knobsTickUnchanged (benchmark::State& state)
     {
         auto& grid = knobGrid();
         auto& modValues = openEditor().processor.modValues;
-        std::vector<RepaintCounter*> counters;
-        for (auto* knob : grid.list)
-            counters.push_back (&RepaintCounter::install (*knob));
+        const GridRepaints repaints (grid, state);
 
         for (auto _ : state)
             ui::refreshModulation (grid.list, modValues, 0);
+    }
 
-        int repaints = 0;
-        for (auto* counter : counters)
-            repaints += counter->count;
-        state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+    void knobsTickLive (benchmark::State& state)
+    {
+        auto& grid = knobGrid();
+        auto& modValues = openEditor().processor.modValues;
 
-        for (auto* knob : grid.list)
-            knob->setCachedComponentImage (nullptr);
+        {
+            const GridRepaints repaints (grid, state);
+            float offset = 0.0f;
+            for (auto _ : state)
+            {
+                offset = offset > 0.5f ? 0.0f : offset + 0.01f;
+                for (auto* knob : grid.list)
+                    modValues[(size_t) knob->getParamIndex()].store (offset, std::memory_order_relaxed);
+                ui::refreshModulation (grid.list, modValues, 0);
+            }
+        }
+
+        for (auto& value : modValues)
+            value.store (0.0f, std::memory_order_relaxed);
     }
 
     void mainViewPaint (benchmark::State& state)
@@ -199,6 +256,181 @@ namespace
         state.counters["found"] = (double) found;
     }
 
+    void generateRequest (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        const auto& category = tvl::Generator::categories()[(size_t) state.range (0)];
+        state.SetLabel (category);
+
+        for (auto _ : state)
+            ui::generateAndLoad (processor, "House", juce::String (category), 1234u);
+    }
+}
+
+namespace
+{
+    /** Turns the tab with caption on, as a click would. */
+    void showTab (ui::MainView& view, const juce::String& caption)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == caption)
+                tab->setToggleState (true, juce::sendNotificationSync);
+    }
+
+    ui::FxPage& fxPageOf (ui::MainView& view)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* page = dynamic_cast<ui::FxPage*> (child))
+                return *page;
+        std::abort();
+    }
+
+    void fxPagePaint (benchmark::State& state)
+    {
+        auto& view = *openEditor().view;
+        showTab (view, "FX");
+        mainViewPaint (state);
+        showTab (view, "Osc");
+    }
+
+    /** Makes every live display of the effects page show something else on each call, as
+        playing would. */
+    struct ChangingDisplays
+    {
+        explicit ChangingDisplays (TonvaleProcessor& p)
+            : processor (p),
+              drive (p.apvts.getRawParameterValue ("dist_drive")),
+              fracture (p.apvts.getRawParameterValue ("frc_on"))
+        {
+        }
+
+        ~ChangingDisplays() { processor.heldNoteCount.store (0); }
+
+        void next()
+        {
+            const bool odd = (++frame & 1) != 0;
+            drive->store (odd ? 0.3f : 0.7f);
+            fracture->store (odd ? 1.0f : 0.0f);
+            processor.heldNoteCount.store (odd ? 3 : 0);
+        }
+
+        TonvaleProcessor& processor;
+        std::atomic<float>* drive;
+        std::atomic<float>* fracture;
+        int frame = 0;
+    };
+
+    void fxPageTick (benchmark::State& state)
+    {
+        auto& open = openEditor();
+        showTab (*open.view, "FX");
+        auto& page = fxPageOf (*open.view);
+        ChangingDisplays displays (open.processor);
+
+        for (auto _ : state)
+        {
+            displays.next();
+            page.timerCallback();
+        }
+
+        showTab (*open.view, "Osc");
+    }
+
+    void fxPageTimerFrame (benchmark::State& state)
+    {
+        auto& open = openEditor();
+        auto& view = *open.view;
+        showTab (view, "FX");
+        auto& page = fxPageOf (view);
+        ChangingDisplays displays (open.processor);
+        juce::Image image (juce::Image::ARGB, 1200, 840, true);
+        juce::RectangleList<int> regions;
+        for (const auto module : { tvl::FxModule::distortion, tvl::FxModule::fracture, tvl::FxModule::resonator })
+            regions.add (page.getDisplayRegion (module) + page.getPosition());
+
+        for (auto _ : state)
+        {
+            displays.next();
+            page.timerCallback();
+
+            juce::Graphics g (image);
+            g.reduceClipRegion (regions);
+            view.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (300, 180));
+        }
+
+        showTab (view, "Osc");
+    /** An editor of its own with the Arp page shown, 32 steps in the trail and C, E and G held. */
+    struct ArpPageShown : OpenEditor
+    {
+        ArpPageShown()
+        {
+            for (auto* child : view->getChildren())
+            {
+                if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Arp")
+                    tab->setToggleState (true, juce::dontSendNotification);
+                if (auto* found = dynamic_cast<ui::ArpPage*> (child))
+                    page = found;
+            }
+
+            view->showPage (3);
+            juce::AudioBuffer<float> buffer (2, 512);
+
+            for (int step = 0; step < 32; ++step)
+            {
+                juce::MidiBuffer midi;
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + step, (juce::uint8) 100), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + step), 400);
+                processor.processBlock (buffer, midi);
+                page->getArpView().timerCallback();
+            }
+
+            for (int note : { 60, 64, 67 })
+                processor.keyboardState.noteOn (1, note, 0.8f);
+
+            juce::MidiBuffer none;
+            processor.processBlock (buffer, none);
+            page->getArpView().timerCallback();
+            page->getChordView().timerCallback();
+        }
+
+        ui::ArpPage* page = nullptr;
+    };
+
+    void arpPagePaint (benchmark::State& state)
+    {
+        ArpPageShown shown;
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, (int) (1200 * scale), (int) (840 * scale), true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            shown.view->paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (600, 420));
+        }
+    }
+
+    void arpViewsTickIdle (benchmark::State& state)
+    {
+        ArpPageShown shown;
+        auto& arpView = shown.page->getArpView();
+        auto& chordView = shown.page->getChordView();
+        auto& arpRepaints = RepaintCounter::install (arpView);
+        auto& chordRepaints = RepaintCounter::install (chordView);
+
+        for (auto _ : state)
+        {
+            arpView.timerCallback();
+            chordView.timerCallback();
+        }
+
+        state.counters["repaints"] = benchmark::Counter ((double) (arpRepaints.count + chordRepaints.count), benchmark::Counter::kAvgIterations);
+        arpView.setCachedComponentImage (nullptr);
+        chordView.setCachedComponentImage (nullptr);
+    }
+
     const std::vector<TonvaleProcessor::LfoPoint> drawnShape { { 0.0f, -0.8f, 0.0f }, { 0.18f, 0.9f, -0.5f }, { 0.35f, 0.1f, 0.6f },
                                                                { 0.5f, 0.6f, 0.0f }, { 0.72f, -0.4f, -0.3f }, { 1.0f, -0.8f, 0.4f } };
 
@@ -213,17 +445,11 @@ namespace
 
     void modPagePaint (benchmark::State& state)
     {
-        auto& page = modPageWithDrawnShape();
-        const auto scale = (float) state.range (0);
-        juce::Image image (juce::Image::ARGB, (int) ((float) page.getWidth() * scale), (int) ((float) page.getHeight() * scale), true);
-
-        for (auto _ : state)
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            page.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (300, 300));
-        }
+        auto& view = *openEditor().view;
+        modPageWithDrawnShape();
+        showTab (view, "Mod");
+        mainViewPaint (state);
+        showTab (view, "Osc");
     }
 
     void lfoEditorFrame (benchmark::State& state)
@@ -250,6 +476,13 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (knobsTickLive)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fxPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (fxPageTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fxPageTimerFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (generateRequest)->DenseRange (1, 10)->Unit (benchmark::kMillisecond);
+BENCHMARK (arpPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (arpViewsTickIdle)->Unit (benchmark::kMicrosecond);
 BENCHMARK (modPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (lfoEditorFrame)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
@@ -259,6 +492,7 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gridOne.reset();
     openOne.reset();
     return 0;
 }

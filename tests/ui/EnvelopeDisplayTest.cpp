@@ -1,5 +1,4 @@
 #include "ModPageFixture.h"
-#include "GestureCounter.h"
 #include "RepaintCounter.h"
 
 namespace

@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-#include "GestureCounter.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
@@ -31,10 +30,9 @@ protected:
     {
         EditorFixture::SetUp();
         openEditorOnDesktop();
-        // The main view lists its own two after every page's knobs.
-        const auto& allKnobs = mainView().getAllKnobs();
-        master = allKnobs[allKnobs.size() - 2];
-        glide = allKnobs.back();
+        const auto& knobs = mainView().getAllKnobs();   // the pages' knobs, then Master and Glide
+        master = knobs[knobs.size() - 2];
+        glide = knobs.back();
     }
 
     /** The centre of knob's dial in window coordinates. */
@@ -105,7 +103,7 @@ TEST_F (KnobMouseTest, DoubleClickOrAltClickReturnsToTheDefault)
     }
 }
 
-TEST_F (KnobMouseTest, AMenuClickNeitherMovesTheValueNorStartsAGesture)
+TEST_F (KnobMouseTest, AMenuClickOpensTheMenuAndNeitherMovesTheValueNorStartsAGesture)
 {
     auto* parameter = processor->apvts.getParameter ("master");
     GestureCounter gestures (*parameter);
@@ -123,6 +121,9 @@ TEST_F (KnobMouseTest, AMenuClickNeitherMovesTheValueNorStartsAGesture)
 
         EXPECT_EQ (parameter->getValue(), before);
         EXPECT_EQ (gestures.begins, 0);
+        // The menu's contents are tested through its builder; here only that it opened.
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        pumpMessages (50);
     }
 }
 

@@ -10,7 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, modPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, modPage = firstChip + 16, fxPage, arpPage, presetBar, a, b, copy, undo, redo,
+                 master, glide, voiceMode, browser, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -59,6 +60,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_TRUE (view.getChildComponent (presetBar)->isVisible());
     EXPECT_EQ (view.getChildComponent (browser)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 624));
     EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
+    EXPECT_NE (dynamic_cast<ui::FxPage*> (view.getChildComponent (fxPage)), nullptr);
+    EXPECT_EQ (view.getChildComponent (fxPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getChildComponent (fxPage)->isVisible());
     EXPECT_EQ (view.getVisiblePage(), 0);
 
     auto* masterKnob = dynamic_cast<ui::Knob*> (view.getChildComponent (master));
@@ -71,9 +75,13 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (glideKnob->label, "Glide");
     EXPECT_EQ (masterKnob->getBounds(), juce::Rectangle<int> (1114, 2, 68, 62));
     EXPECT_EQ (glideKnob->getBounds(), juce::Rectangle<int> (1050, 2, 62, 62));
-    const auto& allKnobs = view.getAllKnobs();
-    ASSERT_GE (allKnobs.size(), 2u);
-    EXPECT_EQ (std::vector<ui::Knob*> (allKnobs.end() - 2, allKnobs.end()), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+    // The pages' knobs come first; Master and Glide close the list.
+    const auto& knobs = view.getAllKnobs();
+    ASSERT_GE (knobs.size(), 2u);
+    EXPECT_EQ (std::vector<ui::Knob*> (knobs.end() - 2, knobs.end()), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+
+    EXPECT_EQ (view.getChildComponent (arpPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getChildComponent (arpPage)->isVisible());
 
     auto* page = view.getChildComponent (modPage);
     EXPECT_EQ (page, &view.getModPage());
@@ -147,6 +155,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
 
         EXPECT_EQ (view.getVisiblePage(), c.page);
         EXPECT_EQ (view.getModPage().isVisible(), c.page == 1);
+        EXPECT_EQ (view.getChildComponent (arpPage)->isVisible(), c.page == 3);
         for (int tab = 0; tab < 5; ++tab)
             EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
 

@@ -1,4 +1,3 @@
-#include "GestureCounter.h"
 #include "ModPageFixture.h"
 #include "RepaintCounter.h"
 

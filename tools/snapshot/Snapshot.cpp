@@ -2,8 +2,13 @@
 // live displays show something. For looking at the editor, not for testing it.
 // Usage: snapshot OUT_FOLDER
 
+#include "../../tests/ui/XErrors.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
+#include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/FxReorder.h"
+#include "ui/views/SaveDialog.h"
+#include "ui/views/pages/ArpPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,6 +17,17 @@
 
 namespace
 {
+    void renderBlocks (TonvaleProcessor& processor, int blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < blocks; ++block)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
     void holdChord (TonvaleProcessor& processor)
     {
         processor.setPlayConfigDetails (0, 2, 48000.0, 512);
@@ -20,13 +36,50 @@ namespace
         for (int note : { 48, 55, 60, 64, 67 })
             processor.keyboardState.noteOn (1, note, 0.8f);
 
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < 40; ++block)
-        {
-            midi.clear();
-            processor.processBlock (buffer, midi);
-        }
+        renderBlocks (processor, 40);
+    }
+
+    void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    /** Turns the tab with caption on, as a click would. */
+    void showTab (ui::MainView& view, const juce::String& caption)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == caption)
+                tab->setToggleState (true, juce::sendNotificationSync);
+    }
+
+    /** Runs the effects page's tick, so its cards and displays show the processor's state. */
+    void tickFxPage (ui::MainView& view)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* page = dynamic_cast<ui::FxPage*> (child))
+                page->timerCallback();
+    }
+
+    /** The FX page with the three displayed modules on, playing the held chord. */
+    void showEffects (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        for (const auto* id : { "dist_on", "frc_on", "res_on" })
+            setPlain (processor, id, 1.0f);
+        setPlain (processor, "dist_drive", 0.55f);
+        setPlain (processor, "frc_chance", 0.8f);
+        renderBlocks (processor, 30);
+        showTab (view, "FX");
+        tickFxPage (view);
+    }
+
+    /** Reverb dragged to the top and distortion to the bottom of the rack. */
+    void reorderEffects (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        auto order = ui::moveModule (ui::toFxOrder (processor.fxOrder), 9, 0);
+        order = ui::moveModule (order, 1, 11);
+        processor.setFxOrder (order.data());
+        tickFxPage (view);
     }
 
     /** A factory preset loaded, and a few marks held in memory only (never saved), so the bar and
@@ -44,6 +97,70 @@ namespace
                 library.ratings.set (juce::Identifier (key), stars[i]);
             if (i % 3 == 0)
                 library.favourites.addIfNotAlreadyThere (key);
+        }
+    }
+
+    /** Drags source chip chipIndex of view from its centre to to (main view coordinates), as the
+        mouse would, and leaves the drag in progress. */
+    void dragChip (ui::MainView& view, int chipIndex, juce::Point<float> to)
+    {
+        auto& chip = *view.getSourceChips()[(size_t) chipIndex];
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent drag (juce::Desktop::getInstance().getMainMouseSource(), chip.getLocalPoint (&view, to),
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                     juce::MouseInputSource::defaultTiltY, &chip, &chip, now,
+                                     chip.getLocalBounds().getCentre().toFloat(), now, 1, true);
+        ui::ModDragOverlay::sourceDrag (chip, chip.getSourceId(), drag);
+    void setPlain (TonvaleProcessor& processor, const char* id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    /** Shows the Arp page with the arpeggiator running over the chord that key makes in
+        chordMode (0 In Key, 1 Fixed Shape), for as long as 32 steps take; the page's views tick
+        after every block, as their timers would. */
+    void runArpeggio (TonvaleProcessor& processor, ui::MainView& view, float chordMode, int key)
+    {
+        view.closeBrowser();
+
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Arp")
+                tab->setToggleState (true, juce::dontSendNotification);
+
+        view.showPage (3);
+
+        ui::ArpPage* page = nullptr;
+        for (auto* child : view.getChildren())
+            if (auto* found = dynamic_cast<ui::ArpPage*> (child))
+                page = found;
+
+        if (page == nullptr)
+            return;
+
+        processor.keyboardState.allNotesOff (0);
+        setPlain (processor, "arp_on", 1.0f);
+        setPlain (processor, "arp_octaves", 2.0f);
+        setPlain (processor, "chord_on", 1.0f);
+        setPlain (processor, "chord_mode", chordMode);
+        setPlain (processor, "chord_type", 4.0f);     // Maj7
+        setPlain (processor, "chord_spread", 1.0f);
+
+        // The first blocks finish a preset load still under way, so the key meets these values.
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 440; ++block)
+        {
+            if (block == 40)
+                processor.keyboardState.noteOn (1, key, 0.8f);
+
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            page->getArpView().timerCallback();
+            page->getChordView().timerCallback();
+            page->timerCallback();
         }
     }
 
@@ -92,6 +209,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    tolerateXErrors();
     juce::ScopedJuceInitialiser_GUI juceRuntime;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     if (! folder.createDirectory())
@@ -113,10 +231,28 @@ int main (int argc, char** argv)
         std::function<void (ui::MainView&)> setUp;
     };
 
+    // The save dialog is a window of its own on the desktop; it is drawn here centred over the
+    // editor, with the default look that it has there.
+    std::unique_ptr<juce::AlertWindow> saveDialog;
+
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
+        { "fx", [&processor] (ui::MainView& v) { showEffects (processor, v); } },
+        { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
+        { "arp-in-key", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 0.0f, 57); } },
+        { "arp-fixed-shape", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 1.0f, 60); } },
         { "mod", [&processor] (ui::MainView& v) { showModPage (processor, v); } },
+        { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
+          {
+              v.closeBrowser();
+              saveDialog = ui::createSaveDialog (ui::proposedSave (processor.presetInfo()));
+              saveDialog->setLookAndFeel (&juce::LookAndFeel::getDefaultLookAndFeel());
+              v.addAndMakeVisible (*saveDialog);
+              saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
+          } },
+        // Last: the drag is never ended.
+        { "modulation-drag", [&saveDialog] (ui::MainView& v) { saveDialog.reset(); dragChip (v, 2, { 640.0f, 330.0f }); } },
     };
 
     int failures = 0;
@@ -139,6 +275,7 @@ int main (int argc, char** argv)
         }
     }
 
+    saveDialog.reset();
     processor.editorBeingDeleted (editor.get());
     editor.reset();
     return failures == 0 ? 0 : 1;

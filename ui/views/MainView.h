@@ -4,8 +4,12 @@
 #include "ui/views/Header.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
+#include "ui/views/pages/ArpPage.h"
+#include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/ModPage.h"
 #include "ui/widgets/Knob.h"
+#include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/SourceChip.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -45,8 +49,9 @@ namespace ui
         /** Places the children in the design space and drops the background cache. */
         void resized() override;
 
-        /** Refreshes every knob's modulation, enables Undo and Redo, and cuts an undo step
-            unless a mouse button is held. */
+        /** Refreshes every knob's modulation (lighting the knobs of the source being dragged,
+            else of the chip under the mouse), enables Undo and Redo, and cuts an undo step unless
+            a mouse button is held. */
         void timerCallback() override;
 
         /** A preset or state was loaded: refreshes the macro captions. */
@@ -66,13 +71,19 @@ namespace ui
         /** The modulation page; its macro knobs carry the preset's macro names. */
         ModPage& getModPage() noexcept { return modPage; }
 
+        /** The 16 modulation source chips: L1 to L8, E1 to E4, M1 to M4. */
+        const std::vector<std::unique_ptr<SourceChip>>& getSourceChips() const noexcept { return sourceChips; }
+
+        /** The drag and drop layer over everything. */
+        ModDragOverlay& getDragOverlay() noexcept { return dragOverlay; }
+
         /** Every knob of the editor in creation order: the pages' knobs, then Master and Glide. */
         const std::vector<Knob*>& getAllKnobs() const noexcept { return allKnobs; }
 
         /** The cached background, in physical pixels; null until the first paint after a layout. */
         const juce::Image& getBackgroundCache() const noexcept { return backgroundCache; }
 
-        // The flows' entry points; each is filled in with its flow.
+        // The flows' entry points.
 
         /** The preset browser; its filtered list is what the preset bar's arrows step through. */
         PresetBrowser& getBrowser() noexcept { return browser; }
@@ -98,6 +109,7 @@ namespace ui
 
     private:
         void buildTabs();
+        void buildSourceChips();
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
         void buildPresetBar();
@@ -109,12 +121,16 @@ namespace ui
         Header header;
         std::array<juce::TextButton, 5> tabs;
         ModPage modPage;
+        FxPage fxPage;
+        ArpPage arpPage;
         PresetBar presetBar;
         PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
         std::unique_ptr<Knob> masterKnob, glideKnob;
         juce::ComboBox voiceModeBox;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> voiceModeAttachment;
+        std::vector<std::unique_ptr<SourceChip>> sourceChips;
+        ModDragOverlay dragOverlay;
         GestureEndFlush gestureEndFlush;
         std::array<juce::Component*, 5> pages {};   // the page of each tab, in tab order; null until built
         int visiblePage = 0;
