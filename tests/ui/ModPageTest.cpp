@@ -85,6 +85,10 @@ TEST_F (ModPageTest, LaysOutEnvelopesLfoControlsAndMacrosAtTheirPlaces)
 
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ (env.knobRow[(size_t) k]->getBounds(), R (x0 + 6 + 54 * k, 144, 54, 70)) << k;
+
+        EXPECT_EQ (env.chip->getSourceId(), e + 1);
+        EXPECT_EQ (env.chip->getText(), "Env " + juce::String (e + 1));
+        EXPECT_EQ (env.chip->getBounds(), R (x0 + 220, 9, 56, 20));
     }
 
     EXPECT_EQ (page->getLfoEditor().getBounds(), R (10, 270, 560, 240));
@@ -120,6 +124,27 @@ TEST_F (ModPageTest, LaysOutEnvelopesLfoControlsAndMacrosAtTheirPlaces)
     {
         EXPECT_EQ (macros[(size_t) m]->getBounds(), R (790 + 92 * m, 272, 92, 80));
         EXPECT_EQ (macros[(size_t) m]->label, "Macro " + juce::String (m + 1));
+    }
+
+    // Macro chips centred under their knobs (92 wide, 46 for the chip); the rest at a 73 pitch.
+    struct Chip { int id; const char* text; R bounds; };
+    const Chip chips[] = {
+        { 17, "M1",    R (813, 360, 46, 20) }, { 18, "M2",   R (905, 360, 46, 20) },
+        { 19, "M3",    R (997, 360, 46, 20) }, { 20, "M4",   R (1089, 360, 46, 20) },
+        { 13, "Velo",  R (792, 432, 69, 20) }, { 14, "Note", R (865, 432, 69, 20) },
+        { 15, "Wheel", R (938, 432, 69, 20) }, { 16, "AT",   R (1011, 432, 69, 20) },
+        { 21, "Rand",  R (1084, 432, 69, 20) },
+    };
+
+    const auto& made = page->getChips();
+    ASSERT_EQ (made.size(), std::size (chips));
+    for (size_t k = 0; k < made.size(); ++k)
+    {
+        SCOPED_TRACE (chips[k].text);
+        EXPECT_EQ (made[k]->getSourceId(), chips[k].id);
+        EXPECT_EQ (made[k]->getText(), chips[k].text);
+        EXPECT_EQ (made[k]->getBounds(), chips[k].bounds);
+        EXPECT_TRUE (made[k]->isVisible());
     }
 }
 

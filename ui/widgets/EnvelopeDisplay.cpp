@@ -3,6 +3,8 @@
 #include "params/ParamBlocks.h"
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Drawing.h"
+#include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/ModDragSource.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/ParamId.h"
 
@@ -87,6 +89,16 @@ namespace ui
             action (*parameters[release]);
     }
 
+    void EnvelopeDisplay::mouseEnter (const juce::MouseEvent&)
+    {
+        setHoveredSource (*this, env + 1);
+    }
+
+    void EnvelopeDisplay::mouseExit (const juce::MouseEvent&)
+    {
+        setHoveredSource (*this, 0);
+    }
+
     void EnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
     {
         dragHandle = geometry().handleAt (times(), e.position);
@@ -96,7 +108,10 @@ namespace ui
     void EnvelopeDisplay::mouseDrag (const juce::MouseEvent& e)
     {
         if (dragHandle < 0)
+        {
+            ModDragOverlay::sourceDrag (*this, env + 1, e);
             return;
+        }
 
         const auto shape = geometry();
         const auto now = times();
@@ -116,8 +131,11 @@ namespace ui
         repaint();
     }
 
-    void EnvelopeDisplay::mouseUp (const juce::MouseEvent&)
+    void EnvelopeDisplay::mouseUp (const juce::MouseEvent& e)
     {
+        if (dragHandle < 0)
+            dropSourceDrag (*this, e);
+
         forEachDragged ([] (juce::RangedAudioParameter& p) { p.endChangeGesture(); });
         dragHandle = noHandle;
         repaint();

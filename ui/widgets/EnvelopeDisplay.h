@@ -34,6 +34,8 @@ namespace ui
         /** The handle being dragged (EnvelopeHandle), noHandle when none. */
         int getDragHandle() const noexcept { return dragHandle; }
 
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
         void mouseDown (const juce::MouseEvent&) override;
         void mouseDrag (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;

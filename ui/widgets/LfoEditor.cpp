@@ -6,6 +6,8 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/FormatValue.h"
+#include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/ModDragSource.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/ParamId.h"
 #include "ui/widgets/PopupClick.h"
@@ -17,6 +19,7 @@ namespace ui
     namespace
     {
         constexpr int waveSteps = 240;
+        constexpr int sourceOffset = 5;   // LFO n (0-based) is modulation source n + 5
 
         std::atomic<float>* rawValue (TonvaleProcessor& processor, int paramIndex)
         {
@@ -97,6 +100,16 @@ namespace ui
         repaint();
     }
 
+    void LfoEditor::mouseEnter (const juce::MouseEvent&)
+    {
+        setHoveredSource (*this, lfo + sourceOffset);
+    }
+
+    void LfoEditor::mouseExit (const juce::MouseEvent&)
+    {
+        setHoveredSource (*this, 0);
+    }
+
     void LfoEditor::mouseDown (const juce::MouseEvent& e)
     {
         selectedPoint = selectedSegment = -1;
@@ -137,7 +150,10 @@ namespace ui
     void LfoEditor::mouseDrag (const juce::MouseEvent& e)
     {
         if (! isCustom())
+        {
+            ModDragOverlay::sourceDrag (*this, lfo + sourceOffset, e);
             return;
+        }
 
         const auto area = plot();
 
@@ -156,8 +172,9 @@ namespace ui
         repaint();
     }
 
-    void LfoEditor::mouseUp (const juce::MouseEvent&)
+    void LfoEditor::mouseUp (const juce::MouseEvent& e)
     {
+        dropSourceDrag (*this, e);
         sendDraft();
         selectedPoint = selectedSegment = -1;
         repaint();

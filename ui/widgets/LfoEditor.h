@@ -43,6 +43,8 @@ namespace ui
         /** The point whose segment's curve is being dragged, -1 for none. */
         int getSelectedSegment() const noexcept { return selectedSegment; }
 
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
         void mouseDown (const juce::MouseEvent&) override;
         void mouseDrag (const juce::MouseEvent&) override;
         void mouseUp (const juce::MouseEvent&) override;

@@ -1,6 +1,8 @@
 #include "ui/widgets/LfoTabs.h"
 
 #include "ui/widgets/Drawing.h"
+#include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/ModDragSource.h"
 #include "ui/widgets/Palette.h"
 
 namespace ui
@@ -8,6 +10,7 @@ namespace ui
     namespace
     {
         constexpr int clickSlack = 3;
+        constexpr int sourceOffset = 5;   // LFO n (0-based) is modulation source n + 5
     }
 
     LfoTab::LfoTab (int lfoIndex)
@@ -28,18 +31,27 @@ namespace ui
 
     void LfoTab::mouseEnter (const juce::MouseEvent&)
     {
+        setHoveredSource (*this, index + sourceOffset);
         repaint();
     }
 
     void LfoTab::mouseExit (const juce::MouseEvent&)
     {
+        setHoveredSource (*this, 0);
         repaint();
+    }
+
+    void LfoTab::mouseDrag (const juce::MouseEvent& e)
+    {
+        ModDragOverlay::sourceDrag (*this, index + sourceOffset, e);
     }
 
     void LfoTab::mouseUp (const juce::MouseEvent& e)
     {
         if (e.getDistanceFromDragStart() <= clickSlack && onSelect != nullptr)
             onSelect (index);
+
+        dropSourceDrag (*this, e);
     }
 
     void LfoTab::paint (juce::Graphics& g)

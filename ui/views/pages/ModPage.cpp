@@ -1,5 +1,6 @@
 #include "ui/views/pages/ModPage.h"
 
+#include "engine/ModSource.h"
 #include "engine/voice/Lfo.h"
 #include "params/ParamBlocks.h"
 #include "processor/PluginProcessor.h"
@@ -53,6 +54,9 @@ namespace ui
         const char* captions[] = { "A", "D", "S", "R", "Curve" };
         for (int f = 0; f < tvl::EnvParam::count; ++f)
             group.knobRow.push_back (knob (tvl::envParam (e, f), captions[f]));
+
+        group.chip = std::make_unique<SourceChip> ((int) tvl::ModSource::env1 + e, "Env " + juce::String (e + 1));
+        addAndMakeVisible (*group.chip);
     }
 
     void ModPage::buildLfo (int n)
@@ -86,7 +90,21 @@ namespace ui
         macroPanel = panel ("Macros", colours::violet, panelIndent, {});
 
         for (int m = 0; m < tvl::kNumMacros; ++m)
+        {
             macroKnobs.push_back (knob (tvl::macroParam (m), "Macro " + juce::String (m + 1)));
+            addChip ((int) tvl::ModSource::macro1 + m, "M" + juce::String (m + 1));
+        }
+
+        addChip ((int) tvl::ModSource::velocity, "Velo");
+        addChip ((int) tvl::ModSource::note, "Note");
+        addChip ((int) tvl::ModSource::modwheel, "Wheel");
+        addChip ((int) tvl::ModSource::aftertouch, "AT");
+        addChip ((int) tvl::ModSource::note_random, "Rand");
+    }
+
+    void ModPage::addChip (int sourceId, const juce::String& text)
+    {
+        addAndMakeVisible (*chips.emplace_back (std::make_unique<SourceChip> (sourceId, text)));
     }
 
     void ModPage::select (int lfo)
@@ -155,6 +173,7 @@ namespace ui
             auto& group = envs[(size_t) e];
             const int x0 = e * (ew + 8);
             panels[(size_t) group.panelIndex].area = { x0, 0, ew, 220 };
+            group.chip->setBounds (x0 + ew - 66, 9, 56, 20);
             group.display->setBounds (x0 + 10, 36, ew - 20, 104);
 
             const int kw = (ew - 12) / 5;
@@ -182,8 +201,14 @@ namespace ui
             shapeButtons[(size_t) i]->setBounds (580 + 60 * (i % 3), 416 + 28 * (i / 3), 57, 24);
 
         panels[(size_t) macroPanel].area = { 780, 232, W - 780, H - 232 };
-        const int mw = (W - 800) / 4;
+        const int mw = (W - 800) / 4, cw = (mw - 46) / 2, sw = (W - 800) / 5;
         for (int m = 0; m < (int) macroKnobs.size(); ++m)
+        {
             macroKnobs[(size_t) m]->setBounds (790 + m * mw, 272, mw, 80);
+            chips[(size_t) m]->setBounds (790 + m * mw + cw, 360, 46, 20);
+        }
+
+        for (int k = 0; k + tvl::kNumMacros < (int) chips.size(); ++k)
+            chips[(size_t) (k + tvl::kNumMacros)]->setBounds (792 + k * sw, 432, sw - 4, 20);
     }
 }

@@ -4,6 +4,7 @@
 #include "ui/widgets/LfoEditor.h"
 #include "ui/widgets/LfoTabs.h"
 #include "ui/widgets/Page.h"
+#include "ui/widgets/SourceChip.h"
 
 #include <array>
 #include <atomic>
@@ -15,8 +16,9 @@ namespace ui
     /**
         The page of everything that makes modulation: four envelopes with their displays and
         knobs, eight LFOs shown one at a time through their tabs with one shape editor and six
-        shape buttons, and the four macros. Its 100 ms tick swaps the shown LFO's rate knob and
-        division combo as its sync changes (button, preset or undo). Message thread.
+        shape buttons, and the four macros, with a source chip for every envelope, macro and note
+        source. Its 100 ms tick swaps the shown LFO's rate knob and division combo as its sync
+        changes (button, preset or undo). Message thread.
     */
     class ModPage : public Page,
                     public juce::Timer
@@ -28,6 +30,7 @@ namespace ui
             int panelIndex = 0;
             std::unique_ptr<EnvelopeDisplay> display;
             std::vector<Knob*> knobRow;   ///< attack, decay, sustain, release, curve
+            std::unique_ptr<SourceChip> chip;
         };
 
         /** One LFO's controls, owned by the page base. */
@@ -76,12 +79,15 @@ namespace ui
         const std::vector<juce::TextButton*>& getShapeButtons() const noexcept { return shapeButtons; }
         /** The knobs of macros 1 to 4; the main view captions them with the preset's macro names. */
         const std::vector<Knob*>& getMacroKnobs() const noexcept { return macroKnobs; }
+        /** The chips "M1" to "M4", then "Velo", "Note", "Wheel", "AT", "Rand". */
+        const std::vector<std::unique_ptr<SourceChip>>& getChips() const noexcept { return chips; }
 
     private:
         void buildEnvelope (int e);
         void buildLfo (int n);
         void buildShapeButtons();
         void buildMacros();
+        void addChip (int sourceId, const juce::String& text);
 
         std::array<EnvUi, 4> envs;
         std::array<LfoUi, 8> lfos;
@@ -92,6 +98,7 @@ namespace ui
         int macroPanel = 0;
         int currentLfo = 0;
         std::vector<Knob*> macroKnobs;
+        std::vector<std::unique_ptr<SourceChip>> chips;
         juce::Random& random;
         std::array<std::atomic<float>*, 8> syncValues {};
 
