@@ -27,6 +27,18 @@ inline void pumpMessages (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+/** The first child of parent of type Child; fails the test when there is none. */
+template <typename Child>
+Child& childOfType (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* found = dynamic_cast<Child*> (child))
+            return *found;
+
+    ADD_FAILURE() << "no child of the wanted type";
+    std::abort();
+}
+
 /** Writes a plain value to parameter id as the editor does: one change gesture. */
 inline void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
 {
@@ -35,19 +47,6 @@ inline void setPlain (TonvaleProcessor& processor, const juce::String& id, float
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
     parameter->endChangeGesture();
 }
-
-/** Counts the change gestures of one parameter. */
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0;
-};
 
 /** A real processor prepared at 48 kHz with 512-sample blocks, and its editor. */
 class EditorFixture : public ::testing::Test

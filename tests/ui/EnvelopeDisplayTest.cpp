@@ -1,3 +1,4 @@
+#include "GestureCounter.h"
 #include "ModPageFixture.h"
 #include "RepaintCounter.h"
 

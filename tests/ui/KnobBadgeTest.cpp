@@ -1,3 +1,4 @@
+#include "GestureCounter.h"
 #include "ModDragHost.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"

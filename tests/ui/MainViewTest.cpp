@@ -10,8 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, firstChip, modPage = firstChip + 16, fxPage, arpPage, presetBar, a, b, copy, undo, redo,
-                 master, glide, voiceMode, browser, dragOverlay, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, modPage = firstChip + 16, fxPage, arpPage, matrixPage, presetBar, a, b, copy,
+                 undo, redo, master, glide, voiceMode, visualizer, keyboard, browser, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;

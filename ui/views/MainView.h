@@ -6,10 +6,13 @@
 #include "ui/views/PresetBrowser.h"
 #include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/MatrixView.h"
 #include "ui/views/pages/ModPage.h"
 #include "ui/widgets/Knob.h"
 #include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/NeonKeyboard.h"
 #include "ui/widgets/SourceChip.h"
+#include "ui/widgets/Visualizer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,11 +26,12 @@ namespace ui
 {
     /**
         The editor's root view, laid out once in a fixed 1200 x 840 space: the header, the page
-        tabs, the compare and history buttons and the voice mode box over a cached starfield
-        background, with scan lines over everything.
+        tabs and pages, the compare and history buttons, the voice mode box, the visualizer and
+        the keyboard over a cached starfield background, with scan lines over everything.
 
         Its 33 ms tick keeps Undo and Redo enabled as the history allows and cuts the history
-        into one step per mouse gesture. Message thread.
+        into one step per mouse gesture; it also repaints the matrix's slot numbers that changed
+        and lights the keys the engine holds. Message thread.
     */
     class MainView : public juce::Component,
                      public juce::Timer,
@@ -123,6 +127,9 @@ namespace ui
         ModPage modPage;
         FxPage fxPage;
         ArpPage arpPage;
+        MatrixView matrixView;
+        Visualizer visualizer;
+        NeonKeyboard keyboard;
         PresetBar presetBar;
         PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
