@@ -10,8 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, firstChip, oscPage = firstChip + 16, fxPage, arpPage, matrixPage, presetBar, a, b, copy, undo,
-                 redo, master, glide, voiceMode, visualizer, keyboard, browser, dragOverlay, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, oscPage = firstChip + 16, modPage, fxPage, arpPage, matrixPage, presetBar, a, b,
+                 copy, undo, redo, master, glide, voiceMode, visualizer, keyboard, browser, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -85,6 +85,11 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
 
     EXPECT_EQ (view.getChildComponent (arpPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
     EXPECT_FALSE (view.getChildComponent (arpPage)->isVisible());
+
+    auto* page = view.getChildComponent (modPage);
+    EXPECT_EQ (page, &view.getModPage());
+    EXPECT_EQ (page->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (page->isVisible());
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
@@ -152,6 +157,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         }
 
         EXPECT_EQ (view.getVisiblePage(), c.page);
+        EXPECT_EQ (view.getModPage().isVisible(), c.page == 1);
         EXPECT_EQ (view.getChildComponent (arpPage)->isVisible(), c.page == 3);
         for (int tab = 0; tab < 5; ++tab)
             EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
@@ -167,8 +173,16 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
 TEST_F (MainViewTest, MacroCaptionsFollowTheLoadedPresetsNames)
 {
     openEditor();
+    const auto captions = [this]
+    {
+        std::array<juce::String, 4> labels;
+        for (size_t k = 0; k < labels.size(); ++k)
+            labels[k] = mainView().getModPage().getMacroKnobs()[k]->label;
+        return labels;
+    };
+
     const std::array<juce::String, 4> start { "Macro 1", "Macro 2", "Macro 3", "Macro 4" };
-    EXPECT_EQ (mainView().getMacroCaptions(), start);
+    EXPECT_EQ (captions(), start);
 
     struct Case { const char* macros; std::array<juce::String, 4> captions; };
     const Case cases[] = {
@@ -184,7 +198,7 @@ TEST_F (MainViewTest, MacroCaptionsFollowTheLoadedPresetsNames)
                             + c.macros + "}";
         ASSERT_TRUE (processor->loadStateJson (preset));
         pumpMessages (30);
-        EXPECT_EQ (mainView().getMacroCaptions(), c.captions);
+        EXPECT_EQ (captions(), c.captions);
     }
 }
 

@@ -202,6 +202,27 @@ namespace
         }
     }
 
+    /** The Mod page shown with a drawn shape on LFO 1, rendered until its playhead is mid-cycle. */
+    void showModPage (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        view.closeBrowser();
+        if (auto* modTab = dynamic_cast<juce::Button*> (view.getChildComponent (2)))
+            modTab->setToggleState (true, juce::sendNotificationSync);
+
+        auto& page = view.getModPage();
+        page.select (0);
+        page.applyShape ({ { 0.0f, -0.8f, 0.0f }, { 0.18f, 0.9f, -0.5f }, { 0.35f, 0.1f, 0.6f },
+                           { 0.5f, 0.6f, 0.0f }, { 0.72f, -0.4f, -0.3f }, { 1.0f, -0.8f, 0.4f } });
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 200 && ! (processor.lfoPhases[0].load() > 0.4f && processor.lfoPhases[0].load() < 0.5f); ++block)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
     ui::MainView* findMainView (juce::Component& editor)
     {
         for (auto* child : editor.getChildren())
@@ -338,6 +359,7 @@ int main (int argc, char** argv)
         { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
         { "arp-in-key", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 0.0f, 57); } },
         { "arp-fixed-shape", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 1.0f, 60); } },
+        { "mod", [&processor] (ui::MainView& v) { showModPage (processor, v); } },
         // The dialog, the menu and the drag stay on screen: these three come last, in this order.
         { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
           {

@@ -24,6 +24,7 @@ namespace ui
           apvts (p.apvts),
           header (p),
           oscPage (p, allKnobs),
+          modPage (p, allKnobs),
           fxPage (p, allKnobs),
           arpPage (p, allKnobs),
           matrixView (p.apvts),
@@ -37,6 +38,8 @@ namespace ui
         buildTabs();
         buildSourceChips();
         buildOscPage();
+        addChildComponent (modPage);
+        pages[1] = &modPage;
         addChildComponent (fxPage);
         pages[2] = &fxPage;
         addChildComponent (arpPage);
@@ -167,6 +170,7 @@ namespace ui
         header.setBounds (0, 0, 1200, 64);
         presetBar.setBounds (262, 8, 498, 50);
         oscPage.setBounds (16, 104, 1168, 520);
+        modPage.setBounds (16, 104, 1168, 520);
         fxPage.setBounds (16, 104, 1168, 520);
         browser.setBounds (16, 104, 1168, 624);
         aButton.setBounds (768, 20, 28, 26);
@@ -249,11 +253,19 @@ namespace ui
     void MainView::refreshPresetInfo()
     {
         const auto info = processor.presetInfo();
+        const auto& macroKnobs = modPage.getMacroKnobs();
 
-        for (int k = 0; k < (int) macroCaptions.size(); ++k)
+        for (int k = 0; k < (int) macroKnobs.size(); ++k)
         {
             const auto name = info.macroNames[k];   // out of range reads as empty
-            macroCaptions[(size_t) k] = name.isNotEmpty() ? name : "Macro " + juce::String (k + 1);
+            const auto caption = name.isNotEmpty() ? name : "Macro " + juce::String (k + 1);
+            auto& knob = *macroKnobs[(size_t) k];
+
+            if (knob.label != caption)
+            {
+                knob.label = caption;
+                knob.repaint();
+            }
         }
     }
 

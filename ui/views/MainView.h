@@ -7,6 +7,7 @@
 #include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/MatrixView.h"
+#include "ui/views/pages/ModPage.h"
 #include "ui/views/pages/OscPage.h"
 #include "ui/widgets/Knob.h"
 #include "ui/widgets/ModDragOverlay.h"
@@ -61,8 +62,8 @@ namespace ui
         /** A preset or state was loaded: refreshes the macro captions. */
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-        /** Takes the current preset's macro names as the four macro captions, "Macro n" where a
-            name is missing or empty. */
+        /** Puts the current preset's macro names on the modulation page's four macro knobs,
+            "Macro n" where a name is missing or empty. */
         void refreshPresetInfo();
 
         /** Shows the page of tab page (0 Osc, 1 Mod, 2 FX, 3 Arp, 4 Matrix) when that tab is on;
@@ -72,8 +73,8 @@ namespace ui
         /** The page that the tabs show, 0 to 4. */
         int getVisiblePage() const noexcept { return visiblePage; }
 
-        /** The captions of macros 1 to 4 as the last refresh made them. */
-        const std::array<juce::String, 4>& getMacroCaptions() const noexcept { return macroCaptions; }
+        /** The modulation page; its macro knobs carry the preset's macro names. */
+        ModPage& getModPage() noexcept { return modPage; }
 
         /** The 16 modulation source chips: L1 to L8, E1 to E4, M1 to M4. */
         const std::vector<std::unique_ptr<SourceChip>>& getSourceChips() const noexcept { return sourceChips; }
@@ -126,6 +127,7 @@ namespace ui
         Header header;
         std::array<juce::TextButton, 5> tabs;
         OscPage oscPage;
+        ModPage modPage;
         FxPage fxPage;
         ArpPage arpPage;
         MatrixView matrixView;
@@ -142,7 +144,6 @@ namespace ui
         GestureEndFlush gestureEndFlush;
         std::array<juce::Component*, 5> pages {};   // the page of each tab, in tab order; null until built
         int visiblePage = 0;
-        std::array<juce::String, 4> macroCaptions;
         juce::Image backgroundCache;
         float backgroundScale = 0.0f;
 

@@ -1,0 +1,141 @@
+#include "ModPageFixture.h"
+#include "PaintProbe.h"
+
+#include "engine/voice/Lfo.h"
+
+namespace
+{
+    const Points triangle { { 0.0f, -1.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, -1.0f, 0.0f } };
+}
+
+/** LFO 1's editor, 560 x 240: x 0..1 over pixels 14..546, y 1..-1 over 20..220. */
+class LfoEditorTest : public ModPageFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModPageFixture::SetUp();
+        lfoEditor = &page->getLfoEditor();
+        ASSERT_EQ (lfoEditor->getBounds(), juce::Rectangle<int> (10, 270, 560, 240));
+    }
+
+    void makeCustom()
+    {
+        setPlain (*processor, "lfo1_shape", (float) tvl::LfoShape::custom);
+        processor->setLfoPoints (0, triangle);
+    }
+
+    /** Where shape point (x, y) is in the window. */
+    juce::Point<float> at (float x, float y) const
+    {
+        return inWindow (*lfoEditor, { 14.0f + 532.0f * x, 120.0f - 100.0f * y });
+    }
+
+    const Points& points() const { return processor->lfoPoints[0]; }
+
+    ui::LfoEditor* lfoEditor = nullptr;
+};
+
+TEST_F (LfoEditorTest, ABuiltInShapeIsNeitherEditedByAClickNorByADrag)
+{
+    ASSERT_EQ ((int) raw ("lfo1_shape"), (int) tvl::LfoShape::sine);
+    const auto before = points();
+
+    PeerMouse mouse (*editor);
+    mouse.click (at (0.3f, 0.2f));
+    mouse.press (at (0.5f, 1.0f));   // on the stored triangle's middle point
+    mouse.dragBy ({ 40.0f, 30.0f });
+    EXPECT_EQ (lfoEditor->getSelectedPoint(), -1);
+    mouse.release();
+    lfoEditor->timerCallback();
+
+    EXPECT_TRUE (samePoints (points(), before));
+}
+
+TEST_F (LfoEditorTest, AClickAddsAPointThatTheSameDragMovesOnTheGridSendingOncePerFrame)
+{
+    makeCustom();
+    PeerMouse mouse (*editor);
+
+    // x 0.26 snaps to 8/32; y keeps its exact 0.3 until dragged.
+    mouse.press (at (0.26f, 0.3f));
+    ASSERT_EQ (points().size(), 4u);
+    EXPECT_FLOAT_EQ (points()[1].x, 0.25f);
+    EXPECT_NEAR (points()[1].y, 0.3f, 1.0e-5f);
+    EXPECT_EQ (lfoEditor->getSelectedPoint(), 1);
+
+    // Drag steps move the point on screen; the processor hears of them once per frame.
+    mouse.dragBy ({ 532.0f * 0.1f, -100.0f * 0.2f });
+    mouse.dragBy ({ 532.0f * 0.05f, 0.0f });
+    EXPECT_FLOAT_EQ (points()[1].x, 0.25f) << "sent before the frame";
+
+    lfoEditor->timerCallback();
+    EXPECT_FLOAT_EQ (points()[1].x, 13.0f / 32.0f);   // 0.41 on the 1/32 grid
+    EXPECT_FLOAT_EQ (points()[1].y, 0.5f);            // 0.5 on the 1/8 grid
+
+    mouse.dragBy ({ 532.0f * 0.5f, 0.0f });           // past the next point at 0.5
+    mouse.release();
+    EXPECT_FLOAT_EQ (points()[1].x, 0.499f) << "the release sends the last step";
+    EXPECT_EQ (lfoEditor->getSelectedPoint(), -1);
+
+    // With Alt the drag follows the pointer freely.
+    mouse.press (at (0.499f, 0.5f), Press::AltLeft);
+    ASSERT_EQ (lfoEditor->getSelectedPoint(), 1);
+    mouse.dragBy ({ -532.0f * 0.19f, -100.0f * 0.07f });
+    mouse.release();
+    EXPECT_NEAR (points()[1].x, 0.309f, 1.0e-4f);   // within a float pixel
+    EXPECT_NEAR (points()[1].y, 0.57f, 1.0e-4f);
+    EXPECT_EQ (points().size(), 4u);
+}
+
+TEST_F (LfoEditorTest, AMenuClickRemovesOnlyAnInnerPoint)
+{
+    struct Case { const char* name; Press press; float x, y; size_t count; };
+    const Case cases[] = {
+        { "right button on the middle", Press::Right,       0.5f, 1.0f,  2 },
+        { "Control-click on the middle", Press::ControlLeft, 0.5f, 1.0f,  2 },
+        { "right button on the first",  Press::Right,       0.0f, -1.0f, 3 },
+        { "right button on the last",   Press::Right,       1.0f, -1.0f, 3 },
+        { "right button on nothing",    Press::Right,       0.3f, -0.6f, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        makeCustom();
+        PeerMouse mouse (*editor);
+        mouse.click (at (c.x, c.y), c.press);
+        EXPECT_EQ (points().size(), c.count);
+        EXPECT_EQ (lfoEditor->getSelectedPoint(), -1);
+    }
+}
+
+TEST_F (LfoEditorTest, DraggingACurveCircleUpOverThePlotBendsItsSegmentBy2)
+{
+    makeCustom();
+    PeerMouse mouse (*editor);
+
+    // Segment 1 runs straight from (0, -1) to (0.5, 1): its circle sits at (0.25, 0).
+    mouse.press (at (0.25f, 0.0f));
+    ASSERT_EQ (lfoEditor->getSelectedSegment(), 1);
+    mouse.dragBy ({ 0.0f, -50.0f });
+    mouse.dragBy ({ 30.0f, -50.0f });   // x does not matter
+    mouse.release();
+
+    EXPECT_FLOAT_EQ (points()[1].curve, 1.0f);
+    EXPECT_FLOAT_EQ (points()[1].x, 0.5f);
+    EXPECT_EQ (points()[2].curve, 0.0f);
+}
+
+TEST_F (LfoEditorTest, ThePlayheadRidesTheWaveAtThePublishedPhase)
+{
+    processor->lfoPhases[0] = 0.25f;   // the sine's peak: dot at (14 + 133, 20)
+    processor->lfoPhases[1] = 0.75f;
+    const auto image = paintToImage (*lfoEditor);
+    PixelProbe probe (image);
+
+    const auto whitish = [] (juce::Colour c) { return c.getRed() > 230 && c.getGreen() > 230 && c.getBlue() > 230; };
+    probe.expectThat (147, 20, whitish, "the white playhead dot");
+    probe.expectThat (413, 220, [&] (juce::Colour c) { return ! whitish (c) && c.getRed() > c.getGreen(); },
+                      "the magenta wave's trough without a dot");
+}
