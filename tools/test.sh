@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (library, tests, benchmarks, application), checks that the
-# libraries without JUCE still build for a platform other than x86-64, and runs every test.
+# libraries without JUCE still build for a platform other than x86-64, runs every test, then runs the
+# suites again under the sanitizers and each fuzz target briefly (tools/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,5 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+tools/sanitize.sh

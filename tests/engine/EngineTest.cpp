@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "tests/support/AllocationCount.h"
 #include "params/Divisions.h"
 #include "params/ModDestinations.h"
 
@@ -12,27 +13,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-// Allocations counted on this thread while set; the replaced operator new below feeds it.
-thread_local bool countingAllocations = false;
-thread_local int allocationCount = 0;
-}
-
-[[gnu::noinline]] void* operator new (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete (void* p) noexcept { std::free (p); }
-[[gnu::noinline]] void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -264,8 +244,28 @@ TEST (Engine, OnlyLfosControllersAndMacrosAreGlobalSources)
     }
 }
 
+TEST (Engine, AllocationCountSeesEveryFormOfNew)
+{
+    if (! allocation_count::hooksActive)
+        GTEST_SKIP() << "a sanitizer's allocator replaces the counting hooks";
+
+    // A zero in the tests below proves nothing unless each of these is counted.
+    struct alignas (64) Wide { float lanes[16]; };
+    allocation_count::Scope allocations;
+    delete allocation_count::escape (new int (1));
+    delete[] allocation_count::escape (new int[4]);
+    delete allocation_count::escape (new (std::nothrow) int (2));
+    delete allocation_count::escape (new Wide);
+    delete[] allocation_count::escape (new Wide[2]);
+    std::free (allocation_count::escape (std::malloc (8)));
+    EXPECT_EQ (allocations.count(), 6);
+}
+
 TEST (Engine, RenderingAndNotesAllocateNothing)
 {
+    if (! allocation_count::hooksActive)
+        GTEST_SKIP() << "a sanitizer's allocator replaces the counting hooks";
+
     auto engine = preparedEngine();
 
     for (int p = 0; p < kNumParams; ++p)
@@ -279,7 +279,7 @@ TEST (Engine, RenderingAndNotesAllocateNothing)
     set (*engine, "lfo1_shape", (float) LfoShape::custom);
     std::vector<float> left (512), right (512);
 
-    countingAllocations = true;
+    allocation_count::Scope allocations;
 
     for (int block = 0; block < 20; ++block)
     {
@@ -290,13 +290,14 @@ TEST (Engine, RenderingAndNotesAllocateNothing)
 
     engine->allNotesOff();
     engine->render (left.data(), right.data(), 100);
-    countingAllocations = false;
-
-    EXPECT_EQ (allocationCount, 0);
+    EXPECT_EQ (allocations.count(), 0);
 }
 
 TEST (Engine, ArpeggiatorAndEffectModulationAllocateNothing)
 {
+    if (! allocation_count::hooksActive)
+        GTEST_SKIP() << "a sanitizer's allocator replaces the counting hooks";
+
     auto engine = preparedEngine();
     set (*engine, "arp_on", 1.0f);
     set (*engine, "arp_div", 16.0f);   // 1/32: many steps per block
@@ -309,7 +310,7 @@ TEST (Engine, ArpeggiatorAndEffectModulationAllocateNothing)
     set (*engine, "lfo1_shape", (float) LfoShape::custom);
     std::vector<float> left (512), right (512), offsets (kNumParams);
 
-    countingAllocations = true;
+    allocation_count::Scope allocations;
 
     for (int block = 0; block < 24; ++block)
     {
@@ -326,9 +327,7 @@ TEST (Engine, ArpeggiatorAndEffectModulationAllocateNothing)
     set (*engine, "arp_on", 0.0f);
     engine->render (left.data(), right.data(), 100);
     engine->allNotesOff();
-    countingAllocations = false;
-
-    EXPECT_EQ (allocationCount, 0);
+    EXPECT_EQ (allocations.count(), 0);
 }
 
 } // namespace

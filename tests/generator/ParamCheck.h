@@ -31,8 +31,9 @@ inline void expectKnownParameters (const tvl::gen::P& p)
         if (value.isText)
         {
             EXPECT_EQ (value.num, 0.0);
+            const auto& text = value.text;   // clang 14 cannot capture a structured binding
             EXPECT_TRUE (std::any_of (spec.choices.begin(), spec.choices.end(),
-                                      [&] (const tvl::Choice& c) { return c.id == value.text; }))
+                                      [&] (const tvl::Choice& c) { return c.id == text; }))
                 << value.text;
         }
         else

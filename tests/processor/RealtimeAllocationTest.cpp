@@ -1,51 +1,7 @@
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
-#include <cstdlib>
-
-// The framework allocates through malloc directly (HeapBlock), so the count sits below
-// operator new: malloc, calloc and realloc are replaced for the whole test executable and
-// forward to the C library's own.
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-}
-
-namespace
-{
-    // Allocations counted on this thread while set.
-    thread_local bool countingAllocations = false;
-    thread_local int allocationCount = 0;
-
-    void noteAllocation() noexcept
-    {
-        if (countingAllocations)
-            ++allocationCount;
-    }
-}
-
-extern "C"
-{
-    void* malloc (size_t size)
-    {
-        noteAllocation();
-        return __libc_malloc (size);
-    }
-
-    void* calloc (size_t count, size_t size)
-    {
-        noteAllocation();
-        return __libc_calloc (count, size);
-    }
-
-    void* realloc (void* p, size_t size)
-    {
-        noteAllocation();
-        return __libc_realloc (p, size);
-    }
-}
+#include "tests/support/AllocationCount.h"
 
 namespace
 {
@@ -84,12 +40,16 @@ using RealtimeAllocation = ProcessorFixture;
 
 TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAndLoadsAllocateNothing)
 {
+    if (! allocation_count::hooksActive)
+        GTEST_SKIP() << "a sanitizer's allocator replaces the counting hooks";
+
     // The count must see the framework's own allocations, or a zero below would prove nothing.
-    countingAllocations = true;
-    juce::HeapBlock<char> probe (64);
-    countingAllocations = false;
-    ASSERT_EQ (allocationCount, 1);
-    allocationCount = 0;
+    {
+        allocation_count::Scope allocations;
+        juce::HeapBlock<char> probe (64);
+        allocation_count::escape (probe.get());
+        ASSERT_EQ (allocations.count(), 1);
+    }
 
     // Loads alternate between the default sound and one with user tables, drawn shapes and
     // its own effect order, so the engine takes every kind of loaded data.
@@ -137,11 +97,9 @@ TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAndLoadsAllocateNothi
             else
                 midi.clear();
 
-            countingAllocations = true;
+            allocation_count::Scope allocations;
             processor->processBlock (buffer, midi);
-            counted += allocationCount;
-            allocationCount = 0;
-            countingAllocations = false;
+            counted += allocations.count();
         }
 
         EXPECT_EQ (counted, 0);

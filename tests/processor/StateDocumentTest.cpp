@@ -80,7 +80,7 @@ TEST (JsonWriter, WritesBothLayoutsWithOurEscapingAndNumbers)
                                                                   (juce::int64) 5000000000, true, juce::var() } },
                                { "empty", object ({}) },
                                { "none", juce::Array<juce::var>() },
-                               { "nested", object ({ { "k", juce::Array<juce::var> { juce::Array<juce::var> { 1, 2 } } } }) } });
+                               { "nested", object ({ { "k", juce::Array<juce::var> { juce::var (juce::Array<juce::var> { 1, 2 }) } } }) } });
 
     const juce::String expectedName = juce::String::fromUTF8 ("\"Q\\\"\\\\\\t\\u0001\\u001f Caf\xc3\xa9 /\"");
     const juce::String nums = "2.0, 0.1, 0.100000001490116, -0.00000035, 0.0, 100000000000000000000.0, -0.0, 12345.678, 123456789012345680.0, null, null, 5000000000, true, null";

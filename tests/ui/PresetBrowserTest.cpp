@@ -222,3 +222,23 @@ TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
         EXPECT_EQ (closes, c.closes);
     }
 }
+
+TEST_F (PresetBrowserTest, AMarkThatCannotBeSavedSaysSoUntilASaveSucceeds)
+{
+    auto& library = processor->library;
+    const int row = firstRowOf (*browser, library, "Bass");
+    ASSERT_GE (row, 0);
+    EXPECT_TRUE (browser->getMarksSaveError().isEmpty());
+
+    // A folder where the marks file should be: every write fails.
+    ASSERT_TRUE (marksFile().createDirectory().wasOk());
+    browser->clickRow (row, 10.0f);
+    EXPECT_TRUE (browser->getMarksSaveError().isNotEmpty());
+    browser->clickRow (row, 575.0f);
+    EXPECT_TRUE (browser->getMarksSaveError().isNotEmpty());
+
+    ASSERT_TRUE (marksFile().deleteRecursively());
+    browser->clickRow (row, 575.0f);
+    EXPECT_TRUE (browser->getMarksSaveError().isEmpty());
+    EXPECT_FALSE (PresetLibrary().favourites.isEmpty());
+}

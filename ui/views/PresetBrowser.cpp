@@ -248,7 +248,7 @@ namespace ui
         else
             library.favourites.add (key);
 
-        library.saveMarks();
+        saveMarks();
     }
 
     void PresetBrowser::rate (const PresetEntry& entry, int stars)
@@ -261,7 +261,19 @@ namespace ui
         else
             library.ratings.set (key, stars);
 
-        library.saveMarks();
+        saveMarks();
+    }
+
+    void PresetBrowser::saveMarks()
+    {
+        // The marks stay in memory either way; the user learns that they will not outlive the session.
+        const auto error = processor.library.saveMarks() ? juce::String()
+                                                         : juce::String ("Favourites and ratings could not be saved to library.json");
+        if (error != marksSaveError)
+        {
+            marksSaveError = error;
+            repaint();
+        }
     }
 
     bool PresetBrowser::keyPressed (const juce::KeyPress& key)
@@ -316,6 +328,15 @@ namespace ui
         g.drawText (juce::String ((int) filtered.size()) + " / " + juce::String ((int) processor.library.entries.size()) + " presets",
                     juce::Rectangle<int> (110, 14, juce::jmax (0, w - 220), juce::jmin (20, juce::jmax (0, h - 28))),
                     juce::Justification::centredRight, true);
+        if (marksSaveError.isNotEmpty())
+        {
+            g.setColour (colours::magenta);
+            g.setFont (mono (11.0f));
+            g.drawText (marksSaveError, juce::Rectangle<int> (250, 14, juce::jmax (0, w - 600), juce::jmin (20, juce::jmax (0, h - 28))),
+                        juce::Justification::centredLeft, true);
+            g.setColour (colours::dim);
+        }
+
         drawSpacedText (g, "Genre", { 18.0f, 52.0f, 200.0f, 16.0f }, juce::Justification::centredLeft, 9.0f, 0.25f, true);
 
         if (h >= 67)

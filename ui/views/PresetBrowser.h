@@ -54,6 +54,10 @@ namespace ui
         /** Loads the row's preset when it is listed, then asks to close. */
         void doubleClickRow (int row);
 
+        /** Why the last change of a favourite or rating did not reach the marks file; empty
+            when it did. */
+        const juce::String& getMarksSaveError() const noexcept { return marksSaveError; }
+
         std::function<void()> onClose;   ///< asks the owner to close the browser
 
     private:
@@ -63,12 +67,14 @@ namespace ui
         void addCategoryButton (const juce::String& text, bool on);
         void toggleFavourite (const PresetEntry& entry);
         void rate (const PresetEntry& entry, int stars);
+        void saveMarks();
 
         TonvaleProcessor& processor;
         std::unique_ptr<GenreModel> genreModel;
         std::unique_ptr<ListModel> listModel;
         juce::StringArray genreNames;
         std::vector<int> filtered;
+        juce::String marksSaveError;
         juce::TextEditor searchBox;
         juce::TextButton closeButton { "Close" };
         juce::TextButton topRatedButton { "Top Rated" };

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs every test suite once under AddressSanitizer with UndefinedBehaviorSanitizer, the tests
+# that share a processor or engine between threads under ThreadSanitizer, and each fuzz target for
+# a bounded time from its seed corpus. Called by tools/test.sh after the normal suites.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The fuzz build is compiled for AVX2 (see the top-level CMakeLists.txt) and needs clang.
+if ! command -v clang++-14 > /dev/null || ! grep -qw avx2 /proc/cpuinfo; then
+    echo "Sanitizer and fuzz runs skipped: they need clang-14 and a processor with AVX2"
+    exit 0
+fi
+
+jobs=$(nproc)
+runner=()
+if [ -z "${DISPLAY:-}" ]; then
+    runner=(xvfb-run -a)
+fi
+
+# One clang tree serves both: every module carries the fuzzer's coverage and both sanitizers, and
+# the suites are linked without the fuzzer's main. Line tables only, for readable reports at a
+# fraction of full debug information's build time.
+asan=build/sanitize
+cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_C_FLAGS=-gline-tables-only -DCMAKE_CXX_FLAGS=-gline-tables-only \
+    -DQUENVAR_FUZZ=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
+fuzz_targets=(state_document marks_file audio_import drawn_shapes)
+cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tests processor_tests ui_tests \
+    "${fuzz_targets[@]/#/fuzz_}"
+
+# The framework keeps a few process-wide objects until exit, which the leak checker would report;
+# its own leak detector covers our classes.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1
+"${runner[@]}" ctest --test-dir "$asan" --output-on-failure -j"$jobs" -E processor_app_smoke
+
+for target in "${fuzz_targets[@]}"; do
+    found="$asan/fuzz-found/$target"
+    mkdir -p "$found"
+    # A decoded audio file may take seconds under the sanitizers; anything slower is a finding.
+    "$asan/tests/fuzz/fuzz_$target" -max_total_time=60 -timeout=30 -print_final_stats=1 \
+        "$found" "tests/fuzz/corpus/$target" 2>&1 | tail -n 12
+done
+
+tsan=build/tsan
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Release -DQUENVAR_THREAD_SANITIZER=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
+cmake --build "$tsan" -j"$jobs" --target params_tests engine_tests processor_tests ui_tests
+
+export TSAN_OPTIONS=halt_on_error=1
+"$tsan/tests/params_tests" --gtest_filter='ParamTable.FirstLookupFromTwoThreadsAgrees'
+"$tsan/tests/engine_tests" --gtest_filter='EffectsRackOrder.*:EngineTables.*'
+"${runner[@]}" "$tsan/tests/processor_tests" --gtest_filter='WholeLoad.*:ConcurrentUse.*'
+"${runner[@]}" "$tsan/tests/ui_tests" --gtest_filter='FxReorderStress.*:ModPageTest.RandPressedFasterThanTheAudioBlocksNeverDisturbsTheRenderingThread'
