@@ -1,10 +1,9 @@
 #include "processor/library/AtomicFileWrite.h"
+#include "ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -52,30 +51,6 @@ namespace
         bool dropped = false;
     };
 
-    /** Caps the size of any file this process writes, so that a write fails part-way, as on a
-        full disk. */
-    class ScopedFileSizeLimit
-    {
-    public:
-        explicit ScopedFileSizeLimit (rlim_t bytes)
-        {
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-            getrlimit (RLIMIT_FSIZE, &saved);
-            rlimit limited { bytes, saved.rlim_max };
-            setrlimit (RLIMIT_FSIZE, &limited);
-        }
-
-        ~ScopedFileSizeLimit()
-        {
-            setrlimit (RLIMIT_FSIZE, &saved);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-
-    private:
-        rlimit saved {};
-        void (*previousHandler) (int) = nullptr;
-    };
-
     juce::MemoryBlock bytesOf (const juce::File& file)
     {
         juce::MemoryBlock block;
@@ -102,6 +77,21 @@ TEST (AtomicFileWrite, WritesExactUtf8WithoutMarkAndReplacesTheTarget)
     EXPECT_EQ (target.getSize(), 0);
 
     // No temporary, hidden or not, stays beside the target.
+    EXPECT_EQ (temp.numEntries(), 1);
+}
+
+TEST (AtomicFileWrite, WritesBytesWithZerosWhole)
+{
+    TempFolder temp;
+    const auto target = temp.folder.getChildFile ("table.wav");
+    const char withZeros[] = { 'R', 'I', 'F', 'F', 0, 0, 0, 0, 'x', 0 };
+    const juce::MemoryBlock bytes (withZeros, sizeof (withZeros));
+
+    ASSERT_TRUE (writeFileAtomically (target, bytes));
+    EXPECT_EQ (bytesOf (target), bytes);
+
+    ASSERT_TRUE (writeFileAtomically (target, juce::MemoryBlock()));
+    EXPECT_EQ (target.getSize(), 0);
     EXPECT_EQ (temp.numEntries(), 1);
 }
 

@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, tableEditor, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -59,6 +59,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_TRUE (view.getChildComponent (presetBar)->isVisible());
     EXPECT_EQ (view.getChildComponent (browser)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 624));
     EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
+    EXPECT_EQ (view.getChildComponent (tableEditor), &view.getTableEditor());
+    EXPECT_EQ (view.getTableEditor().getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getTableEditor().isVisible());
     EXPECT_EQ (view.getVisiblePage(), 0);
 
     auto* masterKnob = dynamic_cast<ui::Knob*> (view.getChildComponent (master));

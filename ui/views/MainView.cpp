@@ -19,6 +19,7 @@ namespace ui
           header (p),
           presetBar (p),
           browser (p),
+          tableEditor (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
@@ -28,6 +29,7 @@ namespace ui
         buildMasterAndGlide();
         buildVoiceModeBox();
         addChildComponent (browser);
+        addChildComponent (tableEditor);
 
         processor.presetChanged.addChangeListener (this);
         refreshPresetInfo();
@@ -66,6 +68,7 @@ namespace ui
         presetBar.onSave = [this] { showSaveDialog(); };
         presetBar.onGenerate = [this] (const juce::String& genre, const juce::String& category) { generatePresetFor (genre, category); };
         browser.onClose = [this] { closeBrowser(); };
+        tableEditor.onClose = [this] { closeTableEditor(); };
     }
 
     void MainView::buildCompareAndHistoryButtons()
@@ -124,6 +127,7 @@ namespace ui
         header.setBounds (0, 0, 1200, 64);
         presetBar.setBounds (262, 8, 498, 50);
         browser.setBounds (16, 104, 1168, 624);
+        tableEditor.setBounds (16, 104, 1168, 520);
         aButton.setBounds (768, 20, 28, 26);
         bButton.setBounds (798, 20, 28, 26);
         copyButton.setBounds (828, 20, 42, 26);
@@ -186,6 +190,9 @@ namespace ui
     void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
     {
         refreshPresetInfo();
+
+        if (tableEditor.isVisible())
+            closeTableEditor();
     }
 
     void MainView::refreshPresetInfo()
@@ -205,6 +212,7 @@ namespace ui
             return;
 
         visiblePage = page;
+        tableEditor.setVisible (false);
 
         for (int i = 0; i < (int) pages.size(); ++i)
             if (auto* shown = pages[(size_t) i])
@@ -230,7 +238,16 @@ namespace ui
     void MainView::generatePresetFor (const juce::String&, const juce::String&) {}
     void MainView::selectAbSlot (int) {}
     void MainView::copyToOtherAbSlot() {}
-    void MainView::openTableEditor (int) {}
+
+    void MainView::openTableEditor (int osc)
+    {
+        tableEditor.open (osc);
+        tableEditor.setVisible (true);
+        tableEditor.toFront (true);
+
+        if (auto* covered = pages[(size_t) visiblePage])
+            covered->setVisible (false);
+    }
 
     void MainView::closeBrowser()
     {
@@ -238,5 +255,11 @@ namespace ui
         processor.stopPreview();
     }
 
-    void MainView::closeTableEditor() {}
+    void MainView::closeTableEditor()
+    {
+        tableEditor.setVisible (false);
+
+        if (auto* covered = pages[(size_t) visiblePage])
+            covered->setVisible (true);
+    }
 }

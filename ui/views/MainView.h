@@ -4,6 +4,7 @@
 #include "ui/views/Header.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
+#include "ui/views/WavetableEditor.h"
 #include "ui/widgets/Knob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -48,7 +49,8 @@ namespace ui
             unless a mouse button is held. */
         void timerCallback() override;
 
-        /** A preset or state was loaded: refreshes the macro captions. */
+        /** A preset or state was loaded: refreshes the macro captions and closes the wavetable
+            editor, whose copy of a table would otherwise replace the loaded one. */
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
         /** Takes the current preset's macro names as the four macro captions, "Macro n" where a
@@ -76,6 +78,9 @@ namespace ui
         /** The preset browser; its filtered list is what the preset bar's arrows step through. */
         PresetBrowser& getBrowser() noexcept { return browser; }
 
+        /** The wavetable editor over the page area. */
+        WavetableEditor& getTableEditor() noexcept { return tableEditor; }
+
         /** Shows the preset browser, refreshed and focused, or hides it and stops the audition. */
         void toggleBrowser();
         /** Loads the next (direction 1) or previous (-1) preset of the browser's list. */
@@ -88,11 +93,12 @@ namespace ui
         void selectAbSlot (int slot);
         /** Copies the current sound into the other compare slot. */
         void copyToOtherAbSlot();
-        /** Opens the wavetable editor on oscillator osc (0 to 2). */
+        /** Opens the wavetable editor on oscillator osc (0 to 2) over the page, which it hides
+            meanwhile so that its live displays stop repainting under the cover. */
         void openTableEditor (int osc);
         /** Hides the preset browser and stops the audition. */
         void closeBrowser();
-        /** Hides the wavetable editor. */
+        /** Hides the wavetable editor and shows the page under it again. */
         void closeTableEditor();
 
     private:
@@ -109,6 +115,7 @@ namespace ui
         std::array<juce::TextButton, 5> tabs;
         PresetBar presetBar;
         PresetBrowser browser;
+        WavetableEditor tableEditor;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
         std::unique_ptr<Knob> masterKnob, glideKnob;
         juce::ComboBox voiceModeBox;
