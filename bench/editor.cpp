@@ -9,8 +9,11 @@
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
 // requests per tick) must stay 0.
+// Wavetable editor: the open editor (oscillator A's "Harmonic Sweep", 32 frames, a middle frame
+// current so both ghosts draw) painted whole into an image at scale 1 and 2; and one commit of a
+// 256-frame table, the processor's band-limited rebuild included, as after every finished edit.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms.
+// filter under 2 ms; the wavetable editor's paint under 10 ms at scale 1 and 30 ms at scale 2.
 
 #include "../tests/ui/RepaintCounter.h"
 #include "engine/ModSource.h"
@@ -18,7 +21,10 @@
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
+#include "ui/views/WavetableEditor.h"
 #include "ui/widgets/Knob.h"
+
+#include "engine/wavetable/WavetableEditing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +200,53 @@ namespace
         state.counters["entries"] = (double) library.entries.size();
         state.counters["found"] = (double) found;
     }
+
+    ui::WavetableEditor& tableEditorOnASweep()
+    {
+        auto& open = openEditor();
+        auto* table = open.processor.apvts.getParameter ("osc_a_table");
+        table->setValueNotifyingHost (table->convertTo0to1 (1.0f));
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        open.processor.processBlock (buffer, midi);
+
+        open.view->openTableEditor (0);
+        auto& tableEditor = open.view->getTableEditor();
+        tableEditor.selectFrame (12);
+        return tableEditor;
+    }
+
+    void tableEditorPaint (benchmark::State& state)
+    {
+        auto& tableEditor = tableEditorOnASweep();
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, (int) (1168 * scale), (int) (520 * scale), true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            tableEditor.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (600, 300));
+        }
+    }
+
+    void tableEditorCommit256 (benchmark::State& state)
+    {
+        auto& open = openEditor();
+        tvl::WavetableData table { "Long", {} };
+        for (int k = 0; k < 256; ++k)
+            table.frames.push_back (tvl::wtimport::fromHarmonics ({ 1.0f, (float) k / 256.0f, 0.25f }));
+
+        open.processor.setUserTable (0, table);
+        open.view->openTableEditor (0);
+        auto& tableEditor = open.view->getTableEditor();
+
+        for (auto _ : state)
+            tableEditor.commit();
+
+        state.counters["frames"] = (double) tableEditor.getTable().frames.size();
+    }
 }
 
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
@@ -201,6 +254,8 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (tableEditorPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (tableEditorCommit256)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

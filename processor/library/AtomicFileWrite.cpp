@@ -51,7 +51,7 @@ namespace
         return error ? target : juce::File (juce::String (resolved.string()));
     }
 
-    bool writeBytesAtomically (const juce::File& link, const char* bytes, size_t numBytes)
+    bool writeRawAtomically (const juce::File& link, const char* bytes, size_t numBytes)
     {
         const auto target = resolveLinks (link);
 
@@ -70,11 +70,11 @@ namespace
 
 bool writeFileAtomically (const juce::File& target, const juce::String& text)
 {
-    return writeBytesAtomically (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return writeRawAtomically (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-bool writeFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
+bool writeDataAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
 {
     // An empty block has no data pointer; the stream wants one even for no bytes.
-    return writeBytesAtomically (target, bytes.isEmpty() ? "" : static_cast<const char*> (bytes.getData()), bytes.getSize());
+    return writeRawAtomically (target, bytes.isEmpty() ? "" : static_cast<const char*> (bytes.getData()), bytes.getSize());
 }

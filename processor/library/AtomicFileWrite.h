@@ -9,4 +9,4 @@
 bool writeFileAtomically (const juce::File& target, const juce::String& text);
 
 /** The same for raw bytes, which may hold zeros (an audio file, for instance). */
-bool writeFileAtomically (const juce::File& target, const juce::MemoryBlock& bytes);
+bool writeDataAtomically (const juce::File& target, const juce::MemoryBlock& bytes);

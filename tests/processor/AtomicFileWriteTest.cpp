@@ -87,10 +87,10 @@ TEST (AtomicFileWrite, WritesBytesWithZerosWhole)
     const char withZeros[] = { 'R', 'I', 'F', 'F', 0, 0, 0, 0, 'x', 0 };
     const juce::MemoryBlock bytes (withZeros, sizeof (withZeros));
 
-    ASSERT_TRUE (writeFileAtomically (target, bytes));
+    ASSERT_TRUE (writeDataAtomically (target, bytes));
     EXPECT_EQ (bytesOf (target), bytes);
 
-    ASSERT_TRUE (writeFileAtomically (target, juce::MemoryBlock()));
+    ASSERT_TRUE (writeDataAtomically (target, juce::MemoryBlock()));
     EXPECT_EQ (target.getSize(), 0);
     EXPECT_EQ (temp.numEntries(), 1);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/wavetable/WavetableBank.h"
 #include "params/ParamBlocks.h"
+#include "ui/views/FrameOperations.h"
 #include "ui/views/WavetableExport.h"
 
 namespace
@@ -12,6 +13,48 @@ namespace
 }
 
 using WavetableEditorTest = WavetableEditorFixture;
+
+TEST_F (WavetableEditorTest, LaysOutItsViewsAndTenButtonsOverThePageArea)
+{
+    auto& tableEditor = openTableEditor (0);
+    EXPECT_EQ (tableEditor.getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_EQ (tableEditor.strip.getBounds(), juce::Rectangle<int> (12, 40, 150, 468));
+    EXPECT_EQ (tableEditor.wave.getBounds(), juce::Rectangle<int> (180, 62, 828, 252));
+    EXPECT_EQ (tableEditor.harmonics.getBounds(), juce::Rectangle<int> (180, 322, 828, 170));
+    EXPECT_FALSE (tableEditor.isOpaque());
+
+    struct Case { const char* label; const char* tooltip; };
+    const Case cases[] = {
+        { "Import",     "Load a WAV/AIFF/FLAC: wavetables, single cycles or any sample" },
+        { "Export",     "Save as a 2048-sample-per-frame WAV" },
+        { "Add",        "Insert a new sine frame after this one" },
+        { "Duplicate",  "Duplicate this frame" },
+        { "Delete",     "Delete this frame" },
+        { "Morph Fill", "Rebuild the table as a smooth morph from the first frame to the last" },
+        { "Normalise",  "Remove DC and bring the peak to full scale" },
+        { "Smooth",     "Soften the current frame" },
+        { "Reset",      "Reset this frame to a sine" },
+        { "Close",      "Back to the oscillators" },
+    };
+
+    const auto& buttons = tableEditor.getButtons();
+    ASSERT_EQ (buttons.size(), std::size (cases));
+    for (int i = 0; i < (int) buttons.size(); ++i)
+    {
+        SCOPED_TRACE (cases[i].label);
+        EXPECT_EQ (buttons[(size_t) i]->getButtonText(), cases[i].label);
+        EXPECT_EQ (buttons[(size_t) i]->getTooltip(), cases[i].tooltip);
+        EXPECT_EQ (buttons[(size_t) i]->getBounds(), juce::Rectangle<int> (1022, 40 + 32 * i, 132, 26));
+    }
+
+    // The Morph Fill menu offers the frame counts as its results.
+    const auto menu = ui::frames::morphFillMenu();
+    std::vector<std::pair<int, juce::String>> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        items.emplace_back (it.getItem().itemID, it.getItem().text);
+    EXPECT_EQ (items, (std::vector<std::pair<int, juce::String>> { { 8, "8 frames" }, { 16, "16 frames" }, { 32, "32 frames" },
+                                                                   { 64, "64 frames" }, { 128, "128 frames" }, { 256, "256 frames" } }));
+}
 
 TEST_F (WavetableEditorTest, OpeningOnABuiltInTableMakesAnEditableCopyOfItTheUserTable)
 {

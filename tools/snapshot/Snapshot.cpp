@@ -12,6 +12,17 @@
 
 namespace
 {
+    void renderBlocks (TonvaleProcessor& processor, int blocks)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < blocks; ++block)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
     void holdChord (TonvaleProcessor& processor)
     {
         processor.setPlayConfigDetails (0, 2, 48000.0, 512);
@@ -20,13 +31,21 @@ namespace
         for (int note : { 48, 55, 60, 64, 67 })
             processor.keyboardState.noteOn (1, note, 0.8f);
 
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < 40; ++block)
-        {
-            midi.clear();
-            processor.processBlock (buffer, midi);
-        }
+        renderBlocks (processor, 40);
+    }
+
+    /** The wavetable editor open on oscillator A playing "Harmonic Sweep", a middle frame
+        current so that both neighbours show as ghosts. */
+    void openTableEditorOnASweep (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        if (view.getBrowser().isVisible())
+            view.toggleBrowser();
+
+        auto* table = processor.apvts.getParameter ("osc_a_table");
+        table->setValueNotifyingHost (table->convertTo0to1 (1.0f));
+        renderBlocks (processor, 16);   // past the loaded preset's fade, so the engine plays the choice
+        view.openTableEditor (0);
+        view.getTableEditor().selectFrame (12);
     }
 
     /** A factory preset loaded, and a few marks held in memory only (never saved), so the bar and
@@ -95,6 +114,7 @@ int main (int argc, char** argv)
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
+        { "table-editor", [&processor] (ui::MainView& v) { openTableEditorOnASweep (processor, v); } },
     };
 
     int failures = 0;

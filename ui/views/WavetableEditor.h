@@ -100,7 +100,9 @@ namespace ui
         explicit WavetableEditor (TonvaleProcessor& processor);
         ~WavetableEditor() override;
 
+        /** Draws the cached panel, then the title and the status line. */
         void paint (juce::Graphics&) override;
+        /** Places the views and buttons and drops the panel cache. */
         void resized() override;
 
         /** A hide ends the opening, so that late dialog and menu answers do nothing. */
@@ -166,6 +168,7 @@ namespace ui
         void addButton (const juce::String& label, std::function<void()> action, const juce::String& tooltip);
         void editTable (const std::function<bool()>& edit);
         void showError (const juce::String& title, const juce::String& message);
+        void paintPanel (juce::Graphics& g) const;
 
         /** fn, run only while the opening that made it lasts. */
         template <typename... Args>
@@ -178,6 +181,8 @@ namespace ui
         std::vector<std::unique_ptr<juce::TextButton>> buttons;
         std::unique_ptr<juce::FileChooser> chooser;
         int opening = 0;   // counts openings and hides; a late answer from an earlier one is ignored
+        juce::Image panelCache;        // the panel and the hint, in physical pixels
+        float panelScale = 0.0f;       // the pixel scale panelCache was painted at
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableEditor)
     };

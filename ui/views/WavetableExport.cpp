@@ -49,6 +49,6 @@ namespace ui
     bool exportWavetable (const tvl::WavetableData& table, const juce::File& target)
     {
         const auto bytes = wavetableWavBytes (table);
-        return ! bytes.isEmpty() && writeFileAtomically (target, bytes);
+        return ! bytes.isEmpty() && writeDataAtomically (target, bytes);
     }
 }
