@@ -248,12 +248,17 @@ TEST_F (WavetableEditorTest, APresetLoadClosesTheEditorSoItsCopyCannotReplaceThe
     ASSERT_EQ (processor->userTables[0].frames.size(), 32u);
     const auto lateMorph = tableEditor.morphFillHandler();
 
+    // A stroke under way when the load arrives, the next click where the wave was, and a menu
+    // answer from before the load all reach nothing.
+    PeerMouse mouse (*editor);
+    mouse.press ({ 400.0f, 250.0f });
+    mouse.dragBy ({ 100.0f, -50.0f });
+
     ASSERT_TRUE (processor->loadStateJson (R"({"format": "tonvale-preset", "name": "Glass", "params": {"osc_a_table": "vowels"}})"));
     pumpMessages (30);
     EXPECT_FALSE (tableEditor.isVisible());
 
-    // The next click where the wave was, and a menu answer from before the load, reach nothing.
-    PeerMouse mouse (*editor);
+    mouse.release();
     mouse.click ({ 400.0f, 250.0f });
     lateMorph (8);
     processBlocks (1);

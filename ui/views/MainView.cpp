@@ -241,8 +241,8 @@ namespace ui
 
     void MainView::openTableEditor (int osc)
     {
-        tableEditor.open (osc);
         tableEditor.setVisible (true);
+        tableEditor.open (osc);
         tableEditor.toFront (true);
 
         if (auto* covered = pages[(size_t) visiblePage])

@@ -121,6 +121,11 @@ namespace ui
 
     void WavetableEditor::commit()
     {
+        // A gesture that outlives the editor (a preset load closed it under the mouse) must not
+        // put its stale copy over the loaded table.
+        if (! isVisible())
+            return;
+
         currentFrame = juce::jlimit (0, (int) table.frames.size() - 1, currentFrame);
         processor.setUserTable (osc, table);
         selectFrame (currentFrame);

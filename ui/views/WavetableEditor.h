@@ -109,11 +109,12 @@ namespace ui
         void visibilityChanged() override;
 
         /** Loads oscillator newOsc's (0..2) table to edit and applies it: its user table, or a copy
-            of the table it plays, which thereby becomes its user table. The owner shows the editor. */
+            of the table it plays, which thereby becomes its user table. The owner shows the editor
+            first. */
         void open (int newOsc);
 
         /** Applies the table to the processor as the oscillator's user table and refreshes the
-            views. */
+            views; a hidden editor applies nothing. */
         void commit();
 
         /** Makes frame the current frame without touching the processor: no sample changed. */
