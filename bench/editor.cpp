@@ -152,19 +152,25 @@ namespace
             knob->setCachedComponentImage (nullptr);
     }
 
-    void mainViewPaint (benchmark::State& state)
+    /** Paints component whole into an image at the pixel scale of the state's argument. */
+    void paintWhole (benchmark::State& state, juce::Component& component)
     {
-        auto& view = *openEditor().view;
         const auto scale = (float) state.range (0);
-        juce::Image image (juce::Image::ARGB, (int) (1200 * scale), (int) (840 * scale), true);
+        juce::Image image (juce::Image::ARGB, (int) ((float) component.getWidth() * scale),
+                           (int) ((float) component.getHeight() * scale), true);
 
         for (auto _ : state)
         {
             juce::Graphics g (image);
             g.addTransform (juce::AffineTransform::scale (scale));
-            view.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (600, 420));
+            component.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2));
         }
+    }
+
+    void mainViewPaint (benchmark::State& state)
+    {
+        paintWhole (state, *openEditor().view);
     }
 
     void mainViewTick (benchmark::State& state)
@@ -218,17 +224,7 @@ namespace
 
     void tableEditorPaint (benchmark::State& state)
     {
-        auto& tableEditor = tableEditorOnASweep();
-        const auto scale = (float) state.range (0);
-        juce::Image image (juce::Image::ARGB, (int) (1168 * scale), (int) (520 * scale), true);
-
-        for (auto _ : state)
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            tableEditor.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (600, 300));
-        }
+        paintWhole (state, tableEditorOnASweep());
     }
 
     void tableEditorCommit256 (benchmark::State& state)
