@@ -34,6 +34,8 @@ namespace ui::frames
 
     bool addFrame (tvl::WavetableData& table, int& current, bool duplicate)
     {
+        jassert (current >= 0 && current < (int) table.frames.size());
+
         if ((int) table.frames.size() >= tvl::kMaxFrames)
             return false;
 
@@ -45,6 +47,8 @@ namespace ui::frames
 
     bool deleteFrame (tvl::WavetableData& table, int& current)
     {
+        jassert (current >= 0 && current < (int) table.frames.size());
+
         if (table.frames.size() < 2)
             return false;
 

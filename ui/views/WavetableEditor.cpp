@@ -169,10 +169,9 @@ namespace ui
 
     void WavetableEditor::morph()
     {
-        frames::morphFillMenu().showMenuAsync (juce::PopupMenu::Options()
-                                                   .withTargetComponent (buttons[5].get())
-                                                   .withParentComponent (getTopLevelComponent()),
-                                               morphFillHandler());
+        auto menu = frames::morphFillMenu();
+        menu.setLookAndFeel (&getLookAndFeel());
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (buttons[5].get()), morphFillHandler());
     }
 
     std::function<void (const juce::File&)> WavetableEditor::importHandler()
@@ -190,9 +189,10 @@ namespace ui
                 return;
             }
 
+            // The import has stored the table and selected it already; applying it again would
+            // only rebuild the same table.
             e.table = e.processor.userTables[(size_t) target];
-            e.currentFrame = 0;
-            e.commit();
+            e.selectFrame (0);
         });
     }
 

@@ -41,9 +41,6 @@ namespace ui
             /** Scrolls by whole rows, no further than the last frame. */
             void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
-            /** The frame shown in the top row. */
-            int getScroll() const noexcept { return scroll; }
-
         private:
             WavetableEditor& editor;
             int scroll = 0;
