@@ -2,7 +2,6 @@
 #include "MouseInput.h"
 
 #include "engine/wavetable/WavetableBank.h"
-#include "params/ParamBlocks.h"
 #include "ui/views/FrameOperations.h"
 #include "ui/views/WavetableExport.h"
 
@@ -158,13 +157,27 @@ TEST_F (WavetableEditorTest, AddedFramesAreSinesOrCopiesAndResetMakesASine)
     tableEditor.getButtons()[resetButton]->onClick();
     EXPECT_EQ (frames[0], sine);
 
-    // Normalise scales the whole table together: only the loudest frame reaches 1.
-    processor->setUserTable (0, sineTable (4));
+    // Smooth softens the current frame alone.
+    const auto unsmoothed = frames;
+    tableEditor.selectFrame (1);
+    tableEditor.getButtons()[smoothButton]->onClick();
+    EXPECT_NE (frames[1], unsmoothed[1]);
+    EXPECT_EQ (frames[2], unsmoothed[2]);
+
+    // Normalise removes each frame's offset and scales the whole table together: only the
+    // loudest frame reaches 1.
+    auto quiet = sineTable (4);
+    for (auto& frame : quiet.frames)
+        for (auto& sample : frame)
+            sample = 0.5f * sample + 0.1f;
+
+    processor->setUserTable (0, quiet);
     openTableEditor (0);
     tableEditor.getButtons()[normaliseButton]->onClick();
     const auto peakOf = [] (const std::vector<float>& frame) { return juce::FloatVectorOperations::findMaximum (frame.data(), (int) frame.size()); };
-    EXPECT_NEAR (peakOf (frames[3]), 1.0f, 1.0e-6f);   // float rounding of the mean removal
-    EXPECT_NEAR (peakOf (frames[0]), 0.25f, 1.0e-6f);
+    EXPECT_NEAR (peakOf (frames[3]), 1.0f, 1.0e-5f);   // float rounding of the offset removal
+    EXPECT_NEAR (peakOf (frames[0]), 0.25f, 1.0e-5f);
+    EXPECT_NEAR (juce::FloatVectorOperations::findMinimum (frames[0].data(), 2048), -0.25f, 1.0e-5f);
 }
 
 TEST_F (WavetableEditorTest, ClosingByButtonOrTabHidesTheEditor)
