@@ -9,22 +9,27 @@
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
 // requests per tick) must stay 0.
+// Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
+// filter under 2 ms.
+// Effects page: the main view painted whole with the FX tab on at scale 1 and 2 (guards under
+// 10 ms and 30 ms); the page's 33 ms tick when all three live displays change; and one whole
+// frame of that tick: the tick, then the main view painted at scale 1 clipped to the regions the
+// tick invalidated, as the window would repaint them (guard under 1 ms).
 // Wavetable editor: the open editor (oscillator A's "Harmonic Sweep", 32 frames, a middle frame
 // current so both ghosts draw) painted whole into an image at scale 1 and 2; and one commit of a
-// 256-frame table, the processor's band-limited rebuild included, as after every finished edit.
-// Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms; the wavetable editor's paint under 10 ms at scale 1 and 30 ms at scale 2.
+// 256-frame table, the processor's band-limited rebuild included, as after every finished edit
+// (guards: the paint under 10 ms at scale 1 and 30 ms at scale 2; the commit is reported).
 
 #include "../tests/ui/RepaintCounter.h"
 #include "engine/ModSource.h"
+#include "engine/wavetable/WavetableEditing.h"
 #include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
 #include "ui/views/WavetableEditor.h"
+#include "ui/views/pages/FxPage.h"
 #include "ui/widgets/Knob.h"
-
-#include "engine/wavetable/WavetableEditing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -245,11 +250,110 @@ namespace
     }
 }
 
+namespace
+{
+    /** Turns the tab with caption on, as a click would. */
+    void showTab (ui::MainView& view, const juce::String& caption)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == caption)
+                tab->setToggleState (true, juce::sendNotificationSync);
+    }
+
+    ui::FxPage& fxPageOf (ui::MainView& view)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* page = dynamic_cast<ui::FxPage*> (child))
+                return *page;
+        std::abort();
+    }
+
+    void fxPagePaint (benchmark::State& state)
+    {
+        auto& view = *openEditor().view;
+        showTab (view, "FX");
+        mainViewPaint (state);
+        showTab (view, "Osc");
+    }
+
+    /** Makes every live display of the effects page show something else on each call, as
+        playing would. */
+    struct ChangingDisplays
+    {
+        explicit ChangingDisplays (TonvaleProcessor& p)
+            : processor (p),
+              drive (p.apvts.getRawParameterValue ("dist_drive")),
+              fracture (p.apvts.getRawParameterValue ("frc_on"))
+        {
+        }
+
+        ~ChangingDisplays() { processor.heldNoteCount.store (0); }
+
+        void next()
+        {
+            const bool odd = (++frame & 1) != 0;
+            drive->store (odd ? 0.3f : 0.7f);
+            fracture->store (odd ? 1.0f : 0.0f);
+            processor.heldNoteCount.store (odd ? 3 : 0);
+        }
+
+        TonvaleProcessor& processor;
+        std::atomic<float>* drive;
+        std::atomic<float>* fracture;
+        int frame = 0;
+    };
+
+    void fxPageTick (benchmark::State& state)
+    {
+        auto& open = openEditor();
+        showTab (*open.view, "FX");
+        auto& page = fxPageOf (*open.view);
+        ChangingDisplays displays (open.processor);
+
+        for (auto _ : state)
+        {
+            displays.next();
+            page.timerCallback();
+        }
+
+        showTab (*open.view, "Osc");
+    }
+
+    void fxPageTimerFrame (benchmark::State& state)
+    {
+        auto& open = openEditor();
+        auto& view = *open.view;
+        showTab (view, "FX");
+        auto& page = fxPageOf (view);
+        ChangingDisplays displays (open.processor);
+        juce::Image image (juce::Image::ARGB, 1200, 840, true);
+        juce::RectangleList<int> regions;
+        for (const auto module : { tvl::FxModule::distortion, tvl::FxModule::fracture, tvl::FxModule::resonator })
+            regions.add (page.getDisplayRegion (module) + page.getPosition());
+
+        for (auto _ : state)
+        {
+            displays.next();
+            page.timerCallback();
+
+            juce::Graphics g (image);
+            g.reduceClipRegion (regions);
+            view.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (300, 180));
+        }
+
+        showTab (view, "Osc");
+    }
+}
+
 BENCHMARK (mainViewPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fxPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (fxPageTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fxPageTimerFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (tableEditorPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (tableEditorCommit256)->Unit (benchmark::kMillisecond);
 

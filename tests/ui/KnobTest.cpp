@@ -43,8 +43,9 @@ protected:
     {
         EditorFixture::SetUp();
         openEditorOnDesktop();
-        master = mainView().getAllKnobs()[0];
-        glide = mainView().getAllKnobs()[1];
+        const auto& knobs = mainView().getAllKnobs();   // the pages' knobs, then Master and Glide
+        master = knobs[knobs.size() - 2];
+        glide = knobs.back();
     }
 
     /** The centre of knob's dial in window coordinates. */

@@ -10,7 +10,7 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, tableEditor, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, fxPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, tableEditor, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -59,6 +59,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_TRUE (view.getChildComponent (presetBar)->isVisible());
     EXPECT_EQ (view.getChildComponent (browser)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 624));
     EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
+    EXPECT_NE (dynamic_cast<ui::FxPage*> (view.getChildComponent (fxPage)), nullptr);
+    EXPECT_EQ (view.getChildComponent (fxPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getChildComponent (fxPage)->isVisible());
     EXPECT_EQ (view.getChildComponent (tableEditor), &view.getTableEditor());
     EXPECT_EQ (view.getTableEditor().getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
     EXPECT_FALSE (view.getTableEditor().isVisible());
@@ -74,7 +77,10 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (glideKnob->label, "Glide");
     EXPECT_EQ (masterKnob->getBounds(), juce::Rectangle<int> (1114, 2, 68, 62));
     EXPECT_EQ (glideKnob->getBounds(), juce::Rectangle<int> (1050, 2, 62, 62));
-    EXPECT_EQ (view.getAllKnobs(), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+    // The pages' knobs come first; Master and Glide close the list.
+    const auto& knobs = view.getAllKnobs();
+    ASSERT_GE (knobs.size(), 2u);
+    EXPECT_EQ (std::vector<ui::Knob*> (knobs.end() - 2, knobs.end()), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)

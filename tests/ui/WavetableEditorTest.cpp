@@ -4,6 +4,7 @@
 #include "engine/wavetable/WavetableBank.h"
 #include "ui/views/FrameOperations.h"
 #include "ui/views/WavetableExport.h"
+#include "ui/views/pages/FxPage.h"
 
 namespace
 {
@@ -178,6 +179,24 @@ TEST_F (WavetableEditorTest, AddedFramesAreSinesOrCopiesAndResetMakesASine)
     EXPECT_NEAR (peakOf (frames[3]), 1.0f, 1.0e-5f);   // float rounding of the offset removal
     EXPECT_NEAR (peakOf (frames[0]), 0.25f, 1.0e-5f);
     EXPECT_NEAR (juce::FloatVectorOperations::findMinimum (frames[0].data(), 2048), -0.25f, 1.0e-5f);
+}
+
+TEST_F (WavetableEditorTest, ThePageUnderTheEditorIsHiddenWhileCoveredSoItsDisplaysStopRepainting)
+{
+    openEditor();
+    auto& view = mainView();
+    dynamic_cast<juce::Button*> (view.getChildComponent (3))->triggerClick();   // the FX tab
+    pumpMessages (20);
+    auto* fxPage = view.getChildComponent (6);
+    ASSERT_NE (dynamic_cast<ui::FxPage*> (fxPage), nullptr);
+    ASSERT_TRUE (fxPage->isVisible());
+
+    auto& tableEditor = openTableEditor (0);
+    EXPECT_FALSE (fxPage->isVisible());
+
+    tableEditor.getButtons()[closeButton]->onClick();
+    EXPECT_TRUE (fxPage->isVisible());
+    EXPECT_EQ (view.getVisiblePage(), 2);
 }
 
 TEST_F (WavetableEditorTest, ClosingByButtonOrTabHidesTheEditor)

@@ -4,6 +4,8 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
+#include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/FxReorder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,16 +36,56 @@ namespace
         renderBlocks (processor, 40);
     }
 
+    void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    /** Turns the tab with caption on, as a click would. */
+    void showTab (ui::MainView& view, const juce::String& caption)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == caption)
+                tab->setToggleState (true, juce::sendNotificationSync);
+    }
+
+    /** Runs the effects page's tick, so its cards and displays show the processor's state. */
+    void tickFxPage (ui::MainView& view)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* page = dynamic_cast<ui::FxPage*> (child))
+                page->timerCallback();
+    }
+
+    /** The FX page with the three displayed modules on, playing the held chord. */
+    void showEffects (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        for (const auto* id : { "dist_on", "frc_on", "res_on" })
+            setPlain (processor, id, 1.0f);
+        setPlain (processor, "dist_drive", 0.55f);
+        setPlain (processor, "frc_chance", 0.8f);
+        renderBlocks (processor, 30);
+        showTab (view, "FX");
+        tickFxPage (view);
+    }
+
+    /** Reverb dragged to the top and distortion to the bottom of the rack. */
+    void reorderEffects (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        auto order = ui::moveModule (ui::toFxOrder (processor.fxOrder), 9, 0);
+        order = ui::moveModule (order, 1, 11);
+        processor.setFxOrder (order.data());
+        tickFxPage (view);
+    }
+
     /** The wavetable editor open on oscillator A playing "Harmonic Sweep", a middle frame
         current so that both neighbours show as ghosts. */
     void openTableEditorOnASweep (TonvaleProcessor& processor, ui::MainView& view)
     {
-        if (view.getBrowser().isVisible())
-            view.toggleBrowser();
-
-        auto* table = processor.apvts.getParameter ("osc_a_table");
-        table->setValueNotifyingHost (table->convertTo0to1 (1.0f));
-        renderBlocks (processor, 16);   // past the loaded preset's fade, so the engine plays the choice
+        showTab (view, "Osc");
+        setPlain (processor, "osc_a_table", 1.0f);
+        renderBlocks (processor, 1);   // the engine reads the table choice once per block
         view.openTableEditor (0);
         view.getTableEditor().selectFrame (12);
     }
@@ -114,6 +156,8 @@ int main (int argc, char** argv)
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
+        { "fx", [&processor] (ui::MainView& v) { v.closeBrowser(); showEffects (processor, v); } },
+        { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
         { "table-editor", [&processor] (ui::MainView& v) { openTableEditorOnASweep (processor, v); } },
     };
 

@@ -17,6 +17,7 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          fxPage (p, allKnobs),
           presetBar (p),
           browser (p),
           tableEditor (p),
@@ -24,6 +25,8 @@ namespace ui
     {
         addAndMakeVisible (header);
         buildTabs();
+        addChildComponent (fxPage);
+        pages[2] = &fxPage;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
@@ -126,6 +129,7 @@ namespace ui
     {
         header.setBounds (0, 0, 1200, 64);
         presetBar.setBounds (262, 8, 498, 50);
+        fxPage.setBounds (16, 104, 1168, 520);
         browser.setBounds (16, 104, 1168, 624);
         tableEditor.setBounds (16, 104, 1168, 520);
         aButton.setBounds (768, 20, 28, 26);

@@ -5,6 +5,7 @@
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
 #include "ui/views/WavetableEditor.h"
+#include "ui/views/pages/FxPage.h"
 #include "ui/widgets/Knob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -113,6 +114,7 @@ namespace ui
         std::vector<Knob*> allKnobs;   // lists, owns nothing; read only while the tick runs
         Header header;
         std::array<juce::TextButton, 5> tabs;
+        FxPage fxPage;
         PresetBar presetBar;
         PresetBrowser browser;
         WavetableEditor tableEditor;
