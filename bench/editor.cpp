@@ -8,9 +8,18 @@
 // Knobs: 1 or 100 knobs of 62 x 62 (every modulation destination, then Master and Glide; all 32
 // slots routed, so 32 knobs draw an arc) painted into an image at scale 1; and the tick's
 // modulation refresh over the 100 knobs when nothing changed, whose "repaints" counter (repaint
-// requests per tick) must stay 0.
+// requests per tick) must stay 0; and the same tick with live modulation (every published offset
+// moves each tick, as under a running LFO), whose "repaints" counter must stay at the 32 routed
+// knobs, the unrouted ones never repainting.
+// Generate: one whole request of the generate flow (generate, render and measure the phrase and
+// the held triad, load as an undo step) for each category, genre "House", a fixed seed; the
+// categories' phrases differ in length, the longest (FX, 3 s of note) costs most.
+// Arp page: the main view painted whole with the Arp page shown, a full trail of 32 steps and a
+// held chord lighting a pad, at scale 1 and 2; and one idle tick of the step and chord views
+// together, whose "repaints" counter must stay 0.
 // Guards: a full repaint under 8 ms at scale 1 and 25 ms at scale 2, the tick under 0.2 ms, the
-// filter under 2 ms.
+// filter under 2 ms, the live tick under 0.5 ms, the longest generate request under 150 ms (it
+// holds the message thread).
 // Effects page: the main view painted whole with the FX tab on at scale 1 and 2 (guards under
 // 10 ms and 30 ms); the page's 33 ms tick when all three live displays change; and one whole
 // frame of that tick: the tick, then the main view painted at scale 1 clipped to the regions the
@@ -25,10 +34,12 @@
 #include "engine/wavetable/WavetableEditing.h"
 #include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
+#include "ui/views/GenerateFlow.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PresetFilter.h"
 #include "ui/views/WavetableEditor.h"
 #include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/ArpPage.h"
 #include "ui/widgets/Knob.h"
 
 #include <benchmark/benchmark.h>
@@ -112,10 +123,14 @@ namespace
         std::vector<ui::Knob*> list;
     };
 
+    // Closed in main before the editor's processor: the knobs' attachments hold its tree.
+    std::unique_ptr<KnobGrid> gridOne;
+
     KnobGrid& knobGrid()
     {
-        static KnobGrid grid (openEditor().processor);
-        return grid;
+        if (gridOne == nullptr)
+            gridOne = std::make_unique<KnobGrid> (openEditor().processor);
+        return *gridOne;
     }
 
     void knobsPaint (benchmark::State& state)
@@ -137,24 +152,60 @@ namespace
         }
     }
 
+    /** Counts the repaints of the grid's knobs while it lives, and reports them per iteration. */
+    struct GridRepaints
+    {
+        GridRepaints (KnobGrid& g, benchmark::State& s) : grid (g), state (s)
+        {
+            for (auto* knob : grid.list)
+                counters.push_back (&RepaintCounter::install (*knob));
+        }
+
+        ~GridRepaints()
+        {
+            int repaints = 0;
+            for (auto* counter : counters)
+                repaints += counter->count;
+            state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+
+            for (auto* knob : grid.list)
+                knob->setCachedComponentImage (nullptr);
+        }
+
+        KnobGrid& grid;
+        benchmark::State& state;
+        std::vector<RepaintCounter*> counters;
+    };
+
     void knobsTickUnchanged (benchmark::State& state)
     {
         auto& grid = knobGrid();
         auto& modValues = openEditor().processor.modValues;
-        std::vector<RepaintCounter*> counters;
-        for (auto* knob : grid.list)
-            counters.push_back (&RepaintCounter::install (*knob));
+        const GridRepaints repaints (grid, state);
 
         for (auto _ : state)
             ui::refreshModulation (grid.list, modValues, 0);
+    }
 
-        int repaints = 0;
-        for (auto* counter : counters)
-            repaints += counter->count;
-        state.counters["repaints"] = benchmark::Counter ((double) repaints, benchmark::Counter::kAvgIterations);
+    void knobsTickLive (benchmark::State& state)
+    {
+        auto& grid = knobGrid();
+        auto& modValues = openEditor().processor.modValues;
 
-        for (auto* knob : grid.list)
-            knob->setCachedComponentImage (nullptr);
+        {
+            const GridRepaints repaints (grid, state);
+            float offset = 0.0f;
+            for (auto _ : state)
+            {
+                offset = offset > 0.5f ? 0.0f : offset + 0.01f;
+                for (auto* knob : grid.list)
+                    modValues[(size_t) knob->getParamIndex()].store (offset, std::memory_order_relaxed);
+                ui::refreshModulation (grid.list, modValues, 0);
+            }
+        }
+
+        for (auto& value : modValues)
+            value.store (0.0f, std::memory_order_relaxed);
     }
 
     /** Paints component whole into an image at the pixel scale of the state's argument. */
@@ -247,6 +298,16 @@ namespace
             tableEditor.commit();
 
         state.counters["frames"] = (double) tableEditor.getTable().frames.size();
+    }
+
+    void generateRequest (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        const auto& category = tvl::Generator::categories()[(size_t) state.range (0)];
+        state.SetLabel (category);
+
+        for (auto _ : state)
+            ui::generateAndLoad (processor, "House", juce::String (category), 1234u);
     }
 }
 
@@ -343,6 +404,75 @@ namespace
         }
 
         showTab (view, "Osc");
+    /** An editor of its own with the Arp page shown, 32 steps in the trail and C, E and G held. */
+    struct ArpPageShown : OpenEditor
+    {
+        ArpPageShown()
+        {
+            for (auto* child : view->getChildren())
+            {
+                if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Arp")
+                    tab->setToggleState (true, juce::dontSendNotification);
+                if (auto* found = dynamic_cast<ui::ArpPage*> (child))
+                    page = found;
+            }
+
+            view->showPage (3);
+            juce::AudioBuffer<float> buffer (2, 512);
+
+            for (int step = 0; step < 32; ++step)
+            {
+                juce::MidiBuffer midi;
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + step, (juce::uint8) 100), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + step), 400);
+                processor.processBlock (buffer, midi);
+                page->getArpView().timerCallback();
+            }
+
+            for (int note : { 60, 64, 67 })
+                processor.keyboardState.noteOn (1, note, 0.8f);
+
+            juce::MidiBuffer none;
+            processor.processBlock (buffer, none);
+            page->getArpView().timerCallback();
+            page->getChordView().timerCallback();
+        }
+
+        ui::ArpPage* page = nullptr;
+    };
+
+    void arpPagePaint (benchmark::State& state)
+    {
+        ArpPageShown shown;
+        const auto scale = (float) state.range (0);
+        juce::Image image (juce::Image::ARGB, (int) (1200 * scale), (int) (840 * scale), true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            shown.view->paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (600, 420));
+        }
+    }
+
+    void arpViewsTickIdle (benchmark::State& state)
+    {
+        ArpPageShown shown;
+        auto& arpView = shown.page->getArpView();
+        auto& chordView = shown.page->getChordView();
+        auto& arpRepaints = RepaintCounter::install (arpView);
+        auto& chordRepaints = RepaintCounter::install (chordView);
+
+        for (auto _ : state)
+        {
+            arpView.timerCallback();
+            chordView.timerCallback();
+        }
+
+        state.counters["repaints"] = benchmark::Counter ((double) (arpRepaints.count + chordRepaints.count), benchmark::Counter::kAvgIterations);
+        arpView.setCachedComponentImage (nullptr);
+        chordView.setCachedComponentImage (nullptr);
     }
 }
 
@@ -351,9 +481,13 @@ BENCHMARK (mainViewTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (browserFilter)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsPaint)->Arg (1)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (knobsTickUnchanged)->Unit (benchmark::kMicrosecond);
+BENCHMARK (knobsTickLive)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fxPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (fxPageTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (fxPageTimerFrame)->Unit (benchmark::kMillisecond);
+BENCHMARK (generateRequest)->DenseRange (1, 10)->Unit (benchmark::kMillisecond);
+BENCHMARK (arpPagePaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (arpViewsTickIdle)->Unit (benchmark::kMicrosecond);
 BENCHMARK (tableEditorPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (tableEditorCommit256)->Unit (benchmark::kMillisecond);
 
@@ -363,6 +497,7 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gridOne.reset();
     openOne.reset();
     return 0;
 }

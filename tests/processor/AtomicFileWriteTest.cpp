@@ -1,3 +1,4 @@
+#include "ScopedFileSizeLimit.h"
 #include "processor/library/AtomicFileWrite.h"
 #include "ScopedFileSizeLimit.h"
 

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-/** Caps the size of any file this process writes, so that a write fails part-way, as on a
-    full disk. */
+/** Caps the size of any file this process writes, so that a write fails part-way, as on a full
+    disk. */
 class ScopedFileSizeLimit
 {
 public:

@@ -164,8 +164,8 @@ TEST (WavetableExportName, TheDialogProposesALegalNameInTheMusicFolder)
         { "User",                  "User.wav" },
         { "Harmonic Sweep (edit)", "Harmonic Sweep (edit).wav" },
         { "a/b:c",                 "abc.wav" },
-        { "..",                    "User.wav" },
-        { "",                      "User.wav" },
+        { "..",                    "_.wav" },
+        { ".hidden",               "hidden.wav" },
     };
 
     for (const auto& c : cases)

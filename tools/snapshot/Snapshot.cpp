@@ -2,10 +2,13 @@
 // live displays show something. For looking at the editor, not for testing it.
 // Usage: snapshot OUT_FOLDER
 
+#include "../../tests/ui/XErrors.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/FxReorder.h"
+#include "ui/views/SaveDialog.h"
+#include "ui/views/pages/ArpPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -108,6 +111,70 @@ namespace
         }
     }
 
+    /** Drags source chip chipIndex of view from its centre to to (main view coordinates), as the
+        mouse would, and leaves the drag in progress. */
+    void dragChip (ui::MainView& view, int chipIndex, juce::Point<float> to)
+    {
+        auto& chip = *view.getSourceChips()[(size_t) chipIndex];
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent drag (juce::Desktop::getInstance().getMainMouseSource(), chip.getLocalPoint (&view, to),
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                     juce::MouseInputSource::defaultTiltY, &chip, &chip, now,
+                                     chip.getLocalBounds().getCentre().toFloat(), now, 1, true);
+        ui::ModDragOverlay::sourceDrag (chip, chip.getSourceId(), drag);
+    void setPlain (TonvaleProcessor& processor, const char* id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    /** Shows the Arp page with the arpeggiator running over the chord that key makes in
+        chordMode (0 In Key, 1 Fixed Shape), for as long as 32 steps take; the page's views tick
+        after every block, as their timers would. */
+    void runArpeggio (TonvaleProcessor& processor, ui::MainView& view, float chordMode, int key)
+    {
+        view.closeBrowser();
+
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Arp")
+                tab->setToggleState (true, juce::dontSendNotification);
+
+        view.showPage (3);
+
+        ui::ArpPage* page = nullptr;
+        for (auto* child : view.getChildren())
+            if (auto* found = dynamic_cast<ui::ArpPage*> (child))
+                page = found;
+
+        if (page == nullptr)
+            return;
+
+        processor.keyboardState.allNotesOff (0);
+        setPlain (processor, "arp_on", 1.0f);
+        setPlain (processor, "arp_octaves", 2.0f);
+        setPlain (processor, "chord_on", 1.0f);
+        setPlain (processor, "chord_mode", chordMode);
+        setPlain (processor, "chord_type", 4.0f);     // Maj7
+        setPlain (processor, "chord_spread", 1.0f);
+
+        // The first blocks finish a preset load still under way, so the key meets these values.
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 440; ++block)
+        {
+            if (block == 40)
+                processor.keyboardState.noteOn (1, key, 0.8f);
+
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            page->getArpView().timerCallback();
+            page->getChordView().timerCallback();
+            page->timerCallback();
+        }
+    }
+
     ui::MainView* findMainView (juce::Component& editor)
     {
         for (auto* child : editor.getChildren())
@@ -132,6 +199,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    tolerateXErrors();
     juce::ScopedJuceInitialiser_GUI juceRuntime;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     if (! folder.createDirectory())
@@ -153,12 +221,28 @@ int main (int argc, char** argv)
         std::function<void (ui::MainView&)> setUp;
     };
 
+    // The save dialog is a window of its own on the desktop; it is drawn here centred over the
+    // editor, with the default look that it has there.
+    std::unique_ptr<juce::AlertWindow> saveDialog;
+
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
-        { "fx", [&processor] (ui::MainView& v) { v.closeBrowser(); showEffects (processor, v); } },
+        { "fx", [&processor] (ui::MainView& v) { showEffects (processor, v); } },
         { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
         { "table-editor", [&processor] (ui::MainView& v) { openTableEditorOnASweep (processor, v); } },
+        { "arp-in-key", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 0.0f, 57); } },
+        { "arp-fixed-shape", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 1.0f, 60); } },
+        { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
+          {
+              v.closeBrowser();
+              saveDialog = ui::createSaveDialog (ui::proposedSave (processor.presetInfo()));
+              saveDialog->setLookAndFeel (&juce::LookAndFeel::getDefaultLookAndFeel());
+              v.addAndMakeVisible (*saveDialog);
+              saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
+          } },
+        // Last: the drag is never ended.
+        { "modulation-drag", [&saveDialog] (ui::MainView& v) { saveDialog.reset(); dragChip (v, 2, { 640.0f, 330.0f }); } },
     };
 
     int failures = 0;
@@ -181,6 +265,7 @@ int main (int argc, char** argv)
         }
     }
 
+    saveDialog.reset();
     processor.editorBeingDeleted (editor.get());
     editor.reset();
     return failures == 0 ? 0 : 1;

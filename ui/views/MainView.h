@@ -6,7 +6,10 @@
 #include "ui/views/PresetBrowser.h"
 #include "ui/views/WavetableEditor.h"
 #include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/ArpPage.h"
 #include "ui/widgets/Knob.h"
+#include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/SourceChip.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -46,8 +49,9 @@ namespace ui
         /** Places the children in the design space and drops the background cache. */
         void resized() override;
 
-        /** Refreshes every knob's modulation, enables Undo and Redo, and cuts an undo step
-            unless a mouse button is held. */
+        /** Refreshes every knob's modulation (lighting the knobs of the source being dragged,
+            else of the chip under the mouse), enables Undo and Redo, and cuts an undo step unless
+            a mouse button is held. */
         void timerCallback() override;
 
         /** A preset or state was loaded: refreshes the macro captions and closes the wavetable
@@ -68,13 +72,19 @@ namespace ui
         /** The captions of macros 1 to 4 as the last refresh made them. */
         const std::array<juce::String, 4>& getMacroCaptions() const noexcept { return macroCaptions; }
 
+        /** The 16 modulation source chips: L1 to L8, E1 to E4, M1 to M4. */
+        const std::vector<std::unique_ptr<SourceChip>>& getSourceChips() const noexcept { return sourceChips; }
+
+        /** The drag and drop layer over everything. */
+        ModDragOverlay& getDragOverlay() noexcept { return dragOverlay; }
+
         /** Every knob of the editor in creation order: the pages' knobs, then Master and Glide. */
         const std::vector<Knob*>& getAllKnobs() const noexcept { return allKnobs; }
 
         /** The cached background, in physical pixels; null until the first paint after a layout. */
         const juce::Image& getBackgroundCache() const noexcept { return backgroundCache; }
 
-        // The flows' entry points; each is filled in with its flow.
+        // The flows' entry points.
 
         /** The preset browser; its filtered list is what the preset bar's arrows step through. */
         PresetBrowser& getBrowser() noexcept { return browser; }
@@ -104,6 +114,7 @@ namespace ui
 
     private:
         void buildTabs();
+        void buildSourceChips();
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
         void buildPresetBar();
@@ -115,6 +126,7 @@ namespace ui
         Header header;
         std::array<juce::TextButton, 5> tabs;
         FxPage fxPage;
+        ArpPage arpPage;
         PresetBar presetBar;
         PresetBrowser browser;
         WavetableEditor tableEditor;
@@ -122,6 +134,8 @@ namespace ui
         std::unique_ptr<Knob> masterKnob, glideKnob;
         juce::ComboBox voiceModeBox;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> voiceModeAttachment;
+        std::vector<std::unique_ptr<SourceChip>> sourceChips;
+        ModDragOverlay dragOverlay;
         GestureEndFlush gestureEndFlush;
         std::array<juce::Component*, 5> pages {};   // the page of each tab, in tab order; null until built
         int visiblePage = 0;

@@ -1,6 +1,7 @@
 #include "ui/views/WavetableExport.h"
 
 #include "processor/library/AtomicFileWrite.h"
+#include "ui/views/SafeFileName.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -10,13 +11,7 @@ namespace ui
 {
     juce::File defaultExportFile (const juce::String& tableName)
     {
-        auto name = juce::File::createLegalFileName (tableName);
-
-        // A name of dots alone would name the folder itself or its parent.
-        if (name.trimCharactersAtStart (".").isEmpty())
-            name = "User";
-
-        return juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile (name + ".wav");
+        return juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile (safeFileName (tableName) + ".wav");
     }
 
     juce::MemoryBlock wavetableWavBytes (const tvl::WavetableData& table)

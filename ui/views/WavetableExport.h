@@ -8,8 +8,9 @@
     with no marker, so that the import reads it back frame for frame. Message thread. */
 namespace ui
 {
-    /** The file the export dialog proposes: the table's name, made a legal file name, plus
-        ".wav" in the user's Music folder. */
+    /** The file the export dialog proposes: the table's name, made a file name by the one
+        sanitising function that every typed name goes through, plus ".wav" in the user's Music
+        folder. */
     juce::File defaultExportFile (const juce::String& tableName);
 
     /** The whole WAV file of table, in memory; empty when the framework makes no writer. */
