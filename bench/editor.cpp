@@ -404,6 +404,8 @@ namespace
         }
 
         showTab (view, "Osc");
+    }
+
     /** An editor of its own with the Arp page shown, 32 steps in the trail and C, E and G held. */
     struct ArpPageShown : OpenEditor
     {

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "GestureCounter.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"
 #include "RepaintCounter.h"

@@ -36,19 +36,6 @@ inline void setPlain (TonvaleProcessor& processor, const juce::String& id, float
     parameter->endChangeGesture();
 }
 
-/** Counts the change gestures of one parameter. */
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0;
-};
-
 /** A real processor prepared at 48 kHz with 512-sample blocks, and its editor. */
 class EditorFixture : public ::testing::Test
 {

@@ -124,6 +124,8 @@ namespace
                                      juce::MouseInputSource::defaultTiltY, &chip, &chip, now,
                                      chip.getLocalBounds().getCentre().toFloat(), now, 1, true);
         ui::ModDragOverlay::sourceDrag (chip, chip.getSourceId(), drag);
+    }
+
     void setPlain (TonvaleProcessor& processor, const char* id, float plain)
     {
         auto* parameter = processor.apvts.getParameter (id);
