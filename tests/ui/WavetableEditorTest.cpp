@@ -187,8 +187,12 @@ TEST_F (WavetableEditorTest, ThePageUnderTheEditorIsHiddenWhileCoveredSoItsDispl
     auto& view = mainView();
     dynamic_cast<juce::Button*> (view.getChildComponent (3))->triggerClick();   // the FX tab
     pumpMessages (20);
-    auto* fxPage = view.getChildComponent (6);
-    ASSERT_NE (dynamic_cast<ui::FxPage*> (fxPage), nullptr);
+    juce::Component* fxPage = nullptr;
+    for (auto* child : view.getChildren())
+        if (dynamic_cast<ui::FxPage*> (child) != nullptr)
+            fxPage = child;
+
+    ASSERT_NE (fxPage, nullptr);
     ASSERT_TRUE (fxPage->isVisible());
 
     auto& tableEditor = openTableEditor (0);
