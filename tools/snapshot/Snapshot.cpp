@@ -86,6 +86,7 @@ namespace
         current so that both neighbours show as ghosts. */
     void openTableEditorOnASweep (TonvaleProcessor& processor, ui::MainView& view)
     {
+        view.closeBrowser();
         showTab (view, "Osc");
         setPlain (processor, "osc_a_table", 1.0f);
         renderBlocks (processor, 1);   // the engine reads the table choice once per block
