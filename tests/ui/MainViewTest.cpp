@@ -10,8 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, firstChip, fxPage = firstChip + 16, arpPage, presetBar, a, b, copy, undo, redo, master, glide,
-                 voiceMode, browser, tableEditor, dragOverlay, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, fxPage = firstChip + 16, arpPage, matrixPage, presetBar, a, b, copy, undo, redo,
+                 master, glide, voiceMode, visualizer, keyboard, browser, tableEditor, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;

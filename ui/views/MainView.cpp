@@ -25,6 +25,9 @@ namespace ui
           header (p),
           fxPage (p, allKnobs),
           arpPage (p, allKnobs),
+          matrixView (p.apvts),
+          visualizer (p),
+          keyboard (p),
           presetBar (p),
           browser (p),
           tableEditor (p),
@@ -37,10 +40,14 @@ namespace ui
         pages[2] = &fxPage;
         addChildComponent (arpPage);
         pages[3] = &arpPage;
+        addChildComponent (matrixView);
+        pages[4] = &matrixView;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
         buildVoiceModeBox();
+        addAndMakeVisible (visualizer);
+        addAndMakeVisible (keyboard);
         addChildComponent (browser);
         addChildComponent (tableEditor);
         addAndMakeVisible (dragOverlay);
@@ -163,6 +170,9 @@ namespace ui
         voiceModeBox.setBounds (972, 21, 74, 24);
         glideKnob->setBounds (1050, 2, 62, 62);
         masterKnob->setBounds (1114, 2, 68, 62);
+        matrixView.setBounds (16, 104, 1168, 520);
+        visualizer.setBounds (16, 632, 1168, 96);
+        keyboard.setBounds (16, 736, 1168, 92);
 
         for (int i = 0; i < (int) tabs.size(); ++i)
             tabs[(size_t) i].setBounds (16 + 90 * i, 70, 84, 28);
@@ -210,6 +220,9 @@ namespace ui
     void MainView::timerCallback()
     {
         refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource());
+        if (matrixView.isVisible())
+            matrixView.refreshSlotNumbers();
+        keyboard.refreshHeldNotes();
 
         auto& history = processor.undoManager;
         undoButton.setEnabled (history.canUndo());

@@ -5,11 +5,14 @@
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
 #include "ui/views/WavetableEditor.h"
-#include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/ArpPage.h"
+#include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/MatrixView.h"
 #include "ui/widgets/Knob.h"
 #include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/NeonKeyboard.h"
 #include "ui/widgets/SourceChip.h"
+#include "ui/widgets/Visualizer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,11 +26,12 @@ namespace ui
 {
     /**
         The editor's root view, laid out once in a fixed 1200 x 840 space: the header, the page
-        tabs, the compare and history buttons and the voice mode box over a cached starfield
-        background, with scan lines over everything.
+        tabs and pages, the compare and history buttons, the voice mode box, the visualizer and
+        the keyboard over a cached starfield background, with scan lines over everything.
 
         Its 33 ms tick keeps Undo and Redo enabled as the history allows and cuts the history
-        into one step per mouse gesture. Message thread.
+        into one step per mouse gesture; it also repaints the matrix's slot numbers that changed
+        and lights the keys the engine holds. Message thread.
     */
     class MainView : public juce::Component,
                      public juce::Timer,
@@ -127,6 +131,9 @@ namespace ui
         std::array<juce::TextButton, 5> tabs;
         FxPage fxPage;
         ArpPage arpPage;
+        MatrixView matrixView;
+        Visualizer visualizer;
+        NeonKeyboard keyboard;
         PresetBar presetBar;
         PresetBrowser browser;
         WavetableEditor tableEditor;

@@ -7,6 +7,7 @@
 #include "ui/views/WavetableExport.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
+#include "ui/widgets/NeonAlertWindow.h"
 #include "ui/widgets/Palette.h"
 
 namespace ui
@@ -223,12 +224,7 @@ namespace ui
 
     void WavetableEditor::showError (const juce::String& title, const juce::String& message)
     {
-        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                          .withTitle (title)
-                                          .withMessage (message)
-                                          .withButton ("OK")
-                                          .withAssociatedComponent (this),
-                                      nullptr);
+        // The box sits on the desktop with a look of its own, so it survives the editor closing.
+        showNeonMessage (juce::MessageBoxIconType::WarningIcon, title, message);
     }
 }
