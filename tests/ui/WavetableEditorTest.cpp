@@ -5,6 +5,7 @@
 #include "ui/views/FrameOperations.h"
 #include "ui/views/WavetableExport.h"
 #include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/OscPage.h"
 
 namespace
 {
@@ -201,6 +202,33 @@ TEST_F (WavetableEditorTest, ThePageUnderTheEditorIsHiddenWhileCoveredSoItsDispl
     tableEditor.getButtons()[closeButton]->onClick();
     EXPECT_TRUE (fxPage->isVisible());
     EXPECT_EQ (view.getVisiblePage(), 2);
+}
+
+TEST_F (WavetableEditorTest, TheOscPagesEditButtonOpensTheEditorOverThePage)
+{
+    openEditor();
+    ui::OscPage* oscPage = nullptr;
+    for (auto* child : mainView().getChildren())
+        if (auto* page = dynamic_cast<ui::OscPage*> (child))
+            oscPage = page;
+
+    ASSERT_NE (oscPage, nullptr);
+    std::vector<juce::Button*> editButtons;   // oscillators A, B, C in building order
+    for (auto* child : oscPage->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Edit")
+            editButtons.push_back (button);
+
+    ASSERT_EQ (editButtons.size(), 3u);
+    editButtons[1]->triggerClick();
+    pumpMessages (20);
+
+    auto& tableEditor = mainView().getTableEditor();
+    EXPECT_TRUE (tableEditor.isVisible());
+    EXPECT_EQ (tableEditor.getOsc(), 1);
+    EXPECT_FALSE (oscPage->isVisible());
+
+    tableEditor.getButtons()[closeButton]->onClick();
+    EXPECT_TRUE (oscPage->isVisible());
 }
 
 TEST_F (WavetableEditorTest, ClosingByButtonOrTabHidesTheEditor)
