@@ -32,19 +32,24 @@ namespace editor_bench
         return *gridOne;
     }
 
-    void paintMainView (benchmark::State& state)
+    void paintWhole (benchmark::State& state, juce::Component& component)
     {
-        auto& view = *openEditor().view;
         const auto scale = (float) state.range (0);
-        juce::Image image (juce::Image::ARGB, (int) (1200 * scale), (int) (840 * scale), true);
+        juce::Image image (juce::Image::ARGB, (int) ((float) component.getWidth() * scale),
+                           (int) ((float) component.getHeight() * scale), true);
 
         for (auto _ : state)
         {
             juce::Graphics g (image);
             g.addTransform (juce::AffineTransform::scale (scale));
-            view.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (600, 420));
+            component.paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2));
         }
+    }
+
+    void paintMainView (benchmark::State& state)
+    {
+        paintWhole (state, *openEditor().view);
     }
 
     void showTab (ui::MainView& view, const juce::String& caption)

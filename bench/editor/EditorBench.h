@@ -86,6 +86,9 @@ namespace editor_bench
     /** The run's knob grid on openEditor()'s processor, built on first use. */
     KnobGrid& knobGrid();
 
+    /** Paints component whole into an image at scale state.range (0), once per iteration. */
+    void paintWhole (benchmark::State& state, juce::Component& component);
+
     /** Paints the main view whole into an image at scale state.range (0), once per iteration. */
     void paintMainView (benchmark::State& state);
 

@@ -50,22 +50,31 @@ namespace
         const auto resolved = std::filesystem::weakly_canonical (std::filesystem::path (target.getFullPathName().toStdString()), error);
         return error ? target : juce::File (juce::String (resolved.string()));
     }
+
+    bool writeRawAtomically (const juce::File& link, const char* bytes, size_t numBytes)
+    {
+        const auto target = resolveLinks (link);
+
+        if (target.isDirectory())
+            return false;
+
+        const auto temp = target.getSiblingFile ("." + target.getFileName() + ".tmp").getNonexistentSibling (false);
+
+        if (writeAndFlush (temp, bytes, numBytes) && holdsExactly (temp, bytes, numBytes) && renameOver (temp, target))
+            return true;
+
+        temp.deleteFile();
+        return false;
+    }
 }
 
-bool writeFileAtomically (const juce::File& link, const juce::String& text)
+bool writeFileAtomically (const juce::File& target, const juce::String& text)
 {
-    const auto target = resolveLinks (link);
+    return writeRawAtomically (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
 
-    if (target.isDirectory())
-        return false;
-
-    const auto temp = target.getSiblingFile ("." + target.getFileName() + ".tmp").getNonexistentSibling (false);
-    const char* bytes = text.toRawUTF8();
-    const auto numBytes = text.getNumBytesAsUTF8();
-
-    if (writeAndFlush (temp, bytes, numBytes) && holdsExactly (temp, bytes, numBytes) && renameOver (temp, target))
-        return true;
-
-    temp.deleteFile();
-    return false;
+bool writeDataAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    // An empty block has no data pointer; the stream wants one even for no bytes.
+    return writeRawAtomically (target, bytes.isEmpty() ? "" : static_cast<const char*> (bytes.getData()), bytes.getSize());
 }

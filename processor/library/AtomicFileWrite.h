@@ -7,3 +7,6 @@
     keeps its link: the file it points to is replaced. On any failure the old target is
     left as it was, the temporary is removed and the result is false. Any thread; blocks on I/O. */
 bool writeFileAtomically (const juce::File& target, const juce::String& text);
+
+/** The same for raw bytes, which may hold zeros (an audio file, for instance). */
+bool writeDataAtomically (const juce::File& target, const juce::MemoryBlock& bytes);

@@ -1,5 +1,6 @@
 #include "ScopedFileSizeLimit.h"
 #include "processor/library/AtomicFileWrite.h"
+#include "ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,21 @@ TEST (AtomicFileWrite, WritesExactUtf8WithoutMarkAndReplacesTheTarget)
     EXPECT_EQ (target.getSize(), 0);
 
     // No temporary, hidden or not, stays beside the target.
+    EXPECT_EQ (temp.numEntries(), 1);
+}
+
+TEST (AtomicFileWrite, WritesBytesWithZerosWhole)
+{
+    TempFolder temp;
+    const auto target = temp.folder.getChildFile ("table.wav");
+    const char withZeros[] = { 'R', 'I', 'F', 'F', 0, 0, 0, 0, 'x', 0 };
+    const juce::MemoryBlock bytes (withZeros, sizeof (withZeros));
+
+    ASSERT_TRUE (writeDataAtomically (target, bytes));
+    EXPECT_EQ (bytesOf (target), bytes);
+
+    ASSERT_TRUE (writeDataAtomically (target, juce::MemoryBlock()));
+    EXPECT_EQ (target.getSize(), 0);
     EXPECT_EQ (temp.numEntries(), 1);
 }
 

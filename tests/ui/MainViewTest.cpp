@@ -11,7 +11,7 @@ namespace
 
     /** The child index of each control, in the order the main view stacks them. */
     enum Child { header, osc, mod, fx, arp, matrix, firstChip, oscPage = firstChip + 16, modPage, fxPage, arpPage, matrixPage, presetBar, a, b,
-                 copy, undo, redo, master, glide, voiceMode, visualizer, keyboard, browser, dragOverlay, numChildren };
+                 copy, undo, redo, master, glide, voiceMode, visualizer, keyboard, browser, tableEditor, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -66,6 +66,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_NE (dynamic_cast<ui::FxPage*> (view.getChildComponent (fxPage)), nullptr);
     EXPECT_EQ (view.getChildComponent (fxPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
     EXPECT_FALSE (view.getChildComponent (fxPage)->isVisible());
+    EXPECT_EQ (view.getChildComponent (tableEditor), &view.getTableEditor());
+    EXPECT_EQ (view.getTableEditor().getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getTableEditor().isVisible());
     EXPECT_EQ (view.getVisiblePage(), 0);
 
     auto* masterKnob = dynamic_cast<ui::Knob*> (view.getChildComponent (master));

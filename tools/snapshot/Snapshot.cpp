@@ -87,6 +87,18 @@ namespace
         tickFxPage (view);
     }
 
+    /** The wavetable editor open on oscillator A playing "Harmonic Sweep", a middle frame
+        current so that both neighbours show as ghosts. */
+    void openTableEditorOnASweep (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        view.closeBrowser();
+        showTab (view, "Osc");
+        setPlain (processor, "osc_a_table", 1.0f);
+        renderBlocks (processor, 1);   // the engine reads the table choice once per block
+        view.openTableEditor (0);
+        view.getTableEditor().selectFrame (12);
+    }
+
     /** A factory preset loaded, and a few marks held in memory only (never saved), so the bar and
         the browser show what a user's library looks like. */
     void markSomePresets (TonvaleProcessor& processor)
@@ -357,6 +369,7 @@ int main (int argc, char** argv)
         { "matrix", [&processor] (ui::MainView& v) { routeSomeSlots (processor); clickTab (v, "Matrix"); runLiveDisplays (processor, v); } },
         { "fx", [&processor] (ui::MainView& v) { showEffects (processor, v); } },
         { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
+        { "table-editor", [&processor] (ui::MainView& v) { openTableEditorOnASweep (processor, v); } },
         { "arp-in-key", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 0.0f, 57); } },
         { "arp-fixed-shape", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 1.0f, 60); } },
         { "mod", [&processor] (ui::MainView& v) { showModPage (processor, v); } },

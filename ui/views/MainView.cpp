@@ -32,6 +32,7 @@ namespace ui
           keyboard (p),
           presetBar (p),
           browser (p),
+          tableEditor (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
@@ -53,6 +54,7 @@ namespace ui
         addAndMakeVisible (visualizer);
         addAndMakeVisible (keyboard);
         addChildComponent (browser);
+        addChildComponent (tableEditor);
         addAndMakeVisible (dragOverlay);
 
         processor.presetChanged.addChangeListener (this);
@@ -113,6 +115,7 @@ namespace ui
         presetBar.onSave = [this] { showSaveDialog(); };
         presetBar.onGenerate = [this] (const juce::String& genre, const juce::String& category) { generatePresetFor (genre, category); };
         browser.onClose = [this] { closeBrowser(); };
+        tableEditor.onClose = [this] { closeTableEditor(); };
     }
 
     void MainView::buildCompareAndHistoryButtons()
@@ -173,6 +176,7 @@ namespace ui
         modPage.setBounds (16, 104, 1168, 520);
         fxPage.setBounds (16, 104, 1168, 520);
         browser.setBounds (16, 104, 1168, 624);
+        tableEditor.setBounds (16, 104, 1168, 520);
         aButton.setBounds (768, 20, 28, 26);
         bButton.setBounds (798, 20, 28, 26);
         copyButton.setBounds (828, 20, 42, 26);
@@ -248,6 +252,9 @@ namespace ui
     void MainView::changeListenerCallback (juce::ChangeBroadcaster*)
     {
         refreshPresetInfo();
+
+        if (tableEditor.isVisible())
+            closeTableEditor();
     }
 
     void MainView::refreshPresetInfo()
@@ -275,6 +282,7 @@ namespace ui
             return;
 
         visiblePage = page;
+        tableEditor.setVisible (false);
 
         for (int i = 0; i < (int) pages.size(); ++i)
             if (auto* shown = pages[(size_t) i])
@@ -331,7 +339,15 @@ namespace ui
         ui::copyToOtherAbSlot (processor);
     }
 
-    void MainView::openTableEditor (int) {}
+    void MainView::openTableEditor (int osc)
+    {
+        tableEditor.setVisible (true);
+        tableEditor.open (osc);
+        tableEditor.toFront (true);
+
+        if (auto* covered = pages[(size_t) visiblePage])
+            covered->setVisible (false);
+    }
 
     void MainView::closeBrowser()
     {
@@ -339,5 +355,11 @@ namespace ui
         processor.stopPreview();
     }
 
-    void MainView::closeTableEditor() {}
+    void MainView::closeTableEditor()
+    {
+        tableEditor.setVisible (false);
+
+        if (auto* covered = pages[(size_t) visiblePage])
+            covered->setVisible (true);
+    }
 }

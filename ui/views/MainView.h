@@ -4,6 +4,7 @@
 #include "ui/views/Header.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
+#include "ui/views/WavetableEditor.h"
 #include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/MatrixView.h"
@@ -59,7 +60,8 @@ namespace ui
             a mouse button is held. */
         void timerCallback() override;
 
-        /** A preset or state was loaded: refreshes the macro captions. */
+        /** A preset or state was loaded: refreshes the macro captions and closes the wavetable
+            editor, whose copy of a table would otherwise replace the loaded one. */
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
         /** Puts the current preset's macro names on the modulation page's four macro knobs,
@@ -93,6 +95,9 @@ namespace ui
         /** The preset browser; its filtered list is what the preset bar's arrows step through. */
         PresetBrowser& getBrowser() noexcept { return browser; }
 
+        /** The wavetable editor over the page area. */
+        WavetableEditor& getTableEditor() noexcept { return tableEditor; }
+
         /** Shows the preset browser, refreshed and focused, or hides it and stops the audition. */
         void toggleBrowser();
         /** Loads the next (direction 1) or previous (-1) preset of the browser's list. */
@@ -105,11 +110,12 @@ namespace ui
         void selectAbSlot (int slot);
         /** Copies the current sound into the other compare slot. */
         void copyToOtherAbSlot();
-        /** Opens the wavetable editor on oscillator osc (0 to 2). */
+        /** Opens the wavetable editor on oscillator osc (0 to 2) over the page, which it hides
+            meanwhile so that its live displays stop repainting under the cover. */
         void openTableEditor (int osc);
         /** Hides the preset browser and stops the audition. */
         void closeBrowser();
-        /** Hides the wavetable editor. */
+        /** Hides the wavetable editor and shows the page under it again. */
         void closeTableEditor();
 
     private:
@@ -135,6 +141,7 @@ namespace ui
         NeonKeyboard keyboard;
         PresetBar presetBar;
         PresetBrowser browser;
+        WavetableEditor tableEditor;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
         std::unique_ptr<Knob> masterKnob, glideKnob;
         juce::ComboBox voiceModeBox;
