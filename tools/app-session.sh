@@ -90,16 +90,28 @@ session_make_home()
 XML
 }
 
-# Starts the application and sets app_pid; app_window and the editor's screen origin (editor_x,
-# editor_y) are set once its window shows, within the given seconds.
+# Starts the application and sets app_pid; once its window shows, within the given seconds, sets
+# app_window, the seconds from launch to the visible window (app_start_seconds) and the editor's
+# screen origin (editor_x, editor_y).
 session_start_app()
 {
     local app="$1" limit="$2"
+    local started
+    started="$(date +%s.%N)"
     "$app" >"$session_dir/app.log" 2>&1 &
     app_pid=$!
     session_pids+=("$app_pid")
-    app_window="$(timeout "$limit" xdotool search --sync --onlyvisible --name '^Quenvar$' | head -n 1)" \
-        || session_fail "no window within $limit s: $(tail -n 3 "$session_dir/app.log")"
+    # Polled rather than xdotool's --sync, which looks only twice a second.
+    app_window=""
+    while [ -z "$app_window" ]; do
+        app_window="$(xdotool search --onlyvisible --name '^Quenvar$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$app_window" ] && break
+        kill -0 "$app_pid" 2>/dev/null || session_fail "the application ended during start-up: $(tail -n 3 "$session_dir/app.log")"
+        awk -v s="$started" -v now="$(date +%s.%N)" -v limit="$limit" 'BEGIN { exit !(now - s > limit) }' \
+            && session_fail "no window within $limit s"
+        sleep 0.02
+    done
+    app_start_seconds="$(awk -v s="$started" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - s }')"
     local X Y WIDTH HEIGHT WINDOW SCREEN
     eval "$(xdotool getwindowgeometry --shell "$app_window")"
     # The window is the editor with the framework's title bar above and an even border around.
