@@ -30,6 +30,7 @@ namespace ui
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
         buildVoiceModeBox();
+        bufferWidgetsOverHeader();
         addChildComponent (browser);
 
         processor.presetChanged.addChangeListener (this);
@@ -120,6 +121,15 @@ namespace ui
             apvts, juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) voiceModeIndex].id.c_str()), voiceModeBox);
         voiceModeBox.setTooltip ("Poly: chords. Mono: one note, retriggers. Legato: one note, slides without retriggering");
         addAndMakeVisible (voiceModeBox);
+    }
+
+    void MainView::bufferWidgetsOverHeader()
+    {
+        // The header animates under these; from cached images each of its frames composes them
+        // rather than drawing their glowing strokes and texts again.
+        for (auto* widget : std::initializer_list<juce::Component*> { &presetBar, &aButton, &bButton, &copyButton, &undoButton,
+                                                                      &redoButton, &voiceModeBox, masterKnob.get(), glideKnob.get() })
+            widget->setBufferedToImage (true);
     }
 
     void MainView::resized()
