@@ -58,13 +58,17 @@ session_start_display()
 }
 
 # Starts jackd on the dummy driver under a name of its own and exports JACK_DEFAULT_SERVER.
+# An optional port maximum shrinks the server's shared memory (about 105 MB at the default,
+# 38 MB at 16 ports), which a container's small /dev/shm may not hold.
 session_start_jack()
 {
+    local port_max=()
+    [ $# -gt 0 ] && port_max=(--port-max "$1")
     command -v jackd >/dev/null || session_skip "jackd is not installed (tools/install-deps.sh installs it)"
     export JACK_DEFAULT_SERVER="quenvar-$$"
     export JACK_NO_START_SERVER=1
     export JACK_NO_AUDIO_RESERVATION=1
-    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$session_dir/jackd.log" 2>&1 &
+    jackd --no-realtime "${port_max[@]}" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$session_dir/jackd.log" 2>&1 &
     session_pids+=($!)
     local _
     for _ in $(seq 50); do

@@ -16,7 +16,7 @@ source "$(dirname "$0")/app-session.sh"
 command -v xdotool >/dev/null || session_fail "xdotool is not installed (tools/install-deps.sh installs it)"
 
 session_start_display
-session_start_jack
+session_start_jack 16
 session_make_home
 session_start_app "$app" 20
 
