@@ -59,11 +59,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** Copies the parameter values into the engine, adds the audition and on-screen keyboard
-        notes to the incoming ones, renders the block with every event at its own sample, then
-        publishes the values the editor polls and feeds the scope. While a load is under way the
-        old sound fades out and the block holds silence until the loaded sound can be taken
-        whole; it then fades in. midi is read, and loses its long system-exclusive events, but
-        never grows. Audio thread. */
+        notes to the incoming ones (copying the values again after on-screen notes, so that a key
+        pressed just after a parameter change meets the new value), renders the block with every
+        event at its own sample, then publishes the values the editor polls and feeds the
+        scope. While a load is under way the old sound fades out and the block holds silence
+        until the loaded sound can be taken whole; it then fades in. midi is read, and loses its
+        long system-exclusive events, but never grows. Audio thread. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** The MIDI events the last block played: the incoming ones it kept, then the audition's
@@ -111,6 +112,11 @@ public:
         entry when the state reader takes it; an index outside the library does nothing.
         Message thread. */
     void loadPreset (int index);
+
+    /** Loads json with loadStateJson as one undo step named transactionName: parameter changes
+        still pending join the step before, the load's own changes are all in this one. Returns
+        what loadStateJson returned. Message thread. */
+    bool loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json);
 
     /** Makes the first 30 seconds of an audio file, mixed to mono, into oscillator slot's (0..2)
         user table through setUserTable. On failure returns false, leaves the table and sets

@@ -61,7 +61,16 @@ void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     blockMidi.clear();
     blockMidi.addEvents (midi, 0, -1, 0);
     playAudition (blockMidi, n, ! soundHandOver.isLoadUnderWay());
+
+    // Editor code may set a parameter and then press a key (a chord pad switches chord memory
+    // on first): when the press lands after this block read the tree, the key must still meet
+    // the new value, so a block that takes keys from the screen reads the tree again.
+    const int eventsBeforeKeyboard = blockMidi.getNumEvents();
     keyboardState.processNextMidiBuffer (blockMidi, 0, n, true);
+
+    if (blockMidi.getNumEvents() > eventsBeforeKeyboard)
+        copyTreeToEngine();
+
     readPlayHead();
 
     jassert (buffer.getNumChannels() > 0);

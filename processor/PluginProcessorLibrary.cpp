@@ -7,14 +7,21 @@ void TonvaleProcessor::loadPreset (int index)
     if (index < 0 || index >= (int) library.entries.size())
         return;
 
+    if (loadStateAsUndoStep ("Load preset", library.entries[(size_t) index].json))
+        currentPresetIndex = index;
+}
+
+bool TonvaleProcessor::loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
     // The tree records parameter changes from its own timer: flush the ones still pending so
     // they stay in the previous transaction instead of joining the load.
     apvts.copyState();
-    undoManager.beginNewTransaction ("Load preset");
-
-    if (loadStateJson (library.entries[(size_t) index].json))
-        currentPresetIndex = index;
+    undoManager.beginNewTransaction (transactionName);
+    const bool loaded = loadStateJson (json);
 
     // And flush the load's own changes now, before anything can begin another transaction.
     apvts.copyState();
+    return loaded;
 }

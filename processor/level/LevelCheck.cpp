@@ -10,7 +10,6 @@ namespace
 {
     constexpr double kRate = 48000.0;
     constexpr int kBlock = 256;
-    constexpr double kTailSeconds = 1.0;
     constexpr juce::uint8 kVelocity = 108;
 }
 
@@ -19,12 +18,7 @@ PassageLevel measurePlayedLevel (TonvaleProcessor& processor, const std::vector<
     processor.setRateAndBufferSizeDetails (kRate, kBlock);
     processor.prepareToPlay (kRate, kBlock);
 
-    double end = 0.0;
-
-    for (const auto& note : notes)
-        end = std::max (end, note.start + note.length);
-
-    const int numSamples = (int) ((end + kTailSeconds) * kRate);
+    const int numSamples = passageLengthSamples (notes);
     juce::AudioBuffer<float> output (2, numSamples);
     juce::AudioBuffer<float> block (2, kBlock);
     juce::MidiBuffer midi;

@@ -16,7 +16,7 @@ namespace
     constexpr float kVelocity = 0.85f;
     constexpr int kBlock = 256;
     constexpr double kTailSeconds = 1.0;
-    constexpr int kWindow = 2400;
+    constexpr int kWindow = kLevelWindowSamples;
     constexpr float kGateDb = 20.0f;
     constexpr float kFloorDb = -120.0f;
     constexpr double kTriadSeconds = 2.0;
@@ -64,12 +64,7 @@ namespace
 
     PassageLevel renderAndMeasure (tvl::Engine& engine, const std::vector<PhraseNote>& phrase)
     {
-        double end = 0.0;
-
-        for (const auto& note : phrase)
-            end = std::max (end, note.start + note.length);
-
-        const int numSamples = phrase.empty() ? (int) kRate : (int) ((end + kTailSeconds) * kRate);
+        const int numSamples = passageLengthSamples (phrase);
         std::vector<float> left ((size_t) numSamples), right ((size_t) numSamples);
         const juce::ScopedNoDenormals noDenormals;
 
@@ -110,6 +105,16 @@ float loudnessTargetDb (const juce::String& category)
 std::vector<PhraseNote> levelTriad()
 {
     return { { 60, 0.0, kTriadSeconds }, { 64, 0.0, kTriadSeconds }, { 67, 0.0, kTriadSeconds } };
+}
+
+int passageLengthSamples (const std::vector<PhraseNote>& notes)
+{
+    double end = 0.0;
+
+    for (const auto& note : notes)
+        end = std::max (end, note.start + note.length);
+
+    return notes.empty() ? (int) kRate : (int) ((end + kTailSeconds) * kRate);
 }
 
 PassageLevel measurePassage (const float* left, const float* right, int numSamples)
@@ -177,10 +182,13 @@ float levelledMasterDb (const PresetLevel& level, const juce::String& category)
 
 LevelFit levelFitOf (const PresetLevel& level, const juce::String& category, float toleranceDb)
 {
+    // levelledMasterDb puts a binding peak on the ceiling exactly; float rounding of the dB sums
+    // may leave it up to 0.01 dB above.
+    constexpr float roundingDb = 0.01f;
     const float peakDb = std::max (level.phrase.peakDb, level.triad.peakDb);
     const float belowTargetDb = loudnessTargetDb (category) - level.phrase.loudnessDb;
 
-    if (peakDb > kLevelPeakCeilingDb)
+    if (peakDb > kLevelPeakCeilingDb + roundingDb)
         return LevelFit::outOfRule;
 
     if (std::abs (belowTargetDb) <= toleranceDb)

@@ -35,6 +35,14 @@ constexpr float kLevelMinMasterDb = -24.0f, kLevelMaxMasterDb = 6.0f;
     one whose peak bounds the level besides the phrase's. */
 std::vector<PhraseNote> levelTriad();
 
+/** The samples rendered for notes at 48 kHz: until 1 s past the last note's end, truncated to
+    a whole sample; 48000 for no notes. */
+int passageLengthSamples (const std::vector<PhraseNote>& notes);
+
+/** The length of one measured window, 50 ms at 48 kHz; a partial window at the end is not
+    measured. */
+constexpr int kLevelWindowSamples = 2400;
+
 /** Measures two channels of numSamples samples: the full windows of 2400 samples from the start
     are kept; loudness is the mean power of the windows less than 20 dB below the loudest one,
     peak the largest absolute sample of the kept windows. Fewer than 2400 samples measure -120 dB
@@ -65,6 +73,7 @@ float levelledMasterDb (const PresetLevel& level, const juce::String& category);
 enum class LevelFit
 {
     onTarget,     ///< loudness within the tolerance of its category's target, no peak above the ceiling
+                  ///< (0.01 dB of float rounding allowed)
     heldByPeak,   ///< quieter than that, with its phrase or triad peak within the tolerance of the ceiling
     outOfRule     ///< a peak above the ceiling, or too loud or too quiet with no peak bound to blame
 };

@@ -10,7 +10,7 @@ namespace
     class Writer
     {
     public:
-        explicit Writer (bool multiLine) : multi (multiLine) {}
+        Writer (bool multiLine, const char* lineBreakToUse) : multi (multiLine), lineBreak (lineBreakToUse) {}
 
         void write (const juce::var& v, int depth)
         {
@@ -161,16 +161,17 @@ namespace
 
         void newLine (int depth)
         {
-            out += "\r\n";
+            out += lineBreak;
             out.append ((size_t) depth * 2, ' ');
         }
 
         const bool multi;
+        const char* const lineBreak;
     };
 
-    juce::String writeJson (const juce::var& value, bool multiLine)
+    juce::String writeJson (const juce::var& value, bool multiLine, const char* lineBreak)
     {
-        Writer writer (multiLine);
+        Writer writer (multiLine, lineBreak);
         writer.write (value, 0);
         return juce::String::fromUTF8 (writer.out.data(), (int) writer.out.size());
     }
@@ -178,10 +179,10 @@ namespace
 
 juce::String JsonWriter::toOneLine (const juce::var& value)
 {
-    return writeJson (value, false);
+    return writeJson (value, false, "");
 }
 
-juce::String JsonWriter::toMultiLine (const juce::var& value)
+juce::String JsonWriter::toMultiLine (const juce::var& value, const char* lineBreak)
 {
-    return writeJson (value, true);
+    return writeJson (value, true, lineBreak);
 }

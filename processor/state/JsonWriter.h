@@ -17,7 +17,7 @@ namespace JsonWriter
     /** No line breaks; ", " between members and elements, ": " after each key. Any thread. */
     juce::String toOneLine (const juce::var& value);
 
-    /** Every member and element on its own line, indented by 2 blanks per level, CR LF line
-        breaks; empty containers stay {} and []. Any thread. */
-    juce::String toMultiLine (const juce::var& value);
+    /** Every member and element on its own line, indented by 2 blanks per level, lines broken
+        by lineBreak (CR LF unless given); empty containers stay {} and []. Any thread. */
+    juce::String toMultiLine (const juce::var& value, const char* lineBreak = "\r\n");
 }

@@ -1,10 +1,9 @@
+#include "ScopedFileSizeLimit.h"
 #include "processor/library/AtomicFileWrite.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -50,30 +49,6 @@ namespace
         __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
         __user_cap_data_struct saved[2] {};
         bool dropped = false;
-    };
-
-    /** Caps the size of any file this process writes, so that a write fails part-way, as on a
-        full disk. */
-    class ScopedFileSizeLimit
-    {
-    public:
-        explicit ScopedFileSizeLimit (rlim_t bytes)
-        {
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-            getrlimit (RLIMIT_FSIZE, &saved);
-            rlimit limited { bytes, saved.rlim_max };
-            setrlimit (RLIMIT_FSIZE, &limited);
-        }
-
-        ~ScopedFileSizeLimit()
-        {
-            setrlimit (RLIMIT_FSIZE, &saved);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-
-    private:
-        rlimit saved {};
-        void (*previousHandler) (int) = nullptr;
     };
 
     juce::MemoryBlock bytesOf (const juce::File& file)

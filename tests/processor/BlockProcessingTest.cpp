@@ -272,6 +272,45 @@ TEST_F (BlockProcessing, OnScreenKeyboardPlaysAndIncomingNotesLightKeys)
     EXPECT_TRUE (keyboardNoteSent);
 }
 
+TEST_F (BlockProcessing, KeyPressedRightAfterASwitchMeetsItEvenWhenItLandsMidBlock)
+{
+    // The editor switches chord memory on and presses a key at once (a chord pad's first click).
+    // A listener of the keyboard state runs inside the block's keyboard pass, so it lands the
+    // press exactly there, after the block has started.
+    struct PressMidBlock : juce::MidiKeyboardState::Listener
+    {
+        explicit PressMidBlock (TonvaleProcessor& p) : processor (p) {}
+
+        void handleNoteOn (juce::MidiKeyboardState*, int, int note, float) override
+        {
+            if (note != 100 || pressed)
+                return;
+
+            pressed = true;
+            setParam (processor, "chord_on", 1.0f);
+            processor.keyboardState.noteOn (1, 57, 0.85f);
+        }
+
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
+
+        TonvaleProcessor& processor;
+        bool pressed = false;
+    };
+
+    PressMidBlock click (*processor);
+    processor->keyboardState.addListener (&click);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 100, (juce::uint8) 100), 0);
+    run (midi);
+    processor->keyboardState.removeListener (&click);
+
+    ASSERT_TRUE (click.pressed);
+    const auto started = processor->engine.getChordNotes (57);
+
+    // The default key of A minor turns 57 into A minor: A3, C4, E4.
+    EXPECT_EQ (std::vector<int> (started.begin(), started.end()), (std::vector<int> { 57, 60, 64 }));
+}
+
 TEST_F (BlockProcessing, ScopeTakesTheMonoMixUntilItIsFull)
 {
     juce::MidiBuffer midi;

@@ -61,6 +61,7 @@ TEST (PresetLevel, CorrectionTakesTheTightestOfLoudnessPhrasePeakAndTriadPeak)
         { "Pluck", levelOf (-20.0f, -10.0f,  2.5f, -6.0f),   -3.5f,  -9.5f },   // triad peak binds
         { "Bass",  levelOf (-120.0f, -120.0f, -120.0f, -6.0f), 103.0f, 6.0f },  // silence: master to the top
         { "Bass",  levelOf (10.0f,  12.0f,  12.0f, -20.0f),  -27.0f, -24.0f },  // clamped at the bottom
+        { "Keys",  levelOf (-40.0f,  0.0f, -30.0f, -6.0f),    -1.0f,  -7.0f },  // a 0 dB peak however quiet
     };
 
     for (const auto& c : cases)
@@ -83,6 +84,8 @@ TEST (PresetLevel, FitAllowsQuietSoundsOnlyWhenAPeakHoldsThemBack)
         { levelOf (-21.0f, -6.0f, -5.0f, 6.0f), LevelFit::outOfRule },    // quiet with room to spare
         { levelOf (-15.0f, -6.0f, -5.0f, 0.0f), LevelFit::outOfRule },    // too loud
         { levelOf (-17.0f, -6.0f, -0.9f, 0.0f), LevelFit::outOfRule },    // on target but the chord clips
+        { levelOf (-21.0f, -0.999999f, -9.0f, 0.0f), LevelFit::heldByPeak }, // on the ceiling but for rounding
+        { levelOf (-21.0f, -0.98f, -9.0f, 0.0f), LevelFit::outOfRule },   // above it
     };
 
     for (const auto& c : cases)
@@ -90,6 +93,23 @@ TEST (PresetLevel, FitAllowsQuietSoundsOnlyWhenAPeakHoldsThemBack)
         SCOPED_TRACE (c.level.phrase.loudnessDb);
         EXPECT_EQ (levelFitOf (c.level, "Lead", 0.5f), c.expect);
     }
+}
+
+TEST (PresetLevel, PhrasesRenderUntilOneSecondPastTheLastNoteEnd)
+{
+    // Pad: four notes held to 1.6 s; FX: one note of 3 s; Bass: the last note ends at 1.95 s.
+    struct Case { const char* category; int expectSamples, expectWindows; };
+    const Case cases[] { { "Pad", 124800, 52 }, { "FX", 192000, 80 }, { "Bass", 141600, 59 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.category);
+        const int numSamples = passageLengthSamples (phraseFor (c.category));
+        EXPECT_EQ (numSamples, c.expectSamples);
+        EXPECT_EQ (numSamples / kLevelWindowSamples, c.expectWindows);
+    }
+
+    EXPECT_EQ (passageLengthSamples ({}), 48000);
 }
 
 TEST (PresetLevel, PassageMeasuresFullWindowsAndGatesTheQuietOnes)

@@ -18,17 +18,6 @@ namespace
         return result;
     }
 
-    juce::StringArray memberNames (const juce::var& object)
-    {
-        juce::StringArray names;
-
-        if (auto* o = object.getDynamicObject())
-            for (const auto& member : o->getProperties())
-                names.add (member.name.toString());
-
-        return names;
-    }
-
     std::vector<float> defaultValues()
     {
         std::vector<float> values;
@@ -132,16 +121,16 @@ TEST_F (StateDocumentWriter, FreshProcessorWritesEmptySectionsModuleOrderAndInit
     EXPECT_TRUE (text.startsWith ("{\"format\": \"tonvale-state\", \"version\": 2, \"params\": {}, "));
 
     const auto doc = parse (text);
-    EXPECT_EQ (memberNames (doc), juce::StringArray ("format", "version", "params", "extra", "preset"));
-    EXPECT_EQ (memberNames (doc["extra"]), juce::StringArray ("tables", "lfoShapes", "fxOrder"));
-    EXPECT_TRUE (memberNames (doc["extra"]["tables"]).isEmpty());
-    EXPECT_TRUE (memberNames (doc["extra"]["lfoShapes"]).isEmpty());
+    EXPECT_EQ (stateTest::memberNames (doc), juce::StringArray ("format", "version", "params", "extra", "preset"));
+    EXPECT_EQ (stateTest::memberNames (doc["extra"]), juce::StringArray ("tables", "lfoShapes", "fxOrder"));
+    EXPECT_TRUE (stateTest::memberNames (doc["extra"]["tables"]).isEmpty());
+    EXPECT_TRUE (stateTest::memberNames (doc["extra"]["lfoShapes"]).isEmpty());
     EXPECT_EQ (juce::JSON::toString (doc["extra"]["fxOrder"], true),
                "[\"distortion\", \"fracture\", \"chorus\", \"flanger\", \"phaser\", \"hyper\", \"freqshift\", "
                "\"resonator\", \"delay\", \"reverb\", \"eq\", \"compressor\"]");
 
     const auto& preset = doc["preset"];
-    EXPECT_EQ (memberNames (preset), juce::StringArray ("name", "genre", "category", "macros"));
+    EXPECT_EQ (stateTest::memberNames (preset), juce::StringArray ("name", "genre", "category", "macros"));
     EXPECT_EQ (preset["name"].toString(), "Init");
     EXPECT_EQ (preset["genre"].toString(), "");
     EXPECT_EQ (preset["category"].toString(), "");
@@ -177,7 +166,7 @@ TEST (StateDocument, ParamSectionSkipsValuesWithinToleranceAndNamesChoices)
         values[(size_t) c.index] = c.value;
 
         const auto section = StateDocument::paramSection (values);
-        const auto members = memberNames (section);
+        const auto members = stateTest::memberNames (section);
 
         if (c.expected.isVoid())
         {
@@ -190,7 +179,7 @@ TEST (StateDocument, ParamSectionSkipsValuesWithinToleranceAndNamesChoices)
         }
     }
 
-    EXPECT_TRUE (memberNames (StateDocument::paramSection (defaultValues())).isEmpty());
+    EXPECT_TRUE (stateTest::memberNames (StateDocument::paramSection (defaultValues())).isEmpty());
 }
 
 TEST (StateDocument, SamplesQuantiseWithHalvesAwayFromZeroAndNeverToMinus32768)
@@ -230,7 +219,7 @@ TEST (StateDocument, TableObjectCarriesNameScaleAndPaddedLittleEndianBase64)
         table.frames.back()[2047] = 0.5f;
 
         const auto object = StateDocument::tableObject (table);
-        EXPECT_EQ (memberNames (object), juce::StringArray ("name", "frames", "scale", "data"));
+        EXPECT_EQ (stateTest::memberNames (object), juce::StringArray ("name", "frames", "scale", "data"));
         EXPECT_EQ (object["name"].toString(), "Steps");
         EXPECT_TRUE (object["frames"].isInt());
         EXPECT_EQ ((int) object["frames"], c.frames);
@@ -278,12 +267,12 @@ TEST_F (StateDocumentWriter, ExtraSectionHoldsTablesChangedShapesAndRackOrder)
     const auto doc = parse (processor->stateAsJson());
     const auto& extra = doc["extra"];
 
-    EXPECT_EQ (memberNames (extra["tables"]), juce::StringArray ("b"));
+    EXPECT_EQ (stateTest::memberNames (extra["tables"]), juce::StringArray ("b"));
     EXPECT_EQ (extra["tables"]["b"]["name"].toString(), "B table");
     EXPECT_EQ ((int) extra["tables"]["b"]["frames"], 2);
     EXPECT_EQ ((double) extra["tables"]["b"]["scale"], (double) 0.7f);
 
-    EXPECT_EQ (memberNames (extra["lfoShapes"]), juce::StringArray ("lfo3", "lfo8"));
+    EXPECT_EQ (stateTest::memberNames (extra["lfoShapes"]), juce::StringArray ("lfo3", "lfo8"));
     EXPECT_EQ (pointsOf (extra["lfoShapes"]["lfo3"]), (std::vector<float> { 0.0f, -1.0f, 0.0f, 0.5f, 1.0f, 0.1f, 1.0f, -1.0f, 0.0f }));
     EXPECT_EQ (pointsOf (extra["lfoShapes"]["lfo8"]), (std::vector<float> { 0.0f, 0.5f, 0.0f, 1.0f, -0.25f, -0.75f }));
 
@@ -307,7 +296,7 @@ TEST_F (StateDocumentWriter, WritesTheValueThatWasSetNotTheTreesRoundTrip)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (specs[(size_t) decay].defaultValue * 0.5f));
 
     const auto doc = parse (processor->stateAsJson());
-    EXPECT_EQ (memberNames (doc["params"]), juce::StringArray ("env1_decay"));
+    EXPECT_EQ (stateTest::memberNames (doc["params"]), juce::StringArray ("env1_decay"));
     EXPECT_EQ ((float) (double) doc["params"]["env1_decay"], stateTest::plainValue (*parameter));
 }
 
@@ -318,7 +307,7 @@ TEST (StateDocument, PresetDocumentHasHeaderThenSectionsAndExtraOnlyWhenGiven)
     const auto extra = object ({ { "tables", object ({}) } });
 
     const auto saved = StateDocument::presetDocument (header, "User", params, extra);
-    EXPECT_EQ (memberNames (saved), juce::StringArray ("format", "version", "name", "genre", "category", "author", "macros", "params", "extra"));
+    EXPECT_EQ (stateTest::memberNames (saved), juce::StringArray ("format", "version", "name", "genre", "category", "author", "macros", "params", "extra"));
     EXPECT_EQ (saved["format"].toString(), "tonvale-preset");
     EXPECT_TRUE (saved["version"].isInt());
     EXPECT_EQ ((int) saved["version"], 2);
@@ -326,7 +315,7 @@ TEST (StateDocument, PresetDocumentHasHeaderThenSectionsAndExtraOnlyWhenGiven)
     EXPECT_EQ (juce::JSON::toString (saved["macros"], true), "[\"Growl\", \"\", \"\", \"Sub\"]");
 
     const auto generated = StateDocument::presetDocument (header, "Generated", params);
-    EXPECT_EQ (memberNames (generated), juce::StringArray ("format", "version", "name", "genre", "category", "author", "macros", "params"));
+    EXPECT_EQ (stateTest::memberNames (generated), juce::StringArray ("format", "version", "name", "genre", "category", "author", "macros", "params"));
 
     const auto text = JsonWriter::toMultiLine (generated);
     EXPECT_TRUE (text.startsWith ("{\r\n  \"format\": \"tonvale-preset\",\r\n  \"version\": 2,\r\n  \"name\": \"Deep One\",\r\n"));

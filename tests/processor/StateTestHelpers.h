@@ -17,6 +17,18 @@ namespace stateTest
         return parameter.convertFrom0to1 (parameter.getValue());
     }
 
+    /** The member names of a JSON object in document order; none for anything else. */
+    inline juce::StringArray memberNames (const juce::var& object)
+    {
+        juce::StringArray names;
+
+        if (auto* o = object.getDynamicObject())
+            for (const auto& member : o->getProperties())
+                names.add (member.name.toString());
+
+        return names;
+    }
+
     /** A table of numFrames frames of seeded noise within -peak..peak, reaching peak once. */
     inline tvl::WavetableData noiseTable (const std::string& name, int numFrames, float peak, unsigned seed)
     {

@@ -27,6 +27,18 @@ inline void pumpMessages (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+/** The first child of parent of type Child; fails the test when there is none. */
+template <typename Child>
+Child& childOfType (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* found = dynamic_cast<Child*> (child))
+            return *found;
+
+    ADD_FAILURE() << "no child of the wanted type";
+    std::abort();
+}
+
 /** Writes a plain value to parameter id as the editor does: one change gesture. */
 inline void setPlain (TonvaleProcessor& processor, const juce::String& id, float plain)
 {

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "GestureCounter.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
@@ -18,19 +19,6 @@ namespace
         setPlain (processor, prefix + "dst", (float) position);
         setPlain (processor, prefix + "amt", amount);
     }
-
-    /** Counts the change gestures of one parameter. */
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-        ~GestureCounter() override { parameter.removeListener (this); }
-
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-        juce::AudioProcessorParameter& parameter;
-        int begins = 0, ends = 0;
-    };
 
     constexpr int cutoff = tvl::kFilterBase + tvl::FilterParam::cutoff;
 }
@@ -116,7 +104,7 @@ TEST_F (KnobMouseTest, DoubleClickOrAltClickReturnsToTheDefault)
     }
 }
 
-TEST_F (KnobMouseTest, AMenuClickNeitherMovesTheValueNorStartsAGesture)
+TEST_F (KnobMouseTest, AMenuClickOpensTheMenuAndNeitherMovesTheValueNorStartsAGesture)
 {
     auto* parameter = processor->apvts.getParameter ("master");
     GestureCounter gestures (*parameter);
@@ -134,6 +122,9 @@ TEST_F (KnobMouseTest, AMenuClickNeitherMovesTheValueNorStartsAGesture)
 
         EXPECT_EQ (parameter->getValue(), before);
         EXPECT_EQ (gestures.begins, 0);
+        // The menu's contents are tested through its builder; here only that it opened.
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        pumpMessages (50);
     }
 }
 

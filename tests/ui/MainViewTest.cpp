@@ -10,7 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, fxPage, presetBar, a, b, copy, undo, redo, master, glide, voiceMode, browser, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, fxPage = firstChip + 16, arpPage, matrixPage, presetBar, a, b, copy, undo, redo,
+                 master, glide, voiceMode, visualizer, keyboard, browser, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -78,6 +79,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     const auto& knobs = view.getAllKnobs();
     ASSERT_GE (knobs.size(), 2u);
     EXPECT_EQ (std::vector<ui::Knob*> (knobs.end() - 2, knobs.end()), (std::vector<ui::Knob*> { masterKnob, glideKnob }));
+
+    EXPECT_EQ (view.getChildComponent (arpPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_FALSE (view.getChildComponent (arpPage)->isVisible());
 }
 
 TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
@@ -145,6 +149,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         }
 
         EXPECT_EQ (view.getVisiblePage(), c.page);
+        EXPECT_EQ (view.getChildComponent (arpPage)->isVisible(), c.page == 3);
         for (int tab = 0; tab < 5; ++tab)
             EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
 

@@ -13,10 +13,18 @@
 //                                measures each file as the levelling does and as the processor plays
 //                                it, and prints per category how many are within 1 dB of their
 //                                target, held back by a peak bound, or out of rule
+//   tvl_preset_levels generated [count] [threads]
+//                                makes count presets (200 unless given) as the editor's generate flow
+//                                does, genres and requests ("Any" included) in turn from fixed seeds,
+//                                and prints how many land within 1 dB of their target, are held back
+//                                by a peak bound or by the master's range, or are off; reads no stdin
 
 #include "processor/PluginProcessor.h"
 #include "processor/level/LevelCheck.h"
+#include "processor/state/JsonWriter.h"
+#include "ui/views/GenerateFlow.h"
 
+#include "generator/Generator.h"
 #include "generator/Profile.h"
 
 #include <cmath>
@@ -266,6 +274,58 @@ namespace
         printOutOfRule (presets, checks);
         return 0;
     }
+
+    /** How generated presets stand: a master at either end of its range is counted apart,
+        whatever its loudness, since the range, not the rule, holds it. */
+    void printGeneratedReport (const char* title, const std::vector<LevelCheck>& checks,
+                               const std::vector<float>& mastersDb, PresetLevel LevelCheck::* way)
+    {
+        int onTarget = 0, heldByPeak = 0, atRangeEnd = 0, off = 0;
+
+        for (size_t i = 0; i < checks.size(); ++i)
+        {
+            if (mastersDb[i] <= kLevelMinMasterDb || mastersDb[i] >= kLevelMaxMasterDb)
+            {
+                ++atRangeEnd;
+                continue;
+            }
+
+            switch (levelFitOf (checks[i].*way, checks[i].category, kReportToleranceDb))
+            {
+                case LevelFit::onTarget:   ++onTarget; break;
+                case LevelFit::heldByPeak: ++heldByPeak; break;
+                case LevelFit::outOfRule:  ++off; break;
+            }
+        }
+
+        const int free = onTarget + off;
+        std::printf ("%s\n  %d presets: %d within 1 dB of target (%.1f%% of the %d not held back), "
+                     "%d held by a peak bound, %d at the master's range end, %d off\n",
+                     title, (int) checks.size(), onTarget, free > 0 ? 100.0 * onTarget / free : 100.0, free,
+                     heldByPeak, atRangeEnd, off);
+    }
+
+    int reportGenerated (int count, int numThreads)
+    {
+        const auto& genres = tvl::Generator::genres();
+        const auto& requests = tvl::Generator::categories();
+        juce::StringArray texts;
+        std::vector<float> mastersDb;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto preset = tvl::Generator::generate (genres[(size_t) i % genres.size()],
+                                                          requests[(size_t) i % requests.size()], 90000u + (std::uint32_t) i);
+            const auto document = ui::levelledGeneratedDocument (preset);
+            texts.add (JsonWriter::toMultiLine (document));
+            mastersDb.push_back ((float) (double) document["params"]["master"]);
+        }
+
+        const auto checks = checkPresetLevels (texts, numThreads);
+        printGeneratedReport ("measured as the flow measures (48 kHz, 124 bpm, velocity 0.85):", checks, mastersDb, &LevelCheck::measured);
+        printGeneratedReport ("played through the processor (48 kHz, 120 bpm, velocity 108):", checks, mastersDb, &LevelCheck::played);
+        return 0;
+    }
 }
 
 int main (int argc, char** argv)
@@ -285,6 +345,14 @@ int main (int argc, char** argv)
         return mode == "level" ? levelFiles (numThreads) : reportFiles (numThreads);
     }
 
-    std::fprintf (stderr, "usage: tvl_preset_levels profiles | measure | level [threads] | check [threads]  (< paths)\n");
+    if (mode == "generated" && argc <= 4)
+    {
+        const juce::ScopedJuceInitialiser_GUI juceRuntime;
+        const int count = argc >= 3 ? std::atoi (argv[2]) : 200;
+        const int numThreads = argc == 4 ? std::atoi (argv[3]) : (int) std::thread::hardware_concurrency();
+        return reportGenerated (count, numThreads);
+    }
+
+    std::fprintf (stderr, "usage: tvl_preset_levels profiles | measure | level [threads] | check [threads]  (< paths) | generated [count] [threads]\n");
     return 2;
 }

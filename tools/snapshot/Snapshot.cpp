@@ -2,10 +2,14 @@
 // live displays show something. For looking at the editor, not for testing it.
 // Usage: snapshot OUT_FOLDER
 
+#include "../../tests/ui/XErrors.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
+#include "ui/views/SaveDialog.h"
+#include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/FxReorder.h"
+#include "ui/widgets/NeonLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -97,12 +101,153 @@ namespace
         }
     }
 
+    /** Drags source chip chipIndex of view from its centre to to (main view coordinates), as the
+        mouse would, and leaves the drag in progress. */
+    void dragChip (ui::MainView& view, int chipIndex, juce::Point<float> to)
+    {
+        auto& chip = *view.getSourceChips()[(size_t) chipIndex];
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent drag (juce::Desktop::getInstance().getMainMouseSource(), chip.getLocalPoint (&view, to),
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                     juce::MouseInputSource::defaultTiltY, &chip, &chip, now,
+                                     chip.getLocalBounds().getCentre().toFloat(), now, 1, true);
+        ui::ModDragOverlay::sourceDrag (chip, chip.getSourceId(), drag);
+    }
+
+    void setPlain (TonvaleProcessor& processor, const char* id, float plain)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    /** Shows the Arp page with the arpeggiator running over the chord that key makes in
+        chordMode (0 In Key, 1 Fixed Shape), for as long as 32 steps take; the page's views tick
+        after every block, as their timers would. */
+    void runArpeggio (TonvaleProcessor& processor, ui::MainView& view, float chordMode, int key)
+    {
+        view.closeBrowser();
+
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Arp")
+                tab->setToggleState (true, juce::dontSendNotification);
+
+        view.showPage (3);
+
+        ui::ArpPage* page = nullptr;
+        for (auto* child : view.getChildren())
+            if (auto* found = dynamic_cast<ui::ArpPage*> (child))
+                page = found;
+
+        if (page == nullptr)
+            return;
+
+        processor.keyboardState.allNotesOff (0);
+        setPlain (processor, "arp_on", 1.0f);
+        setPlain (processor, "arp_octaves", 2.0f);
+        setPlain (processor, "chord_on", 1.0f);
+        setPlain (processor, "chord_mode", chordMode);
+        setPlain (processor, "chord_type", 4.0f);     // Maj7
+        setPlain (processor, "chord_spread", 1.0f);
+
+        // The first blocks finish a preset load still under way, so the key meets these values.
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 440; ++block)
+        {
+            if (block == 40)
+                processor.keyboardState.noteOn (1, key, 0.8f);
+
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            page->getArpView().timerCallback();
+            page->getChordView().timerCallback();
+            page->timerCallback();
+        }
+    }
+
     ui::MainView* findMainView (juce::Component& editor)
     {
         for (auto* child : editor.getChildren())
             if (auto* view = dynamic_cast<ui::MainView*> (child))
                 return view;
         return nullptr;
+    }
+
+    template <typename Child>
+    Child* findChild (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* found = dynamic_cast<Child*> (child))
+                return found;
+        return nullptr;
+    }
+
+    /** Keeps rendering the held chord while the visualizer and the main view tick, as 30 frames
+        of the running program would, so trace, spectrum, meters and lit keys show. */
+    void runLiveDisplays (TonvaleProcessor& processor, ui::MainView& view)
+    {
+        auto* visualizer = findChild<ui::Visualizer> (view);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            processor.processBlock (buffer, midi);
+            if (visualizer != nullptr)
+                visualizer->timerCallback();
+            view.timerCallback();
+        }
+    }
+
+    /** A few routes of every source family, for the matrix page. */
+    void routeSomeSlots (TonvaleProcessor& processor)
+    {
+        struct Route { int slot, source, destination; float amount; };
+        const Route routes[] = { { 1, 1, 20, 0.6f }, { 2, 5, 12, -0.35f }, { 3, 15, 2, 0.8f },
+                                 { 4, 18, 40, 0.25f }, { 7, 9, 0, 0.5f }, { 17, 21, 70, -0.7f } };
+
+        for (const auto& r : routes)
+            for (const auto& [member, plain] : { std::pair { "src", (float) r.source }, std::pair { "dst", (float) r.destination },
+                                                 std::pair { "amt", r.amount } })
+            {
+                auto* parameter = processor.apvts.getParameter ("mod" + juce::String (r.slot) + "_" + member);
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+            }
+    }
+
+    void clickTab (ui::MainView& view, const juce::String& caption)
+    {
+        for (auto* child : view.getChildren())
+            if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == caption)
+                tab->setToggleState (true, juce::sendNotificationSync);
+    }
+
+    /** The look of the editor, with combo box menus opened inside the main view instead of in
+        a window of their own, so that the editor's picture can show them. */
+    struct MenusInsideView : ui::NeonLookAndFeel
+    {
+        juce::Component* view = nullptr;
+
+        juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override
+        {
+            return ui::NeonLookAndFeel::getOptionsForComboBoxPopupMenu (box, label).withParentComponent (view);
+        }
+    };
+
+    /** Opens box's menu in the picture, hanging from the box as the screen shows it (a menu
+        inside a window that is on no screen is placed by the offscreen display's bounds). */
+    void openMenu (ui::MainView& view, juce::ComboBox& box, MenusInsideView& look)
+    {
+        look.view = &view;
+        box.setLookAndFeel (&look);
+        box.showPopup();
+
+        if (auto* menu = view.getChildComponent (view.getNumChildComponents() - 1); menu != nullptr && menu != &box)
+            menu->setTopLeftPosition (view.getLocalPoint (&box, juce::Point<int> (0, box.getHeight())));
     }
 
     bool writePng (const juce::Image& image, const juce::File& file)
@@ -121,6 +266,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    tolerateXErrors();
     juce::ScopedJuceInitialiser_GUI juceRuntime;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     if (! folder.createDirectory())
@@ -132,6 +278,7 @@ int main (int argc, char** argv)
     TonvaleProcessor processor;
     holdChord (processor);
     markSomePresets (processor);
+    MenusInsideView menusInsideView;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     auto* view = findMainView (*editor);
 
@@ -142,11 +289,35 @@ int main (int argc, char** argv)
         std::function<void (ui::MainView&)> setUp;
     };
 
+    // The save dialog is a window of its own on the desktop; it is drawn here centred over the
+    // editor, with the default look that it has there.
+    std::unique_ptr<juce::AlertWindow> saveDialog;
+
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
-        { "fx", [&processor] (ui::MainView& v) { v.closeBrowser(); showEffects (processor, v); } },
+        { "live", [&processor] (ui::MainView& v) { v.toggleBrowser(); runLiveDisplays (processor, v); } },
+        { "matrix", [&processor] (ui::MainView& v) { routeSomeSlots (processor); clickTab (v, "Matrix"); runLiveDisplays (processor, v); } },
+        { "fx", [&processor] (ui::MainView& v) { showEffects (processor, v); } },
         { "fx-reordered", [&processor] (ui::MainView& v) { reorderEffects (processor, v); } },
+        { "arp-in-key", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 0.0f, 57); } },
+        { "arp-fixed-shape", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 1.0f, 60); } },
+        // The dialog, the menu and the drag stay on screen: these three come last, in this order.
+        { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
+          {
+              v.closeBrowser();
+              saveDialog = ui::createSaveDialog (ui::proposedSave (processor.presetInfo()));
+              saveDialog->setLookAndFeel (&juce::LookAndFeel::getDefaultLookAndFeel());
+              v.addAndMakeVisible (*saveDialog);
+              saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
+          } },
+        { "matrix-destinations", [&menusInsideView, &saveDialog] (ui::MainView& v)
+          {
+              saveDialog.reset();
+              clickTab (v, "Matrix");
+              openMenu (v, findChild<ui::MatrixView> (v)->getRow (3).destinationCombo, menusInsideView);
+          } },
+        { "modulation-drag", [] (ui::MainView& v) { juce::PopupMenu::dismissAllActiveMenus(); dragChip (v, 2, { 640.0f, 330.0f }); } },
     };
 
     int failures = 0;
@@ -169,6 +340,7 @@ int main (int argc, char** argv)
         }
     }
 
+    juce::PopupMenu::dismissAllActiveMenus();
     processor.editorBeingDeleted (editor.get());
     editor.reset();
     return failures == 0 ? 0 : 1;

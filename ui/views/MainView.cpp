@@ -1,7 +1,13 @@
 #include "ui/views/MainView.h"
 
+#include "engine/ModSource.h"
 #include "processor/PluginProcessor.h"
+#include "ui/views/AbCompare.h"
+#include "ui/views/GenerateFlow.h"
 #include "ui/views/MainBackground.h"
+#include "ui/views/PresetStepping.h"
+#include "ui/views/SaveDialog.h"
+#include "ui/views/UndoRedo.h"
 
 namespace ui
 {
@@ -18,20 +24,32 @@ namespace ui
           apvts (p.apvts),
           header (p),
           fxPage (p, allKnobs),
+          arpPage (p, allKnobs),
+          matrixView (p.apvts),
+          visualizer (p),
+          keyboard (p),
           presetBar (p),
           browser (p),
           gestureEndFlush (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
+        buildSourceChips();
         addChildComponent (fxPage);
         pages[2] = &fxPage;
+        addChildComponent (arpPage);
+        pages[3] = &arpPage;
+        addChildComponent (matrixView);
+        pages[4] = &matrixView;
         buildPresetBar();
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
         buildVoiceModeBox();
         bufferWidgetsOverHeader();
+        addAndMakeVisible (visualizer);
+        addAndMakeVisible (keyboard);
         addChildComponent (browser);
+        addAndMakeVisible (dragOverlay);
 
         processor.presetChanged.addChangeListener (this);
         refreshPresetInfo();
@@ -62,6 +80,19 @@ namespace ui
         tabs[0].setToggleState (true, juce::dontSendNotification);
     }
 
+    void MainView::buildSourceChips()
+    {
+        struct Family { const char* letter; tvl::ModSource first; int count; };
+        for (const auto& family : { Family { "L", tvl::ModSource::lfo1, 8 },
+                                    Family { "E", tvl::ModSource::env1, 4 },
+                                    Family { "M", tvl::ModSource::macro1, 4 } })
+            for (int n = 0; n < family.count; ++n)
+                sourceChips.push_back (std::make_unique<SourceChip> ((int) family.first + n, family.letter + juce::String (n + 1)));
+
+        for (auto& chip : sourceChips)
+            addAndMakeVisible (*chip);
+    }
+
     void MainView::buildPresetBar()
     {
         addAndMakeVisible (presetBar);
@@ -88,15 +119,14 @@ namespace ui
         copyButton.setTooltip ("Copy this version into the other slot");
         copyButton.onClick = [this] { copyToOtherAbSlot(); };
         undoButton.setButtonText ("Undo");
-        undoButton.onClick = [this] { processor.undoManager.undo(); };
+        undoButton.onClick = [this] { undoStep (apvts, processor.undoManager); };
         redoButton.setButtonText ("Redo");
-        redoButton.onClick = [this] { processor.undoManager.redo(); };
+        redoButton.onClick = [this] { redoStep (apvts, processor.undoManager); };
         addAndMakeVisible (copyButton);
         addAndMakeVisible (undoButton);
         addAndMakeVisible (redoButton);
 
-        aButton.setToggleState (processor.abActive == 0, juce::dontSendNotification);
-        bButton.setToggleState (processor.abActive == 1, juce::dontSendNotification);
+        showActiveAbSlot (processor, aButton, bButton);
     }
 
     void MainView::buildMasterAndGlide()
@@ -146,9 +176,19 @@ namespace ui
         voiceModeBox.setBounds (972, 21, 74, 24);
         glideKnob->setBounds (1050, 2, 62, 62);
         masterKnob->setBounds (1114, 2, 68, 62);
+        matrixView.setBounds (16, 104, 1168, 520);
+        visualizer.setBounds (16, 632, 1168, 96);
+        keyboard.setBounds (16, 736, 1168, 92);
 
         for (int i = 0; i < (int) tabs.size(); ++i)
             tabs[(size_t) i].setBounds (16 + 90 * i, 70, 84, 28);
+
+        // The envelope chips stand 8 pixels apart from the LFOs, the macros 8 more.
+        for (int i = 0; i < (int) sourceChips.size(); ++i)
+            sourceChips[(size_t) i]->setBounds (560 + 38 * i + (i >= 8 ? 8 : 0) + (i >= 12 ? 8 : 0), 73, 35, 22);
+
+        dragOverlay.setBounds (getLocalBounds());
+        arpPage.setBounds (16, 104, 1168, 520);
 
         backgroundCache = {};
     }
@@ -185,7 +225,10 @@ namespace ui
 
     void MainView::timerCallback()
     {
-        refreshModulation (allKnobs, processor.modValues, 0);
+        refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource());
+        if (matrixView.isVisible())
+            matrixView.refreshSlotNumbers();
+        keyboard.refreshHeldNotes();
 
         auto& history = processor.undoManager;
         undoButton.setEnabled (history.canUndo());
@@ -239,11 +282,42 @@ namespace ui
         browser.toFront (true);
     }
 
-    void MainView::stepPreset (int) {}
-    void MainView::showSaveDialog() {}
-    void MainView::generatePresetFor (const juce::String&, const juce::String&) {}
-    void MainView::selectAbSlot (int) {}
-    void MainView::copyToOtherAbSlot() {}
+    void MainView::stepPreset (int direction)
+    {
+        processor.loadPreset (stepTarget (browser.getFiltered(), processor.currentPresetIndex, direction));
+    }
+
+    void MainView::showSaveDialog()
+    {
+        launchSaveDialog (processor.presetInfo(), [this, safeThis = SafePointer<MainView> (this)] (const SaveRequest& request)
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (saveUserPreset (processor, request) == SaveOutcome::failed)
+                showSaveFailedMessage();
+
+            browser.rebuildCategories();
+            browser.refilter();
+        });
+    }
+
+    void MainView::generatePresetFor (const juce::String& genre, const juce::String& category)
+    {
+        generateAndLoad (processor, genre, category, (std::uint32_t) juce::Random::getSystemRandom().nextInt());
+    }
+
+    void MainView::selectAbSlot (int slot)
+    {
+        ui::selectAbSlot (processor, slot);
+        showActiveAbSlot (processor, aButton, bButton);
+    }
+
+    void MainView::copyToOtherAbSlot()
+    {
+        ui::copyToOtherAbSlot (processor);
+    }
+
     void MainView::openTableEditor (int) {}
 
     void MainView::closeBrowser()

@@ -4,8 +4,14 @@
 #include "ui/views/Header.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
+#include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
+#include "ui/views/pages/MatrixView.h"
 #include "ui/widgets/Knob.h"
+#include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/NeonKeyboard.h"
+#include "ui/widgets/SourceChip.h"
+#include "ui/widgets/Visualizer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,11 +25,12 @@ namespace ui
 {
     /**
         The editor's root view, laid out once in a fixed 1200 x 840 space: the header, the page
-        tabs, the compare and history buttons and the voice mode box over a cached starfield
-        background, with scan lines over everything.
+        tabs and pages, the compare and history buttons, the voice mode box, the visualizer and
+        the keyboard over a cached starfield background, with scan lines over everything.
 
         Its 33 ms tick keeps Undo and Redo enabled as the history allows and cuts the history
-        into one step per mouse gesture. Message thread.
+        into one step per mouse gesture; it also repaints the matrix's slot numbers that changed
+        and lights the keys the engine holds. Message thread.
     */
     class MainView : public juce::Component,
                      public juce::Timer,
@@ -45,8 +52,9 @@ namespace ui
         /** Places the children in the design space and drops the background cache. */
         void resized() override;
 
-        /** Refreshes every knob's modulation, enables Undo and Redo, and cuts an undo step
-            unless a mouse button is held. */
+        /** Refreshes every knob's modulation (lighting the knobs of the source being dragged,
+            else of the chip under the mouse), enables Undo and Redo, and cuts an undo step unless
+            a mouse button is held. */
         void timerCallback() override;
 
         /** A preset or state was loaded: refreshes the macro captions. */
@@ -66,13 +74,19 @@ namespace ui
         /** The captions of macros 1 to 4 as the last refresh made them. */
         const std::array<juce::String, 4>& getMacroCaptions() const noexcept { return macroCaptions; }
 
+        /** The 16 modulation source chips: L1 to L8, E1 to E4, M1 to M4. */
+        const std::vector<std::unique_ptr<SourceChip>>& getSourceChips() const noexcept { return sourceChips; }
+
+        /** The drag and drop layer over everything. */
+        ModDragOverlay& getDragOverlay() noexcept { return dragOverlay; }
+
         /** Every knob of the editor in creation order: the pages' knobs, then Master and Glide. */
         const std::vector<Knob*>& getAllKnobs() const noexcept { return allKnobs; }
 
         /** The cached background, in physical pixels; null until the first paint after a layout. */
         const juce::Image& getBackgroundCache() const noexcept { return backgroundCache; }
 
-        // The flows' entry points; each is filled in with its flow.
+        // The flows' entry points.
 
         /** The preset browser; its filtered list is what the preset bar's arrows step through. */
         PresetBrowser& getBrowser() noexcept { return browser; }
@@ -98,6 +112,7 @@ namespace ui
 
     private:
         void buildTabs();
+        void buildSourceChips();
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
         void buildPresetBar();
@@ -110,12 +125,18 @@ namespace ui
         Header header;
         std::array<juce::TextButton, 5> tabs;
         FxPage fxPage;
+        ArpPage arpPage;
+        MatrixView matrixView;
+        Visualizer visualizer;
+        NeonKeyboard keyboard;
         PresetBar presetBar;
         PresetBrowser browser;
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
         std::unique_ptr<Knob> masterKnob, glideKnob;
         juce::ComboBox voiceModeBox;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> voiceModeAttachment;
+        std::vector<std::unique_ptr<SourceChip>> sourceChips;
+        ModDragOverlay dragOverlay;
         GestureEndFlush gestureEndFlush;
         std::array<juce::Component*, 5> pages {};   // the page of each tab, in tab order; null until built
         int visiblePage = 0;

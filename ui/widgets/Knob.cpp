@@ -1,9 +1,9 @@
 #include "ui/widgets/Knob.h"
 
-#include "params/ModDestinations.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/FormatValue.h"
+#include "ui/widgets/ModRoutes.h"
 #include "ui/widgets/ModSourceLook.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/PopupClick.h"
@@ -22,15 +22,6 @@ namespace ui
         juce::String idOf (int paramIndex)
         {
             return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str());
-        }
-
-        int destinationOf (int paramIndex)
-        {
-            const auto& destinations = tvl::modDestinations();
-            for (size_t d = 1; d < destinations.size(); ++d)
-                if (destinations[d] == paramIndex)
-                    return (int) d;
-            return 0;
         }
 
         float angleOf (float normalised) noexcept
@@ -59,7 +50,7 @@ namespace ui
           paramIndex (index),
           spec (tvl::paramSpecs()[(size_t) index]),
           value (tree.getRawParameterValue (idOf (index))),
-          destination (destinationOf (index))
+          destination (destinationPosition (index))
     {
         jassert (value != nullptr);
 
@@ -169,12 +160,23 @@ namespace ui
         sourceHighlight = highlight;
         highlightSource = newHighlightSource;
         liveDepth = depth;
-        repaint();
-        badge.repaint();
+
+        // A moving depth or a highlight changes only the rings on the dial; the strip and the
+        // badge (both drawn from the routings) change only with the list.
+        if (changed)
+            repaint();
+        else
+            repaint (slider.getBounds());
     }
 
     void Knob::mouseEnter (const juce::MouseEvent&) { setHot (true); }
     void Knob::mouseExit (const juce::MouseEvent&)  { setHot (false); }
+
+    void Knob::mouseDown (const juce::MouseEvent& e)
+    {
+        if (isPopupClick (e.mods))
+            showMenu();
+    }
 
     float Knob::plainValue() const noexcept
     {
@@ -308,29 +310,6 @@ namespace ui
     {
         if (! isPopupClick (e.mods))
             juce::Slider::mouseDoubleClick (e);
-    }
-
-    void Knob::Badge::paint (juce::Graphics& g)
-    {
-        const auto& mods = owner.mods;
-        if (mods.empty())
-            return;
-
-        const auto& last = mods.back();
-        const auto text = mods.size() == 1 ? sourceShort (last.source)
-                        : mods.size() == 2 ? sourceShort (mods.front().source) + " " + sourceShort (last.source)
-                                           : sourceShort (last.source) + "+" + juce::String ((int) mods.size() - 1);
-        const auto colour = familyColour (last.source);
-        const auto bounds = getLocalBounds().toFloat();
-        const auto corner = bounds.getHeight() / 2.0f;
-
-        g.setColour (colours::bg.withAlpha ((juce::uint8) 0xD9));
-        g.fillRoundedRectangle (bounds, corner);
-        g.setColour (colour.withAlpha ((juce::uint8) (isMouseOver() ? 0xFF : 0xB2)));
-        g.drawRoundedRectangle (bounds.reduced (0.5f), corner, 0.8f);
-        g.setColour (colour);
-        g.setFont (mono (8.0f));
-        g.drawText (text, bounds, juce::Justification::centred, false);
     }
 
     void refreshModulation (const std::vector<Knob*>& knobs,

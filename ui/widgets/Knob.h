@@ -50,8 +50,24 @@ namespace ui
             the routings, the highlight or the depth (by more than 0.0001) changed. */
         void refreshModulation (float liveDepth, int highlightSource);
 
+        /** Opens the knob's menu (buildMenu) beside it, without blocking; the choice reaches
+            handleMenuResult unless the knob is gone by then. */
+        void showMenu();
+
+        /** The knob's menu: the parameter's name, "Reset to default", then either a hint to drag
+            a source here (when a slot is free) or a note that the matrix is full, or, with
+            routings, an amount slider per routing, a remove item per routing (100 + slot) and
+            "Remove all modulation" (from two routings on). */
+        juce::PopupMenu buildMenu();
+
+        /** Carries out the menu's choice itemId (0 when dismissed), each choice one undo step,
+            then rescans the routings. */
+        void handleMenuResult (int itemId);
+
         void mouseEnter (const juce::MouseEvent&) override;
         void mouseExit (const juce::MouseEvent&) override;
+        /** A menu click on the knob or its dial opens the menu. */
+        void mouseDown (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
         void paintOverChildren (juce::Graphics&) override;
         void resized() override;
@@ -59,6 +75,8 @@ namespace ui
 
         /** The parameter index, fixed for the knob's life. */
         int getParamIndex() const noexcept { return paramIndex; }
+        /** The parameter tree the knob is bound to. */
+        juce::AudioProcessorValueTreeState& getState() noexcept { return apvts; }
         /** The dial. */
         juce::Slider& getSlider() noexcept { return slider; }
         /** The tag that names the sources; visible while there is a routing. */
@@ -94,17 +112,33 @@ namespace ui
             bool menuPress = false;
         };
 
-        /** The pill at the bottom of the dial that names the routings' sources. */
+        /** The pill at the bottom of the dial that names the routings' sources; a vertical drag
+            on it edits the amount of the routing in the highest slot, 120 pixels for +1, as one
+            gesture. */
         class Badge : public juce::Component,
                       public juce::SettableTooltipClient
         {
         public:
-            explicit Badge (Knob& owner) : owner (owner) {}
+            explicit Badge (Knob& owner);
+            void mouseEnter (const juce::MouseEvent&) override;
+            void mouseExit (const juce::MouseEvent&) override;
+            void mouseDown (const juce::MouseEvent&) override;
+            void mouseDrag (const juce::MouseEvent&) override;
+            void mouseUp (const juce::MouseEvent&) override;
             void paint (juce::Graphics&) override;
+
+            /** Shows the dragged routing's source and amount in the knob's strip. */
+            void show (float amount);
 
         private:
             Knob& owner;
+            ModSlotInfo info;          // the routing dragged, copied at mouse down
+            float startAmount = 0.0f;
+            bool dragging = false;
         };
+
+        /** A menu row with a slider bound to one routing's amount. */
+        class AmountItem;
 
         /** The three parameters of one modulation slot. */
         struct SlotValues

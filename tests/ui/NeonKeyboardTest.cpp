@@ -1,0 +1,130 @@
+#include "EditorFixture.h"
+#include "MouseInput.h"
+#include "PaintProbe.h"
+
+#include "ui/widgets/NeonKeyboard.h"
+#include "ui/widgets/Palette.h"
+
+namespace
+{
+    bool isBlack (int note) { return juce::MidiMessage::isMidiNoteBlack (note); }
+
+    /** Whether note's key is drawn lit: the cyan bar of a white key, the magenta body of a black one. */
+    bool looksLit (const juce::Image& image, ui::NeonKeyboard& keyboard, int note)
+    {
+        const auto key = keyboard.getRectangleForKey (note);
+        const auto probe = isBlack (note) ? key.getCentre().toInt()
+                                          : juce::Point<int> ((int) key.getCentreX(), (int) (key.getBottom() - 1.0f) - 3);
+        const auto p = image.getPixelAt (probe.x, probe.y);
+        // Magenta at 0xBF over the near-black body, or the opaque cyan bar; an unlit key is dark
+        // there (a hovered one at most a quarter as bright).
+        return isBlack (note) ? p.getRed() > 150 && p.getBlue() > 120 && p.getGreen() < 90
+                              : p.getGreen() > 180 && p.getBlue() > 180 && p.getRed() < 90;
+    }
+
+    juce::MidiBuffer noteOn (int note)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        return midi;
+    }
+}
+
+using NeonKeyboardTest = EditorFixture;
+
+TEST_F (NeonKeyboardTest, ShowsC1ToC7AtTwentySevenPixelsWithoutScrolling)
+{
+    openEditor();
+    auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
+
+    EXPECT_EQ (keyboard.getBounds(), juce::Rectangle<int> (16, 736, 1168, 92));
+    EXPECT_EQ (keyboard.getRangeStart(), 24);
+    EXPECT_EQ (keyboard.getRangeEnd(), 96);
+    EXPECT_EQ (keyboard.getKeyWidth(), 27.0f);
+    EXPECT_EQ (keyboard.getLowestVisibleKey(), 24);
+    for (auto* child : keyboard.getChildren())
+        EXPECT_FALSE (child->isVisible()) << "a scroll button shows";
+    EXPECT_EQ (keyboard.getRectangleForKey (24).getX(), 0.0f);
+    EXPECT_LE (keyboard.getRectangleForKey (96).getRight(), 1168.0f);
+    EXPECT_EQ (keyboard.getNoteAndVelocityAtPosition ({ 1166.0f, 80.0f }).note, -1);   // nothing past C7
+}
+
+TEST_F (NeonKeyboardTest, AMousePressPlaysTheNoteOnChannelOneInTheNextBlock)
+{
+    auto& editor = openEditorOnDesktop();
+    auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
+
+    for (int note : { 60, 61, 24, 96 })
+    {
+        SCOPED_TRACE (note);
+        const auto key = keyboard.getRectangleForKey (note);
+        // White keys are pressed low, below the black keys; black keys in their middle.
+        const juce::Point<float> onKey (key.getCentreX(), isBlack (note) ? key.getCentreY() : key.getBottom() - 6.0f);
+
+        PeerMouse mouse (editor);
+        mouse.press (editor.getLocalPoint (&keyboard, onKey));
+        EXPECT_TRUE (processor->keyboardState.isNoteOn (1, note));
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+
+        int started = 0;
+        for (const auto event : processor->blockEvents())
+            if (event.getMessage().isNoteOn() && event.getMessage().getChannel() == 1 && event.getMessage().getNoteNumber() == note)
+                ++started;
+        EXPECT_EQ (started, 1);
+        EXPECT_EQ (processor->activeVoiceCount.load(), 1);
+        EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.0f);
+
+        mouse.release();
+        EXPECT_FALSE (processor->keyboardState.isNoteOn (1, note));
+        processBlocks (200);   // let the release finish before the next key
+    }
+}
+
+TEST_F (NeonKeyboardTest, LightsEveryHeldNoteWhereverItComesFrom)
+{
+    openEditor();
+    auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
+
+    struct Case { const char* from; int played; bool chords; };
+    const Case cases[] = {
+        { "a MIDI device, white key", 64, false },
+        { "a MIDI device, black key", 61, false },
+        { "chord mode", 48, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.from);
+        setPlain (*processor, "chord_on", c.chords ? 1.0f : 0.0f);
+        processBlocks (2, noteOn (c.played));
+        keyboard.refreshHeldNotes();
+
+        std::vector<int> held;
+        for (int i = 0; i < juce::jlimit (0, 8, processor->heldNoteCount.load()); ++i)
+            held.push_back (processor->heldNotes[(size_t) i].load());
+        if (c.chords)
+        {
+            ASSERT_GT (held.size(), 1u) << "chord mode should hold more than the played note";
+        }
+
+        const auto image = paintToImage (keyboard);
+        for (int note : held)
+        {
+            EXPECT_TRUE (keyboard.isHeldByEngine (note)) << note;
+            EXPECT_TRUE (looksLit (image, keyboard, note)) << note;
+        }
+        EXPECT_TRUE (looksLit (image, keyboard, c.played));
+        EXPECT_FALSE (looksLit (image, keyboard, 90));
+        EXPECT_FALSE (looksLit (image, keyboard, 90 + 1));
+
+        processor->keyboardState.allNotesOff (1);
+        juce::MidiBuffer off;
+        off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        processBlocks (200, off);
+        keyboard.refreshHeldNotes();
+        EXPECT_FALSE (keyboard.isHeldByEngine (c.played));
+    }
+}

@@ -1,0 +1,145 @@
+#include "EditorFixture.h"
+#include "PaintProbe.h"
+
+#include "ui/widgets/Visualizer.h"
+
+#include <cmath>
+
+namespace
+{
+    /** Writes count samples of a sine into the processor's scope, as its audio thread does. */
+    void writeSine (TonvaleProcessor& processor, double hz, int count)
+    {
+        int n = 0;
+        const auto rate = processor.getSampleRate();
+        processor.scopeFifo.write (count).forEach ([&] (int index)
+        {
+            processor.scopeBuffer[(size_t) index] = (float) std::sin (juce::MathConstants<double>::twoPi * hz * n++ / rate);
+        });
+    }
+
+    void writeSilence (TonvaleProcessor& processor, int count)
+    {
+        processor.scopeFifo.write (count).forEach ([&] (int index) { processor.scopeBuffer[(size_t) index] = 0.0f; });
+    }
+
+    int colourDistance (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    }
+}
+
+using VisualizerTest = EditorFixture;
+
+TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
+{
+    openEditor();
+    auto& view = mainView();
+    auto& visualizer = childOfType<ui::Visualizer> (view);
+    EXPECT_EQ (visualizer.getBounds(), juce::Rectangle<int> (16, 632, 1168, 96));
+    EXPECT_TRUE (visualizer.isOpaque());
+
+    view.toggleBrowser();   // the browser covers the visualizer's band
+    processBlocks (20);
+    EXPECT_GT (processor->scopeFifo.getNumReady(), 0);
+    pumpMessages (100);
+    EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
+}
+
+TEST_F (VisualizerTest, ASineAtOneKilohertzPeaksInTheColumnOfItsBand)
+{
+    openEditor();
+    auto& visualizer = childOfType<ui::Visualizer> (mainView());
+    visualizer.stopTimer();   // the test ticks it
+    const auto before = paintToImage (visualizer);
+
+    // Peaks stay 0 (nothing was rendered), so no sparks cover the bars; then a silent window
+    // clears the trace while the bands are still high.
+    writeSine (*processor, 1000.0, 4096);
+    for (int tick = 0; tick < 8; ++tick)
+        visualizer.timerCallback();
+    writeSilence (*processor, 4096);
+    visualizer.timerCallback();
+
+    const auto& bands = visualizer.getBands();
+    const auto loudest = (int) (std::max_element (bands.begin(), bands.end()) - bands.begin());
+    EXPECT_EQ (loudest, 30);   // 923 Hz to 1035 Hz
+
+    const auto after = paintToImage (visualizer);
+    const auto w = (float) visualizer.getWidth();
+    const auto horizon = 0.58f * (float) visualizer.getHeight();
+    // Near the top of band 30's bar, above the lower bars of the bands around it.
+    const auto y = (int) (horizon - 0.9f * bands[30] * horizon * 0.95f);
+
+    int brightest = 0, change = 0;
+    for (int x = 0; x < after.getWidth(); ++x)
+        if (const auto d = colourDistance (after.getPixelAt (x, y), before.getPixelAt (x, y)); d > change)
+        {
+            change = d;
+            brightest = x;
+        }
+
+    // Band b's bar covers x = b w / 56 + 1 for w / 56 - 2 pixels.
+    const auto barWidth = w / 56.0f;
+    EXPECT_GE ((float) brightest, 30.0f * barWidth + 1.0f - 1.0f);
+    EXPECT_LE ((float) brightest, 31.0f * barWidth - 1.0f + 1.0f);
+    EXPECT_GT (change, 60);
+}
+
+TEST_F (VisualizerTest, MetersAndLevelFollowThePublishedPeaks)
+{
+    openEditor();
+    auto& visualizer = childOfType<ui::Visualizer> (mainView());
+    visualizer.stopTimer();
+
+    struct Case { float left, right, expectLeft, expectRight; };
+    const Case cases[] = {
+        { 0.5f, 0.25f, 0.5f, 0.25f },
+        { 0.0f, 0.5f, 0.45f, 0.5f },                    // the left falls by a tenth a tick
+        { std::nanf (""), -1.0f, 0.405f, 0.45f },       // nonsense reads as silence
+        { INFINITY, 2.0f, 0.3645f, 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor->peakLeft.store (c.left);
+        processor->peakRight.store (c.right);
+        visualizer.timerCallback();
+        EXPECT_NEAR (visualizer.getPeakLeft(), c.expectLeft, 1e-5f);
+        EXPECT_NEAR (visualizer.getPeakRight(), c.expectRight, 1e-5f);
+        EXPECT_TRUE (std::isfinite (visualizer.getLevel()));
+    }
+
+    // A real chord drives the meters: the right meter's fill reaches towards its peak.
+    juce::MidiBuffer chord;
+    for (int note : { 48, 55, 60 })
+        chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 110), 0);
+    processBlocks (20, chord);
+    for (int tick = 0; tick < 30; ++tick)
+        visualizer.timerCallback();
+    EXPECT_NEAR (visualizer.getPeakRight(), processor->peakRight.load(), 0.25f * processor->peakRight.load());
+    EXPECT_GT (visualizer.getLevel(), 0.0f);
+    EXPECT_FALSE (visualizer.getTrace().isEmpty());
+
+    const auto image = paintToImage (visualizer);
+    const auto h = visualizer.getHeight();
+    const auto fillTop = (float) h - 10.0f - juce::jmin (1.0f, visualizer.getPeakRight()) * (float) (h - 20);
+    PixelProbe probe (image);
+    probe.expectThat (visualizer.getWidth() - 12, (int) fillTop + 2,
+                      [] (juce::Colour c) { return c.getBlue() > 150; }, "inside the right meter's fill");
+    probe.expectThat (visualizer.getWidth() - 12, 11,
+                      [&] (juce::Colour c) { return fillTop < 13.0f || c.getBlue() < 90; }, "the empty track above the fill");
+}
+
+TEST (VisualizerReadouts, VoicesAndPeakTexts)
+{
+    struct Voices { int count; const char* text; };
+    for (const auto& c : { Voices { 0, "VOICES 00" }, Voices { 3, "VOICES 03" }, Voices { 16, "VOICES 16" },
+                           Voices { 99, "VOICES 16" }, Voices { -4, "VOICES 00" } })
+        EXPECT_EQ (ui::voicesReadout (c.count), c.text);
+
+    struct Peak { float left, right; const char* text; };
+    for (const auto& c : { Peak { 0.0f, 0.0f, "-60.0 dB" }, Peak { 0.5f, 0.25f, "-6.0 dB" }, Peak { 0.1f, 1.0f, "0.0 dB" },
+                           Peak { 1.0e-9f, 0.0f, "-60.0 dB" } })
+        EXPECT_EQ (ui::peakReadout (c.left, c.right), c.text);
+}

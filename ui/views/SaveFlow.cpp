@@ -1,0 +1,71 @@
+#include "ui/views/SaveFlow.h"
+
+#include "processor/PluginProcessor.h"
+#include "processor/library/AtomicFileWrite.h"
+#include "processor/state/JsonWriter.h"
+#include "processor/state/StateDocument.h"
+#include "ui/views/SafeFileName.h"
+
+#include <algorithm>
+
+namespace ui
+{
+    namespace
+    {
+        /** The request as saved: trimmed, a blank genre as "User". */
+        SaveRequest cleaned (const SaveRequest& request)
+        {
+            const auto genre = request.genre.trim();
+            return { request.name.trim(), genre.isEmpty() ? juce::String ("User") : genre, request.category };
+        }
+    }
+
+    juce::var savedPresetDocument (const TonvaleProcessor& processor, const SaveRequest& request)
+    {
+        const auto saved = cleaned (request);
+        const auto state = juce::JSON::parse (processor.stateAsJson());
+        const auto current = processor.presetInfo();
+        const TonvaleProcessor::PresetInfo header { saved.name, saved.genre, saved.category, current.macroNames };
+
+        return StateDocument::presetDocument (header, "User", state["params"], state["extra"]);
+    }
+
+    juce::File userPresetFile (const juce::String& genre, const juce::String& name)
+    {
+        return PresetLibrary::userFolder().getChildFile (safeFileName (genre)).getChildFile (safeFileName (name) + ".tvlpreset");
+    }
+
+    SaveOutcome saveUserPreset (TonvaleProcessor& processor, const SaveRequest& request)
+    {
+        JUCE_ASSERT_MESSAGE_THREAD
+
+        const auto saved = cleaned (request);
+
+        if (saved.name.isEmpty())
+            return SaveOutcome::skipped;
+
+        const auto text = JsonWriter::toMultiLine (savedPresetDocument (processor, saved), "\n");
+        const auto file = userPresetFile (saved.genre, saved.name);
+
+        if (! isInsideFolder (file, PresetLibrary::userFolder())
+            || ! file.getParentDirectory().createDirectory().wasOk()
+            || ! writeFileAtomically (file, text))
+            return SaveOutcome::failed;
+
+        processor.library.rescan();
+
+        {
+            const juce::ScopedLock lock (processor.presetLock);
+            processor.currentPreset.name = saved.name;
+            processor.currentPreset.genre = saved.genre;
+            processor.currentPreset.category = saved.category;
+        }
+
+        const auto& entries = processor.library.entries;
+        const auto found = std::find_if (entries.begin(), entries.end(), [&saved] (const PresetEntry& e)
+                                         { return e.name == saved.name && e.genre == saved.genre; });
+        processor.currentPresetIndex = found == entries.end() ? -1 : (int) std::distance (entries.begin(), found);
+        processor.presetChanged.sendChangeMessage();
+        return SaveOutcome::saved;
+    }
+}

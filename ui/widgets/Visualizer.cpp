@@ -1,0 +1,246 @@
+#include "ui/widgets/Visualizer.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/widgets/Drawing.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/Palette.h"
+
+#include <cmath>
+
+namespace ui
+{
+    namespace
+    {
+        /** A published peak as a follower may use it: a non-finite or negative value reads 0. */
+        float loadPeak (const std::atomic<float>& published) noexcept
+        {
+            const auto value = published.load (std::memory_order_relaxed);
+            return std::isfinite (value) ? juce::jmax (0.0f, value) : 0.0f;
+        }
+
+        /** Fills 0..width across, top..bottom down, with a vertical gradient from topColour to
+            bottomColour, as one solid strip per pixel row: the same pixels as a gradient fill
+            (to a level), which blends each pixel and cost a fifth of the visualizer's paint. */
+        void fillVerticalGradient (juce::Graphics& g, float top, float bottom, float width,
+                                   juce::Colour topColour, juce::Colour bottomColour)
+        {
+            for (auto y = std::floor (top); y < bottom; y += 1.0f)
+            {
+                const auto from = juce::jmax (y, top);
+                const auto to = juce::jmin (y + 1.0f, bottom);
+                const auto middle = 0.5f * (from + to);
+                g.setColour (topColour.interpolatedWith (bottomColour, (middle - top) / (bottom - top)));
+                g.fillRect (0.0f, from, width, to - from);
+            }
+        }
+
+        juce::Rectangle<float> nonNegative (float x, float y, float w, float h) noexcept
+        {
+            return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
+        }
+    }
+
+    juce::String voicesReadout (int voices)
+    {
+        return "VOICES " + juce::String (juce::jlimit (0, 16, voices)).paddedLeft ('0', 2);
+    }
+
+    juce::String peakReadout (float peakLeft, float peakRight)
+    {
+        const auto peak = juce::jmax (peakLeft, peakRight);
+        const auto db = peak > 0.0f ? juce::jmax (-60.0f, 20.0f * std::log10 (peak)) : -60.0f;
+        return juce::String (db, 1) + " dB";
+    }
+
+    Visualizer::Visualizer (TonvaleProcessor& p)
+        : processor (p)
+    {
+        setOpaque (true);
+        startTimer (16);
+    }
+
+    Visualizer::~Visualizer()
+    {
+        stopTimer();
+    }
+
+    void Visualizer::timerCallback()
+    {
+        scope.drain (processor.scopeFifo, processor.scopeBuffer);
+
+        peakL = juce::jmax (0.9f * peakL, loadPeak (processor.peakLeft));
+        peakR = juce::jmax (0.9f * peakR, loadPeak (processor.peakRight));
+        level = 0.85f * level + 0.15f * juce::jmin (1.6f * juce::jmax (peakL, peakR), 1.0f);
+
+        gridPhase += 0.004 + 0.02 * (double) level;
+        gridPhase -= std::floor (gridPhase);
+
+        const auto w = (float) getWidth();
+        const auto h = (float) getHeight();
+        const auto& samples = scope.getSamples();
+        numTracePoints = layOutTrace (tracePoints, samples, findTraceStart (samples), w, h);
+        scopePath.clear();   // keeps its storage, so the running trace allocates only once
+        for (int j = 0; j < numTracePoints; ++j)
+        {
+            if (j == 0)
+                scopePath.startNewSubPath (tracePoints[0]);
+            else
+                scopePath.lineTo (tracePoints[(size_t) j]);
+        }
+
+        spectrum.update (samples, processor.getSampleRate());
+
+        particles.spawn ({ tracePoints.data(), (size_t) numTracePoints }, level, random);
+        particles.move (w, h);
+
+        repaint();
+    }
+
+    void Visualizer::paint (juce::Graphics& g)
+    {
+        const auto w = (float) getWidth();
+        const auto h = (float) getHeight();
+        const auto horizon = 0.58f * h;
+
+        paintLandscape (g, w, h, horizon);
+        paintSpectrum (g, w, horizon);
+
+        glowStroke (g, horizonPath, colours::magenta, 1.0f, 0.6f + 0.6f * level);
+
+        paintTrace (g);
+        paintParticles (g);
+        paintMeters (g, w, h);
+        paintReadouts (g, getWidth(), getHeight());
+
+        g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x59));
+        g.drawRoundedRectangle (nonNegative (0.5f, 0.5f, w - 1.0f, h - 1.0f), 8.0f, 1.0f);
+    }
+
+    void Visualizer::paintLandscape (juce::Graphics& g, float w, float h, float horizon) const
+    {
+        fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
+        fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
+
+        const auto cx = 0.5f * w;
+        const auto sunRadius = (0.55f + 0.3f * level) * h;
+        {
+            // Beyond its radius the gradient is fully transparent, so only the square around it
+            // is filled: a fifth of the ellipse, the same pixels.
+            juce::Graphics::ScopedSaveState clipped (g);
+            g.reduceClipRegion (juce::Rectangle<float> (cx - sunRadius, horizon - sunRadius, 2.0f * sunRadius, 2.0f * sunRadius)
+                                    .getSmallestIntegerContainer());
+            g.setGradientFill ({ withAlphaClamped (colours::magenta, 0.35f + 0.35f * level), cx, horizon,
+                                 colours::magenta.withAlpha (0.0f), cx + sunRadius, horizon, true });
+            g.fillEllipse (nonNegative (0.15f * w, horizon - 0.7f * h, 0.7f * w, 1.4f * h));
+        }
+
+        for (int k = 0; k < 10; ++k)
+        {
+            auto t = (float) (gridPhase + 0.1 * k);
+            t -= std::floor (t);
+            g.setColour (withAlphaClamped (colours::magenta, 0.08f + 0.4f * t));
+            g.fillRect (0.0f, (float) (int) (horizon + (h - horizon) * t * t), w, 1.0f);
+        }
+
+        g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
+        g.fillPath (perspectiveLines);
+    }
+
+    void Visualizer::resized()
+    {
+        const auto w = (float) getWidth();
+        const auto h = (float) getHeight();
+        const auto horizon = 0.58f * h;
+        const auto cx = 0.5f * w;
+
+        // The 29 perspective lines never move and never touch, so they are laid out here and
+        // filled as one shape. Each is cut where it leaves the strip: the outer ones run up to
+        // twice the width past it, and the framework walks a path's whole length before it
+        // clips (cutting them took the lines from 12 to 4 million instructions a frame).
+        perspectiveLines.clear();
+        for (int i = -14; i <= 14; ++i)
+        {
+            juce::Line<float> line (cx + 0.03f * (float) i * w, horizon, cx + 0.16f * (float) i * w, h);
+            const auto side = line.getEndX() < 0.0f ? -1.0f : line.getEndX() > w ? w + 1.0f : line.getEndX();
+            const auto t = line.getEndX() == line.getStartX() ? 1.0f : (side - line.getStartX()) / (line.getEndX() - line.getStartX());
+            perspectiveLines.addLineSegment ({ line.getStart(), line.getPointAlongLineProportionally (juce::jlimit (0.0f, 1.0f, t)) }, 1.0f);
+        }
+
+        horizonPath.clear();
+        horizonPath.startNewSubPath (0.0f, horizon);
+        horizonPath.lineTo (w, horizon);
+    }
+
+    void Visualizer::paintSpectrum (juce::Graphics& g, float w, float horizon) const
+    {
+        const auto barWidth = w / (float) SpectrumBands::numBands;
+        const auto& bands = spectrum.getLevels();
+
+        for (int b = 0; b < SpectrumBands::numBands; ++b)
+        {
+            const auto v = bands[(size_t) b] * horizon * 0.95f;
+            if (v < 0.5f)
+                continue;
+
+            const auto x = (float) b * barWidth + 1.0f;
+            const auto c = colours::cyan.interpolatedWith (colours::magenta, (float) b / (float) SpectrumBands::numBands);
+            g.setGradientFill ({ c.withAlpha ((juce::uint8) 0x8c), 0.0f, horizon - v, c.withAlpha ((juce::uint8) 0x0d), 0.0f, horizon, false });
+            g.fillRect (nonNegative (x, horizon - v, barWidth - 2.0f, v));
+            g.setColour (c.withAlpha ((juce::uint8) 0x1f));
+            g.fillRect (nonNegative (x, horizon, barWidth - 2.0f, 0.35f * v));
+        }
+    }
+
+    void Visualizer::paintTrace (juce::Graphics& g) const
+    {
+        if (scopePath.isEmpty())
+            return;
+
+        // The two fringes share one outline: stroking a 600-point path costs more than filling it.
+        const auto shift = 1.0f + 2.0f * level;
+        juce::Path fringe;
+        juce::PathStrokeType (1.4f).createStrokedPath (fringe, scopePath);
+        g.setColour (juce::Colour (0x73ff3355));
+        g.fillPath (fringe, juce::AffineTransform::translation (-shift, 0.0f));
+        g.setColour (juce::Colour (0x733366ff));
+        g.fillPath (fringe, juce::AffineTransform::translation (shift, 0.0f));
+        glowStroke (g, scopePath, colours::cyan, 1.5f, 0.8f + 0.7f * level);
+    }
+
+    void Visualizer::paintParticles (juce::Graphics& g) const
+    {
+        for (const auto& p : particles.getParticles())
+        {
+            const auto halo = 4.0f * p.size;
+            g.setColour (withAlphaClamped (p.colour, 0.18f * p.life));
+            g.fillEllipse (p.x - 0.5f * halo, p.y - 0.5f * halo, halo, halo);
+            g.setColour (withAlphaClamped (p.colour.brighter (0.6f), 0.9f * p.life));
+            g.fillEllipse (p.x - 0.5f * p.size, p.y - 0.5f * p.size, p.size, p.size);
+        }
+    }
+
+    void Visualizer::paintMeters (juce::Graphics& g, float w, float h) const
+    {
+        const auto span = h - 20.0f;
+
+        for (const auto& [x, peak] : { std::pair { w - 22.0f, peakL }, std::pair { w - 14.0f, peakR } })
+        {
+            g.setColour (colours::track);
+            g.fillRoundedRectangle (nonNegative (x, 10.0f, 5.0f, span), 2.0f);
+
+            const auto v = juce::jlimit (0.0f, 1.0f, peak);
+            g.setGradientFill ({ colours::magenta, 0.0f, 10.0f, colours::cyan, 0.0f, h - 10.0f, false });
+            g.fillRoundedRectangle (nonNegative (x, h - 10.0f - v * span, 5.0f, v * span), 2.0f);
+        }
+    }
+
+    void Visualizer::paintReadouts (juce::Graphics& g, int w, int h) const
+    {
+        g.setFont (mono (10.0f));
+        g.setColour (colours::cyan.withAlpha ((juce::uint8) 0xcc));
+        g.drawText (voicesReadout (processor.activeVoiceCount.load (std::memory_order_relaxed)),
+                    12, 8, juce::jmax (0, w - 24), juce::jmax (0, h - 16), juce::Justification::topLeft, true);
+        g.drawText (peakReadout (peakL, peakR), 34, 8, juce::jmax (0, w - 68), juce::jmax (0, h - 16),
+                    juce::Justification::topRight, true);
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/widgets/ParticleField.h"
+#include "ui/widgets/ScopeHistory.h"
+#include "ui/widgets/SpectrumBands.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class TonvaleProcessor;
+
+namespace ui
+{
+    /**
+        The animated strip under the pages: a sky and a moving ground grid behind the output's
+        56-band spectrum, its oscilloscope trace with sparks, two level meters, the voice count
+        and the peak level. Its 16 ms timer is the scope FIFO's only reader and keeps draining it
+        while hidden, so the history is current when shown. Message thread.
+    */
+    class Visualizer : public juce::Component,
+                       public juce::Timer
+    {
+    public:
+        /** Starts the 16 ms timer on processor's published output. */
+        explicit Visualizer (TonvaleProcessor& processor);
+        ~Visualizer() override;
+
+        void paint (juce::Graphics&) override;
+        /** Lays out the horizon and the perspective lines, which never move. */
+        void resized() override;
+
+        /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, repaints. */
+        void timerCallback() override;
+
+        const ScopeHistory::Samples& getScope() const noexcept { return scope.getSamples(); }
+        const std::array<float, SpectrumBands::numBands>& getBands() const noexcept { return spectrum.getLevels(); }
+        const juce::Path& getTrace() const noexcept { return scopePath; }
+        const std::vector<ParticleField::Particle>& getParticles() const noexcept { return particles.getParticles(); }
+        float getPeakLeft() const noexcept { return peakL; }
+        float getPeakRight() const noexcept { return peakR; }
+        float getLevel() const noexcept { return level; }
+
+    private:
+        void paintLandscape (juce::Graphics&, float w, float h, float horizon) const;
+        void paintSpectrum (juce::Graphics&, float w, float horizon) const;
+        void paintTrace (juce::Graphics&) const;
+        void paintParticles (juce::Graphics&) const;
+        void paintMeters (juce::Graphics&, float w, float h) const;
+        void paintReadouts (juce::Graphics&, int w, int h) const;
+
+        TonvaleProcessor& processor;
+        ScopeHistory scope;
+        SpectrumBands spectrum;
+        TracePoints tracePoints;
+        int numTracePoints = 0;
+        juce::Path scopePath;   // the trace's points as a path, rebuilt on every tick
+        juce::Path horizonPath;        // laid out for the current size, like the next
+        juce::Path perspectiveLines;   // the outlines of the 29 lines, cut at the sides
+        ParticleField particles;
+        juce::Random random;
+        float peakL = 0.0f, peakR = 0.0f;
+        float level = 0.0f;
+        double gridPhase = 0.0;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualizer)
+    };
+
+    /** "VOICES " and the voice count (clamped to 0..16) as at least two digits. */
+    juce::String voicesReadout (int voices);
+
+    /** The louder peak in decibels with one decimal and " dB", not below -60.0. */
+    juce::String peakReadout (float peakLeft, float peakRight);
+}
