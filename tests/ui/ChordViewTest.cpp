@@ -247,7 +247,11 @@ TEST_F (ChordViewTest, APadHeldWhenTheViewGoesIsReleased)
     closeEditor();
     EXPECT_FALSE (processor->keyboardState.isNoteOn (1, 57));
     EXPECT_TRUE (heldAfterABlock().empty());
-    juce::ModifierKeys::currentModifiers = {};
+
+    // The desktop's mouse still holds the press that the closed window never saw released; let
+    // a new window release it, or the next test's first click would arrive as part of a drag.
+    openEditorOnDesktop();
+    PeerMouse (*editor).release();
 }
 
 TEST_F (ChordViewTest, FixedShapeShowsNoPadsToHoverOrClick)

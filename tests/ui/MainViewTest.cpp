@@ -10,8 +10,8 @@ namespace
     }
 
     /** The child index of each control, in the order the main view stacks them. */
-    enum Child { header, osc, mod, fx, arp, matrix, firstChip, fxPage = firstChip + 16, arpPage, matrixPage, presetBar, a, b, copy, undo, redo,
-                 master, glide, voiceMode, visualizer, keyboard, browser, dragOverlay, numChildren };
+    enum Child { header, osc, mod, fx, arp, matrix, firstChip, oscPage = firstChip + 16, fxPage, arpPage, matrixPage, presetBar, a, b, copy, undo,
+                 redo, master, glide, voiceMode, visualizer, keyboard, browser, dragOverlay, numChildren };
 }
 
 using MainViewTest = EditorFixture;
@@ -59,6 +59,9 @@ TEST_F (MainViewTest, BuildsItsChildrenInStackingOrderWithTheirTextsAndPlaces)
     EXPECT_EQ (view.getChildComponent (presetBar)->getBounds(), juce::Rectangle<int> (262, 8, 498, 50));
     EXPECT_TRUE (view.getChildComponent (presetBar)->isVisible());
     EXPECT_EQ (view.getChildComponent (browser)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 624));
+    EXPECT_NE (dynamic_cast<ui::OscPage*> (view.getChildComponent (oscPage)), nullptr);
+    EXPECT_EQ (view.getChildComponent (oscPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
+    EXPECT_TRUE (view.getChildComponent (oscPage)->isVisible());
     EXPECT_FALSE (view.getChildComponent (browser)->isVisible());
     EXPECT_NE (dynamic_cast<ui::FxPage*> (view.getChildComponent (fxPage)), nullptr);
     EXPECT_EQ (view.getChildComponent (fxPage)->getBounds(), juce::Rectangle<int> (16, 104, 1168, 520));
@@ -152,6 +155,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         EXPECT_EQ (view.getChildComponent (arpPage)->isVisible(), c.page == 3);
         for (int tab = 0; tab < 5; ++tab)
             EXPECT_EQ (buttonAt (view, osc + tab)->getToggleState(), tab == c.page) << "tab " << tab;
+        EXPECT_EQ (view.getChildComponent (oscPage)->isVisible(), c.page == 0);
 
         // A direct call for a tab that is off changes nothing.
         view.showPage ((c.page + 1) % 5);

@@ -71,3 +71,13 @@ private:
     juce::ModifierKeys held;
     juce::Point<float> at;
 };
+
+/** A left-button event at position on component, built directly for a test that calls the
+    component's mouse handlers itself (no window needed); numberOfClicks 2 for a double-click. */
+inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position, int numberOfClicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position,
+             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::MouseInputSource::defaultPressure,
+             0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, numberOfClicks, false };
+}

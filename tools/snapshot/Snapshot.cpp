@@ -3,6 +3,8 @@
 // Usage: snapshot OUT_FOLDER
 
 #include "../../tests/ui/XErrors.h"
+#include "engine/ModSource.h"
+#include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/SaveDialog.h"
@@ -13,8 +15,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -99,6 +103,37 @@ namespace
             if (i % 3 == 0)
                 library.favourites.addIfNotAlreadyThere (key);
         }
+    }
+
+    /** All three oscillators and both filters on, on different tables and responses, LFO 1
+        routed to Osc B's position and Filter 2's cutoff in the last two slots, and a few blocks
+        rendered so the engine plays the new tables. */
+    void voiceAllSources (TonvaleProcessor& processor)
+    {
+        const auto destinationOf = [] (const char* id)
+        {
+            const auto& destinations = tvl::modDestinations();
+            return (float) (std::find (destinations.begin() + 1, destinations.end(), tvl::findParam (id)) - destinations.begin());
+        };
+
+        const std::pair<const char*, float> values[] = {
+            { "osc_b_on", 1.0f }, { "osc_b_table", 1.0f }, { "osc_b_pos", 0.45f },
+            { "osc_c_on", 1.0f }, { "osc_c_table", 3.0f }, { "osc_c_pos", 0.8f },
+            { "flt2_on", 1.0f }, { "flt2_type", 6.0f }, { "flt2_cutoff", 2400.0f }, { "flt2_reso", 0.55f },
+            { "mod31_src", (float) tvl::ModSource::lfo1 }, { "mod31_dst", destinationOf ("osc_b_pos") }, { "mod31_amt", 0.35f },
+            { "mod32_src", (float) tvl::ModSource::lfo1 }, { "mod32_dst", destinationOf ("flt2_cutoff") }, { "mod32_amt", -0.2f },
+        };
+
+        for (const auto& [id, plain] : values)
+        {
+            auto* parameter = processor.apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+        }
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 8; ++block)
+            processor.processBlock (buffer, midi);
     }
 
     /** Drags source chip chipIndex of view from its centre to to (main view coordinates), as the
@@ -290,11 +325,12 @@ int main (int argc, char** argv)
     };
 
     // The save dialog is a window of its own on the desktop; it is drawn here centred over the
-    // editor, with the default look that it has there.
+    // editor.
     std::unique_ptr<juce::AlertWindow> saveDialog;
 
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
+        { "osc-page", [&processor] (ui::MainView&) { voiceAllSources (processor); } },
         { "browser", [] (ui::MainView& v) { v.toggleBrowser(); } },
         { "live", [&processor] (ui::MainView& v) { v.toggleBrowser(); runLiveDisplays (processor, v); } },
         { "matrix", [&processor] (ui::MainView& v) { routeSomeSlots (processor); clickTab (v, "Matrix"); runLiveDisplays (processor, v); } },
@@ -307,7 +343,6 @@ int main (int argc, char** argv)
           {
               v.closeBrowser();
               saveDialog = ui::createSaveDialog (ui::proposedSave (processor.presetInfo()));
-              saveDialog->setLookAndFeel (&juce::LookAndFeel::getDefaultLookAndFeel());
               v.addAndMakeVisible (*saveDialog);
               saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
           } },

@@ -23,6 +23,7 @@ namespace ui
         : processor (p),
           apvts (p.apvts),
           header (p),
+          oscPage (p, allKnobs),
           fxPage (p, allKnobs),
           arpPage (p, allKnobs),
           matrixView (p.apvts),
@@ -35,6 +36,7 @@ namespace ui
         addAndMakeVisible (header);
         buildTabs();
         buildSourceChips();
+        buildOscPage();
         addChildComponent (fxPage);
         pages[2] = &fxPage;
         addChildComponent (arpPage);
@@ -91,6 +93,14 @@ namespace ui
 
         for (auto& chip : sourceChips)
             addAndMakeVisible (*chip);
+    }
+
+    void MainView::buildOscPage()
+    {
+        addChildComponent (oscPage);
+        pages[0] = &oscPage;
+        oscPage.setVisible (true);
+        oscPage.onEditTable = [this] (int osc) { openTableEditor (osc); };
     }
 
     void MainView::buildPresetBar()
@@ -166,6 +176,7 @@ namespace ui
     {
         header.setBounds (0, 0, 1200, 64);
         presetBar.setBounds (262, 8, 498, 50);
+        oscPage.setBounds (16, 104, 1168, 520);
         fxPage.setBounds (16, 104, 1168, 520);
         browser.setBounds (16, 104, 1168, 624);
         aButton.setBounds (768, 20, 28, 26);

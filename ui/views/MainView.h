@@ -7,6 +7,7 @@
 #include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/MatrixView.h"
+#include "ui/views/pages/OscPage.h"
 #include "ui/widgets/Knob.h"
 #include "ui/widgets/ModDragOverlay.h"
 #include "ui/widgets/NeonKeyboard.h"
@@ -113,6 +114,7 @@ namespace ui
     private:
         void buildTabs();
         void buildSourceChips();
+        void buildOscPage();
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
         void buildPresetBar();
@@ -124,6 +126,7 @@ namespace ui
         std::vector<Knob*> allKnobs;   // lists, owns nothing; read only while the tick runs
         Header header;
         std::array<juce::TextButton, 5> tabs;
+        OscPage oscPage;
         FxPage fxPage;
         ArpPage arpPage;
         MatrixView matrixView;

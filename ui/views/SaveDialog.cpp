@@ -1,6 +1,7 @@
 #include "ui/views/SaveDialog.h"
 
 #include "generator/Generator.h"
+#include "ui/widgets/NeonAlertWindow.h"
 
 namespace ui
 {
@@ -28,9 +29,9 @@ namespace ui
 
     std::unique_ptr<juce::AlertWindow> createSaveDialog (const SaveRequest& proposed)
     {
-        auto dialog = std::make_unique<juce::AlertWindow> ("Save Preset",
-                                                           "Saved to " + PresetLibrary::userFolder().getFullPathName(),
-                                                           juce::MessageBoxIconType::NoIcon);
+        auto dialog = std::make_unique<NeonAlertWindow> ("Save Preset",
+                                                         "Saved to " + PresetLibrary::userFolder().getFullPathName(),
+                                                         juce::MessageBoxIconType::NoIcon);
         dialog->addTextEditor ("name", proposed.name, "Name");
         dialog->addTextEditor ("genre", proposed.genre, "Genre");
 
@@ -67,7 +68,7 @@ namespace ui
 
     void showSaveFailedMessage()
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save failed",
-                                                "Could not write to " + PresetLibrary::userFolder().getFullPathName());
+        showNeonMessage (juce::MessageBoxIconType::WarningIcon, "Save failed",
+                         "Could not write to " + PresetLibrary::userFolder().getFullPathName());
     }
 }

@@ -1,0 +1,183 @@
+#include "ui/widgets/FilterDisplay.h"
+
+#include "processor/PluginProcessor.h"
+#include "ui/widgets/Drawing.h"
+#include "ui/widgets/Fonts.h"
+#include "ui/widgets/ModAmount.h"
+#include "ui/widgets/Palette.h"
+
+#include <cmath>
+
+namespace ui
+{
+    namespace
+    {
+        constexpr int curvePoints = 221;
+
+        juce::String idOf (int paramIndex)
+        {
+            return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str());
+        }
+
+        void drawFrequencyMarks (juce::Graphics& g, const FilterPlot& plot)
+        {
+            struct Mark { float hz; const char* text; };
+
+            for (const auto& mark : { Mark { 100.0f, "100" }, Mark { 1000.0f, "1k" }, Mark { 10000.0f, "10k" } })
+            {
+                const auto column = (int) plot.xForHz (mark.hz);
+                g.setColour (colours::cyan.withAlpha ((juce::uint8) 0x14));
+                g.fillRect (juce::Rectangle<float> ((float) column, 10.0f, 1.0f, plot.height));
+                g.setColour (colours::dim.withAlpha ((juce::uint8) 0xB2));
+                g.setFont (mono (9.0f));
+                g.drawText (mark.text, juce::Rectangle<int> (column + 3, (int) plot.bottom - 12, 30, 12),
+                            juce::Justification::centredLeft, true);
+            }
+        }
+
+        void drawHandle (juce::Graphics& g, juce::Point<float> centre, juce::Colour colour)
+        {
+            g.setGradientFill (juce::ColourGradient (colour.withAlpha ((juce::uint8) 0x8C), centre,
+                                                     colour.withAlpha ((juce::uint8) 0), centre.translated (14.0f, 0.0f), true));
+            g.fillEllipse (juce::Rectangle<float> (28.0f, 28.0f).withCentre (centre));
+            g.setColour (colour);
+            g.fillEllipse (juce::Rectangle<float> (7.0f, 7.0f).withCentre (centre));
+            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
+            g.fillEllipse (juce::Rectangle<float> (3.5f, 3.5f).withCentre (centre));
+        }
+    }
+
+    FilterDisplay::FilterDisplay (TonvaleProcessor& p, int filterIndex)
+        : processor (p),
+          filter (filterIndex)
+    {
+        jassert (filter >= 0 && filter < tvl::kNumFilters);
+
+        for (int member = 0; member < tvl::FilterParam::count; ++member)
+            values[(size_t) member] = processor.apvts.getRawParameterValue (idOf (tvl::filterParam (filter, member)));
+
+        cutoffParameter = processor.apvts.getParameter (idOf (tvl::filterParam (filter, tvl::FilterParam::cutoff)));
+        resonanceParameter = processor.apvts.getParameter (idOf (tvl::filterParam (filter, tvl::FilterParam::reso)));
+        setMouseCursor (juce::MouseCursor::CrosshairCursor);
+        startTimer (33);
+    }
+
+    FilterDisplay::~FilterDisplay()
+    {
+        stopTimer();
+    }
+
+    float FilterDisplay::cutoffModulation (int& count) const
+    {
+        return modAmountFor (processor.apvts, tvl::filterParam (filter, tvl::FilterParam::cutoff), count);
+    }
+
+    float FilterDisplay::signature() const
+    {
+        float sum = value (0);
+
+        for (int member = 1; member < tvl::FilterParam::count; ++member)
+            sum = sum * 1.37f + value (member);
+
+        int count = 0;
+        return sum + 7.1f * cutoffModulation (count);
+    }
+
+    void FilterDisplay::timerCallback()
+    {
+        const auto now = signature();
+
+        // A signature that is not a number never equals the last one, so it always repaints.
+        if (now == lastSignature)
+            return;
+
+        lastSignature = now;
+        repaint();
+    }
+
+    void FilterDisplay::paint (juce::Graphics& g)
+    {
+        drawDisplayFrame (g, getLocalBounds().toFloat());
+        const auto plot = FilterPlot::forSize (getWidth(), getHeight());
+
+        if (plot.isEmpty())
+            return;
+
+        drawFrequencyMarks (g, plot);
+
+        const bool on = value (tvl::FilterParam::on) > 0.5f;
+        const auto type = (tvl::FilterType) (int) value (tvl::FilterParam::type);
+        const float cutoff = value (tvl::FilterParam::cutoff);
+        const float resonance = value (tvl::FilterParam::reso);
+        const float mix = value (tvl::FilterParam::mix);
+
+        int numRoutes = 0;
+        const float modulation = cutoffModulation (numRoutes);
+
+        if (on && numRoutes > 0)
+        {
+            const auto& spec = tvl::paramSpecs()[(size_t) tvl::filterParam (filter, tvl::FilterParam::cutoff)];
+            const float target = spec.fromNormalised (spec.toNormalised (cutoff) + modulation);
+            const float from = plot.xForHz (juce::jmin (cutoff, target)), to = plot.xForHz (juce::jmax (cutoff, target));
+            g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x1F));
+            g.fillRect (juce::Rectangle<float> (from, 10.0f, to - from, plot.height));
+        }
+
+        juce::Path curve;
+
+        for (int i = 0; i < curvePoints; ++i)
+        {
+            const float x = 8.0f + (float) i * plot.width / (float) (curvePoints - 1);
+            const float level = on ? magnitude (type, FilterPlot::hzAtPoint (i, curvePoints), cutoff, resonance, mix) : 1.0f;
+            const float y = plot.yForMagnitude (level);
+
+            if (i == 0)
+                curve.startNewSubPath (x, y);
+            else
+                curve.lineTo (x, y);
+        }
+
+        auto area = curve;
+        area.lineTo (8.0f + plot.width, plot.bottom);
+        area.lineTo (8.0f, plot.bottom);
+        area.closeSubPath();
+        g.setGradientFill (juce::ColourGradient (colours::violet.withAlpha ((juce::uint8) (on ? 0x59 : 0x14)), 8.0f, 10.0f,
+                                                 colours::cyan.withAlpha ((juce::uint8) 0x05), 8.0f, plot.bottom, false));
+        g.fillPath (area);
+
+        if (! on)
+        {
+            g.setColour (colours::dim);
+            g.strokePath (curve, juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+            return;
+        }
+
+        glowStroke (g, curve, colours::cyan, 1.6f, dragging ? 1.3f : 1.0f);
+        drawHandle (g, { plot.xForHz (cutoff), plot.yForResonance (resonance) }, dragging ? colours::magenta : colours::cyan);
+    }
+
+    void FilterDisplay::mouseDown (const juce::MouseEvent& e)
+    {
+        dragging = true;
+        cutoffParameter->beginChangeGesture();
+        resonanceParameter->beginChangeGesture();
+        mouseDrag (e);
+    }
+
+    void FilterDisplay::mouseDrag (const juce::MouseEvent& e)
+    {
+        const auto handle = handleForPointer (getWidth(), getHeight(), e.position.x, e.position.y,
+                                              { value (tvl::FilterParam::cutoff), value (tvl::FilterParam::reso) });
+        cutoffParameter->setValueNotifyingHost (cutoffParameter->convertTo0to1 (handle.cutoffHz));
+        resonanceParameter->setValueNotifyingHost (resonanceParameter->convertTo0to1 (handle.resonance));
+        repaint();
+    }
+
+    void FilterDisplay::mouseUp (const juce::MouseEvent&)
+    {
+        dragging = false;
+        cutoffParameter->endChangeGesture();
+        resonanceParameter->endChangeGesture();
+        repaint();
+    }
+}
