@@ -26,6 +26,9 @@ session_cleanup()
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$session_dir"
+    # libjack leaves a semaphore file per client of the server behind.
+    [ -n "${JACK_DEFAULT_SERVER:-}" ] && rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
+    return 0
 }
 trap session_cleanup EXIT
 
