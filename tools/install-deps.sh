@@ -11,6 +11,7 @@ packages=(
     libgl-dev libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
+    jackd2 libjack-jackd2-dev xdotool
     fonts-lato fonts-dejavu-core
 )
 

@@ -7,6 +7,6 @@ tools/install-deps.sh
 
 build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUENVAR_BUILD_TESTS=OFF -DQUENVAR_BUILD_BENCHMARKS=OFF
-cmake --build "$build" -j"$(nproc)" --target Quenvar_Standalone
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target Quenvar_Standalone
 
 exec "$build/processor/Quenvar_artefacts/Release/Standalone/Quenvar" "$@"

@@ -9,7 +9,7 @@ tools/install-deps.sh
 
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # Debian builds the tvl libraries for every architecture it has; aarch64 stands in for the ones
 # without x86's instruction-set clones.
@@ -18,7 +18,7 @@ cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
     -DCMAKE_C_COMPILER=aarch64-linux-gnu-gcc -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ \
     -DQUENVAR_BUILD_APP=OFF -DQUENVAR_BUILD_TESTS=OFF -DQUENVAR_BUILD_BENCHMARKS=OFF
-cmake --build "$cross" -j"$(nproc)" --target tvl_params tvl_engine tvl_generator
+cmake --build "$cross" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tvl_params tvl_engine tvl_generator
 
 # Editor tests need a display; CI has none.
 runner=()

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <future>
 #include <numbers>
 
 namespace tvl
@@ -168,12 +169,21 @@ namespace
 
 WavetableBank::WavetableBank()
 {
+    // The tables are independent: built side by side, the first engine waits about as long as
+    // the largest takes rather than the sum of all five. Where no thread can be started, a
+    // table is built here when asked for.
+    using Maker = std::shared_ptr<const Wavetable> (*)();
+    constexpr std::array<Maker, kNumBuiltinTables> makers { makeBasicShapes, makeHarmonicSweep, makePulseWidth,
+                                                            makeVowels, makeSyncSweep };
+    std::array<std::future<std::shared_ptr<const Wavetable>>, kNumBuiltinTables> building;
+
+    for (size_t i = 0; i < makers.size(); ++i)
+        building[i] = std::async (std::launch::async | std::launch::deferred, makers[i]);
+
     tables.reserve ((size_t) kNumBuiltinTables);
-    tables.push_back (makeBasicShapes());
-    tables.push_back (makeHarmonicSweep());
-    tables.push_back (makePulseWidth());
-    tables.push_back (makeVowels());
-    tables.push_back (makeSyncSweep());
+
+    for (auto& table : building)
+        tables.push_back (table.get());
 }
 
 std::shared_ptr<const Wavetable> WavetableBank::get (int index) const noexcept

@@ -209,4 +209,12 @@ TEST (EngineTables, TablesReplacedWhileAnotherThreadRendersStayValid)
     EXPECT_TRUE (audio.allFinite());
 }
 
+TEST (EngineTables, EveryEngineSharesTheOneBuiltInBank)
+{
+    // About 15 MB of tables: a second engine, such as an audition's, must not build its own.
+    const auto first = std::make_unique<Engine>();
+    const auto second = std::make_unique<Engine>();
+    EXPECT_EQ (&first->getBank(), &second->getBank());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "PaintProbe.h"
+#include "RepaintCounter.h"
 
 namespace
 {
@@ -14,6 +15,21 @@ namespace
                 best = juce::jmax (best, (int) p.getRed() - (int) p.getGreen());
             }
         return best;
+    }
+
+    /** The largest difference of one colour channel between two images of one size. */
+    int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                largest = juce::jmax (largest, std::abs ((int) p.getRed() - (int) q.getRed()),
+                                      std::abs ((int) p.getGreen() - (int) q.getGreen()),
+                                      std::abs ((int) p.getBlue() - (int) q.getBlue()));
+            }
+        return largest;
     }
 
     /** Whether an area holds a pixel that passes check. */
@@ -108,4 +124,35 @@ TEST_F (HeaderTest, LouderOutputGlitchesMoreInBurstsOfTwoToFiveFrames)
     // About 600 / (83 + 3.5) bursts in silence against 600 / (16 + 3.5) at full level; the
     // loud count falling to the silent one has odds far below one in a million.
     EXPECT_GT (cases[1].bursts, cases[0].bursts);
+}
+
+TEST_F (HeaderTest, SkipsTheRepaintOfTicksThatChangeNoColourLevel)
+{
+    header->setVisible (true);
+    auto& repaints = RepaintCounter::install (*header);
+    auto shown = paintToImage (*header);
+    int numRepaints = 0;
+    const int numTicks = 300;
+
+    for (int tick = 0; tick < numTicks; ++tick)
+    {
+        SCOPED_TRACE (tick);
+        const auto before = repaints.count;
+        header->timerCallback();
+        const auto now = paintToImage (*header);
+
+        if (repaints.count != before)
+        {
+            shown = now;
+            ++numRepaints;
+            continue;
+        }
+
+        // Each of the three glows moved by less than a level, and a pixel may lie under all three.
+        EXPECT_LE (largestChannelDifference (now, shown), 3);
+    }
+
+    // A glow drifts a colour level in two ticks at its fastest and in many at its slowest; over
+    // these ten seconds 126 ticks repaint.
+    EXPECT_LT (numRepaints, numTicks / 2);
 }

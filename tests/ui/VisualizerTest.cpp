@@ -23,6 +23,23 @@ namespace
         processor.scopeFifo.write (count).forEach ([&] (int index) { processor.scopeBuffer[(size_t) index] = 0.0f; });
     }
 
+    /** Records the areas a component asks to repaint, by standing in as its cached image. */
+    class RepaintAreas : public juce::CachedComponentImage
+    {
+    public:
+        explicit RepaintAreas (juce::Component& c) : owner (c) {}
+
+        juce::RectangleList<int> areas;
+
+        void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, true); }
+        bool invalidateAll() override { areas.add (owner.getLocalBounds()); return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+        void releaseResources() override {}
+
+    private:
+        juce::Component& owner;
+    };
+
     int colourDistance (juce::Colour a, juce::Colour b)
     {
         return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
@@ -129,6 +146,67 @@ TEST_F (VisualizerTest, MetersAndLevelFollowThePublishedPeaks)
                       [] (juce::Colour c) { return c.getBlue() > 150; }, "inside the right meter's fill");
     probe.expectThat (visualizer.getWidth() - 12, 11,
                       [&] (juce::Colour c) { return fillTop < 13.0f || c.getBlue() < 90; }, "the empty track above the fill");
+}
+
+TEST_F (VisualizerTest, DrawsItsFixedLinesAtTheSizeAndPixelScaleItNowHas)
+{
+    ui::Visualizer resizedOne (*processor), freshOne (*processor);
+    resizedOne.stopTimer();
+    freshOne.stopTimer();
+    resizedOne.setSize (1168, 96);
+    (void) paintToImage (resizedOne);   // keeps its lines drawn for this size at scale 1
+
+    resizedOne.setSize (584, 60);
+    freshOne.setSize (584, 60);
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto seen = paintToImage (resizedOne, scale), expected = paintToImage (freshOne, scale);
+        int numDifferent = 0;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x)
+                numDifferent += seen.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (numDifferent, 0);
+    }
+}
+
+TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
+{
+    ui::Visualizer visualizer (*processor);
+    visualizer.stopTimer();   // the test ticks it
+    visualizer.setSize (1168, 96);
+    visualizer.setVisible (true);
+    auto* recorder = new RepaintAreas (visualizer);
+    visualizer.setCachedComponentImage (recorder);   // owns it
+
+    writeSilence (*processor, 4096);
+    visualizer.timerCallback();
+    auto shown = paintToImage (visualizer);
+    int numRepaintedPixels = 0;
+    const int numTicks = 120;
+
+    for (int tick = 0; tick < numTicks; ++tick)
+    {
+        SCOPED_TRACE (tick);
+        recorder->areas.clear();
+        visualizer.timerCallback();
+        const auto now = paintToImage (visualizer);
+
+        int numMissed = 0;
+        for (int y = 0; y < now.getHeight(); ++y)
+            for (int x = 0; x < now.getWidth(); ++x)
+                if (now.getPixelAt (x, y) != shown.getPixelAt (x, y) && ! recorder->areas.containsPoint ({ x, y }))
+                    ++numMissed;
+
+        EXPECT_EQ (numMissed, 0);
+        for (const auto& area : recorder->areas)
+            numRepaintedPixels += area.getWidth() * area.getHeight();
+        shown = now;
+    }
+
+    // The rows a line left and the rows it reached, where each tick repainted all 96 before.
+    EXPECT_LT (numRepaintedPixels, numTicks * visualizer.getWidth() * 96 / 5) << numRepaintedPixels / numTicks / visualizer.getWidth();
 }
 
 TEST (VisualizerReadouts, VoicesAndPeakTexts)

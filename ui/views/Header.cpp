@@ -13,6 +13,17 @@ namespace ui
     {
         const juce::String title { "QUENVAR" };
 
+        struct Glow { juce::Colour colour; float speedA, phaseA, phaseB; };   // b drifts at 0.21 rad/s for all
+        const Glow glows[] = {
+            { colours::cyan,    0.13f, 0.0f, 0.0f },
+            { colours::magenta, 0.18f, 2.1f, 1.0f },
+            { colours::violet,  0.23f, 4.2f, 2.0f },
+        };
+
+        constexpr juce::uint8 glowAlpha = 0x33;
+
+        float glowRadius (float width) { return 0.28f * width; }
+
         juce::Font titleFont()
         {
             auto f = font (21.0f, true);
@@ -45,7 +56,38 @@ namespace ui
             glitchSeed = random.nextFloat();
         }
 
+        if (! pictureChanged())
+            return;
+
+        for (int i = 0; i < numGlows; ++i)
+            shownGlowCentres[(size_t) i] = glowCentre (i, (float) clock);
+
+        glitchShown = glitchTicks > 0;
         repaint();
+    }
+
+    bool Header::pictureChanged() const
+    {
+        if (glitchTicks > 0 || glitchShown)
+            return true;
+
+        // A glow's alpha falls linearly from glowAlpha at its centre to 0 at its radius, so it
+        // changes no pixel by a whole colour level until its centre has moved radius / glowAlpha
+        // (6.6 pixels at the design width); the glows drift at most 3.9 pixels a tick.
+        const auto levelStep = glowRadius ((float) getWidth()) / (float) glowAlpha;
+
+        for (int i = 0; i < numGlows; ++i)
+            if (glowCentre (i, (float) clock).getDistanceFrom (shownGlowCentres[(size_t) i]) >= levelStep)
+                return true;
+
+        return false;
+    }
+
+    juce::Point<float> Header::glowCentre (int glow, float t) const
+    {
+        const auto& g = glows[glow];
+        return { (0.5f + 0.42f * std::sin (g.speedA * t + g.phaseA)) * (float) getWidth(),
+                 (0.5f + 0.6f * std::cos (0.21f * t + g.phaseB)) * (float) getHeight() };
     }
 
     void Header::paint (juce::Graphics& g)
@@ -68,23 +110,17 @@ namespace ui
 
     void Header::paintGlows (juce::Graphics& g, float t) const
     {
-        struct Glow { juce::Colour colour; float a, b; };
-        const Glow glows[] = {
-            { colours::cyan,    0.13f * t,        0.21f * t },
-            { colours::magenta, 0.18f * t + 2.1f, 0.21f * t + 1.0f },
-            { colours::violet,  0.23f * t + 4.2f, 0.21f * t + 2.0f },
-        };
+        const auto radius = glowRadius ((float) getWidth());
 
-        const auto w = (float) getWidth(), h = (float) getHeight();
-
-        for (const auto& glow : glows)
+        for (int i = 0; i < numGlows; ++i)
         {
-            const juce::Point<float> centre ((0.5f + 0.42f * std::sin (glow.a)) * w, (0.5f + 0.6f * std::cos (glow.b)) * h);
-            const auto radius = 0.28f * w;
-            g.setGradientFill (juce::ColourGradient (glow.colour.withAlpha ((juce::uint8) 0x33), centre,
-                                                     glow.colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
+            const auto centre = glowCentre (i, t);
+            const auto colour = glows[i].colour;
+            g.setGradientFill (juce::ColourGradient (colour.withAlpha (glowAlpha), centre,
+                                                     colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
             // Beyond its radius a glow is fully transparent: fill only the strip under its circle.
-            g.fillRect (juce::Rectangle<float> (centre.x - radius, 0.0f, 2.0f * radius, h).getIntersection (getLocalBounds().toFloat()));
+            g.fillRect (juce::Rectangle<float> (centre.x - radius, 0.0f, 2.0f * radius, (float) getHeight())
+                            .getIntersection (getLocalBounds().toFloat()));
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 class TonvaleProcessor;
 
 namespace ui
@@ -9,8 +11,9 @@ namespace ui
     /**
         The opaque title strip across the top of the editor: the signature mark, the title and
         the maker line over three drifting glows. Now and then, more often the louder the output,
-        it plays a short glitch burst. Repaints itself 30 times a second; ignores the mouse.
-        Message thread.
+        it plays a short glitch burst. Ticks 30 times a second and repaints on a tick that changes
+        the picture: a glitch frame, or a glow moved far enough to change a colour level.
+        Ignores the mouse. Message thread.
     */
     class Header : public juce::Component,
                    public juce::Timer
@@ -22,12 +25,20 @@ namespace ui
         void paint (juce::Graphics&) override;
 
         /** Advances the clock by 1/30 s, counts a burst down or rolls for a new one (odds
-            0.05 x peakLeft + 0.012 per tick), then repaints. */
+            0.05 x peakLeft + 0.012 per tick), then repaints if the picture changed. */
         void timerCallback() override;
 
     private:
         /** The signature's alpha at the size a box of boxWidth shows it at pixel scale. */
         juce::Image markFor (float boxWidth, float scale) const;
+
+        static constexpr int numGlows = 3;
+
+        /** Centre of a glow at animation time t, in component pixels. */
+        juce::Point<float> glowCentre (int glow, float t) const;
+
+        /** Whether a glitch frame starts, runs or ends, or a glow moved by a colour level. */
+        bool pictureChanged() const;
 
         void paintGlows (juce::Graphics&, float t) const;
         void paintSignature (juce::Graphics&);
@@ -42,6 +53,8 @@ namespace ui
         int glitchTicks = 0;         // ticks left of the running burst, 0 when idle
         float glitchSeed = 0.5f;     // drawn when a burst starts, 0..1
         juce::Random random;
+        std::array<juce::Point<float>, numGlows> shownGlowCentres {};   // as of the last repaint asked for
+        bool glitchShown = false;                                       // likewise
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
     };

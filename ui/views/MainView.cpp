@@ -51,6 +51,7 @@ namespace ui
         buildCompareAndHistoryButtons();
         buildMasterAndGlide();
         buildVoiceModeBox();
+        bufferWidgetsOverHeader();
         addAndMakeVisible (visualizer);
         addAndMakeVisible (keyboard);
         addChildComponent (browser);
@@ -166,6 +167,15 @@ namespace ui
             apvts, juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) voiceModeIndex].id.c_str()), voiceModeBox);
         voiceModeBox.setTooltip ("Poly: chords. Mono: one note, retriggers. Legato: one note, slides without retriggering");
         addAndMakeVisible (voiceModeBox);
+    }
+
+    void MainView::bufferWidgetsOverHeader()
+    {
+        // The header animates under these; from cached images each of its frames composes them
+        // rather than drawing their glowing strokes and texts again.
+        for (auto* widget : std::initializer_list<juce::Component*> { &presetBar, &aButton, &bButton, &copyButton, &undoButton,
+                                                                      &redoButton, &voiceModeBox, masterKnob.get(), glideKnob.get() })
+            widget->setBufferedToImage (true);
     }
 
     void MainView::resized()

@@ -125,6 +125,7 @@ namespace ui
         void buildCompareAndHistoryButtons();
         void buildVoiceModeBox();
         void buildPresetBar();
+        void bufferWidgetsOverHeader();
         void buildMasterAndGlide();
 
         TonvaleProcessor& processor;

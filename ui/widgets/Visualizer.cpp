@@ -5,6 +5,7 @@
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui
@@ -72,6 +73,13 @@ namespace ui
         peakR = juce::jmax (0.9f * peakR, loadPeak (processor.peakRight));
         level = 0.85f * level + 0.15f * juce::jmin (1.6f * juce::jmax (peakL, peakR), 1.0f);
 
+        // Below this the meters, the sun and the horizon's glow would change by under a colour
+        // level on every tick for seconds while decaying; ending the decay makes silence still.
+        constexpr float silent = 1.0e-5f;
+        for (auto* value : { &peakL, &peakR, &level })
+            if (*value < silent)
+                *value = 0.0f;
+
         gridPhase += 0.004 + 0.02 * (double) level;
         gridPhase -= std::floor (gridPhase);
 
@@ -93,7 +101,61 @@ namespace ui
         particles.spawn ({ tracePoints.data(), (size_t) numTracePoints }, level, random);
         particles.move (w, h);
 
-        repaint();
+        repaintWhatChanged();
+    }
+
+    Visualizer::GroundLines Visualizer::groundLines() const
+    {
+        const auto h = (float) getHeight();
+        const auto horizon = 0.58f * h;
+        GroundLines lines;
+
+        for (int k = 0; k < numGroundLines; ++k)
+        {
+            auto t = (float) (gridPhase + 0.1 * k);
+            t -= std::floor (t);
+            lines[(size_t) k] = { (int) (horizon + (h - horizon) * t * t), withAlphaClamped (colours::magenta, 0.08f + 0.4f * t).getAlpha() };
+        }
+
+        return lines;
+    }
+
+    bool Visualizer::isQuiet() const
+    {
+        const auto horizon = 0.58f * (float) getHeight();
+        const auto& bands = spectrum.getLevels();
+
+        return scopePath.isEmpty() && particles.getParticles().empty()
+            && peakL == 0.0f && peakR == 0.0f && level == 0.0f
+            && processor.activeVoiceCount.load (std::memory_order_relaxed) == 0
+            && std::all_of (bands.begin(), bands.end(), [&] (float band) { return band * horizon * 0.95f < 0.5f; });
+    }
+
+    void Visualizer::repaintWhatChanged()
+    {
+        const auto lines = groundLines();
+        const auto quiet = isQuiet();
+
+        // In silence the grid's slow drift alone moves, a row at a time: repainting the whole
+        // strip 60 times a second for it cost most of the idle editor's time.
+        if (quiet && wasQuiet)
+        {
+            for (size_t k = 0; k < lines.size(); ++k)
+            {
+                if (lines[k] != shownLines[k])
+                {
+                    repaint (0, shownLines[k].row, getWidth(), 1);
+                    repaint (0, lines[k].row, getWidth(), 1);
+                }
+            }
+        }
+        else
+        {
+            repaint();
+        }
+
+        shownLines = lines;
+        wasQuiet = quiet;
     }
 
     void Visualizer::paint (juce::Graphics& g)
@@ -102,7 +164,7 @@ namespace ui
         const auto h = (float) getHeight();
         const auto horizon = 0.58f * h;
 
-        paintLandscape (g, w, h, horizon);
+        paintLandscape (g, w, h, horizon, perspectiveLinesAt (g.getInternalContext().getPhysicalPixelScaleFactor()));
         paintSpectrum (g, w, horizon);
 
         glowStroke (g, horizonPath, colours::magenta, 1.0f, 0.6f + 0.6f * level);
@@ -116,7 +178,25 @@ namespace ui
         g.drawRoundedRectangle (nonNegative (0.5f, 0.5f, w - 1.0f, h - 1.0f), 8.0f, 1.0f);
     }
 
-    void Visualizer::paintLandscape (juce::Graphics& g, float w, float h, float horizon) const
+    const juce::Image& Visualizer::perspectiveLinesAt (float scale)
+    {
+        // Filling the 29 lines' outline every frame cost more than all the rest of the paint,
+        // most of it growing the framework's edge table for a shape with 58 edges to a row.
+        if (perspectiveImage.isNull() || perspectiveScale != scale)
+        {
+            perspectiveScale = scale;
+            perspectiveImage = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) getWidth() * scale)),
+                                             juce::jmax (1, juce::roundToInt ((float) getHeight() * scale)), true);
+            juce::Graphics lines (perspectiveImage);
+            lines.addTransform (juce::AffineTransform::scale (scale));
+            lines.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
+            lines.fillPath (perspectiveLines);
+        }
+
+        return perspectiveImage;
+    }
+
+    void Visualizer::paintLandscape (juce::Graphics& g, float w, float h, float horizon, const juce::Image& lines) const
     {
         fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
         fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
@@ -134,16 +214,14 @@ namespace ui
             g.fillEllipse (nonNegative (0.15f * w, horizon - 0.7f * h, 0.7f * w, 1.4f * h));
         }
 
-        for (int k = 0; k < 10; ++k)
+        for (const auto& line : groundLines())
         {
-            auto t = (float) (gridPhase + 0.1 * k);
-            t -= std::floor (t);
-            g.setColour (withAlphaClamped (colours::magenta, 0.08f + 0.4f * t));
-            g.fillRect (0.0f, (float) (int) (horizon + (h - horizon) * t * t), w, 1.0f);
+            g.setColour (colours::magenta.withAlpha (line.alpha));
+            g.fillRect (0.0f, (float) line.row, w, 1.0f);
         }
 
-        g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
-        g.fillPath (perspectiveLines);
+        g.setOpacity (1.0f);   // an image is drawn at the current colour's alpha
+        g.drawImage (lines, getLocalBounds().toFloat());
     }
 
     void Visualizer::resized()
@@ -165,6 +243,8 @@ namespace ui
             const auto t = line.getEndX() == line.getStartX() ? 1.0f : (side - line.getStartX()) / (line.getEndX() - line.getStartX());
             perspectiveLines.addLineSegment ({ line.getStart(), line.getPointAlongLineProportionally (juce::jlimit (0.0f, 1.0f, t)) }, 1.0f);
         }
+
+        perspectiveImage = {};
 
         horizonPath.clear();
         horizonPath.startNewSubPath (0.0f, horizon);

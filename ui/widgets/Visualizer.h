@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 class TonvaleProcessor;
 
 namespace ui
@@ -28,7 +30,8 @@ namespace ui
         /** Lays out the horizon and the perspective lines, which never move. */
         void resized() override;
 
-        /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, repaints. */
+        /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, and repaints
+            what changed. */
         void timerCallback() override;
 
         const ScopeHistory::Samples& getScope() const noexcept { return scope.getSamples(); }
@@ -40,7 +43,31 @@ namespace ui
         float getLevel() const noexcept { return level; }
 
     private:
-        void paintLandscape (juce::Graphics&, float w, float h, float horizon) const;
+        /** One moving ground line as drawn: its pixel row and its alpha. */
+        struct GroundLine
+        {
+            int row = -1;
+            juce::uint8 alpha = 0;
+            bool operator== (const GroundLine&) const = default;
+        };
+
+        static constexpr int numGroundLines = 10;
+        using GroundLines = std::array<GroundLine, numGroundLines>;
+
+        /** The ground lines at the current grid phase. */
+        GroundLines groundLines() const;
+
+        /** Whether nothing but the ground lines would change the picture: no trace, sparks,
+            bars, voices or level that shows at pixel resolution. */
+        bool isQuiet() const;
+
+        /** While quiet, only the rows of ground lines that moved or changed alpha; else all. */
+        void repaintWhatChanged();
+
+        /** The perspective lines drawn at a pixel scale, redrawn only when size or scale change. */
+        const juce::Image& perspectiveLinesAt (float scale);
+
+        void paintLandscape (juce::Graphics&, float w, float h, float horizon, const juce::Image& lines) const;
         void paintSpectrum (juce::Graphics&, float w, float horizon) const;
         void paintTrace (juce::Graphics&) const;
         void paintParticles (juce::Graphics&) const;
@@ -55,11 +82,15 @@ namespace ui
         juce::Path scopePath;   // the trace's points as a path, rebuilt on every tick
         juce::Path horizonPath;        // laid out for the current size, like the next
         juce::Path perspectiveLines;   // the outlines of the 29 lines, cut at the sides
+        juce::Image perspectiveImage;  // those lines drawn at perspectiveScale; null until painted
+        float perspectiveScale = 0.0f;
         ParticleField particles;
         juce::Random random;
         float peakL = 0.0f, peakR = 0.0f;
         float level = 0.0f;
         double gridPhase = 0.0;
+        GroundLines shownLines;   // as of the last repaint asked for
+        bool wasQuiet = false;    // likewise
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualizer)
     };

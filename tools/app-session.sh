@@ -1,0 +1,156 @@
+# Sourced by the scripts that drive the built application (tools/e2e-app.sh, tools/measure-app.sh):
+# a private X display and a private JACK server on the dummy driver (48 kHz, 256 frames), and the
+# application started on them with a fresh home folder whose settings select JACK. Nothing is
+# shared with the desktop or with another run: both servers get names of their own.
+# A server that cannot start ends the caller with exit code 77, which CTest counts as skipped.
+
+session_dir="$(mktemp -d)"
+session_pids=()
+
+# The design size of the editor and its on-screen keyboard, C1 (note 24) on at 27 pixels a white key.
+editor_width=1200
+editor_height=840
+keyboard_left=16
+keyboard_top=736
+keyboard_height=92
+white_key_width=27
+lowest_note=24
+
+session_cleanup()
+{
+    local pid
+    for pid in "${session_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${session_pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$session_dir"
+    # libjack leaves a semaphore file per client of the server behind.
+    [ -n "${JACK_DEFAULT_SERVER:-}" ] && rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
+    return 0
+}
+trap session_cleanup EXIT
+
+session_skip()
+{
+    echo "SKIP: $*"
+    exit 77
+}
+
+session_fail()
+{
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Starts Xvfb on the first free display and exports DISPLAY.
+session_start_display()
+{
+    command -v Xvfb >/dev/null || session_skip "Xvfb is not installed (tools/install-deps.sh installs it)"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
+    session_pids+=($!)
+    local number="" _
+    for _ in $(seq 100); do
+        number="$(cat "$session_dir/display")"
+        [ -n "$number" ] && break
+        sleep 0.1
+    done
+    [ -n "$number" ] || session_skip "Xvfb could not start: $(tail -n 3 "$session_dir/xvfb.log")"
+    export DISPLAY=":$number"
+}
+
+# Starts jackd on the dummy driver under a name of its own and exports JACK_DEFAULT_SERVER.
+# An optional port maximum shrinks the server's shared memory (about 105 MB at the default,
+# 38 MB at 16 ports), which a container's small /dev/shm may not hold.
+session_start_jack()
+{
+    local port_max=()
+    [ $# -gt 0 ] && port_max=(--port-max "$1")
+    command -v jackd >/dev/null || session_skip "jackd is not installed (tools/install-deps.sh installs it)"
+    export JACK_DEFAULT_SERVER="quenvar-$$"
+    export JACK_NO_START_SERVER=1
+    export JACK_NO_AUDIO_RESERVATION=1
+    jackd --no-realtime "${port_max[@]}" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$session_dir/jackd.log" 2>&1 &
+    session_pids+=($!)
+    local _
+    for _ in $(seq 50); do
+        jack_lsp >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    session_skip "jackd could not start: $(tail -n 3 "$session_dir/jackd.log")"
+}
+
+# Writes a settings file that plays through the JACK server's playback ports.
+session_make_home()
+{
+    export HOME="$session_dir/home"
+    mkdir -p "$HOME/.config"
+    cat >"$HOME/.config/Quenvar.settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName=""
+                 audioDeviceRate="48000.0" audioDeviceBufferSize="256"/>
+  </VALUE>
+</PROPERTIES>
+XML
+}
+
+# Starts the application and sets app_pid; once its window shows, within the given seconds, sets
+# app_window, the seconds from launch to the visible window (app_start_seconds) and the editor's
+# screen origin (editor_x, editor_y).
+session_start_app()
+{
+    local app="$1" limit="$2"
+    local started
+    started="$(date +%s.%N)"
+    "$app" >"$session_dir/app.log" 2>&1 &
+    app_pid=$!
+    session_pids+=("$app_pid")
+    # Polled rather than xdotool's --sync, which looks only twice a second.
+    app_window=""
+    while [ -z "$app_window" ]; do
+        app_window="$(xdotool search --onlyvisible --name '^Quenvar$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$app_window" ] && break
+        kill -0 "$app_pid" 2>/dev/null || session_fail "the application ended during start-up: $(tail -n 3 "$session_dir/app.log")"
+        awk -v s="$started" -v now="$(date +%s.%N)" -v limit="$limit" 'BEGIN { exit !(now - s > limit) }' \
+            && session_fail "no window within $limit s"
+        sleep 0.02
+    done
+    app_start_seconds="$(awk -v s="$started" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - s }')"
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$app_window")"
+    # The window is the editor with the framework's title bar above and an even border around.
+    window_x=$X window_y=$Y window_width=$WIDTH window_border=$(((WIDTH - editor_width) / 2))
+    editor_x=$((X + window_border))
+    editor_y=$((Y + HEIGHT - window_border - editor_height))
+}
+
+# Screen position of the middle of a white key, low on the key where no black key covers it.
+session_white_key_position()
+{
+    local note="$1"
+    local steps=(0 -1 1 -1 2 3 -1 4 -1 5 -1 6)
+    local octave=$(((note - lowest_note) / 12)) step=${steps[$(((note - lowest_note) % 12))]}
+    [ "$step" -ge 0 ] || session_fail "note $note is not a white key"
+    local white_index=$((octave * 7 + step))
+    echo "$((editor_x + keyboard_left + white_index * white_key_width + white_key_width / 2))" \
+         "$((editor_y + keyboard_top + keyboard_height * 7 / 8))"
+}
+
+# Asks the application to close through its window's close button and waits for it to end.
+session_close_app()
+{
+    local title_bar_height=26
+    xdotool mousemove --sync $((window_x + window_width - window_border - 17)) $((window_y + window_border + title_bar_height / 2)) click 1
+    local _
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        session_fail "the application did not close within 10 s of its close button"
+    fi
+    wait "$app_pid" || session_fail "the application exited with code $?"
+}
