@@ -11,7 +11,7 @@ if ! command -v clang++-14 > /dev/null || ! grep -qw avx2 /proc/cpuinfo; then
     exit 0
 fi
 
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 runner=()
 if [ -z "${DISPLAY:-}" ]; then
     runner=(xvfb-run -a)
@@ -33,7 +33,8 @@ cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tes
 # its own leak detector covers our classes.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
-"${runner[@]}" ctest --test-dir "$asan" --output-on-failure -j"$jobs" -E processor_app_smoke
+# The application tests drive the normal build's application; these trees build only the suites.
+"${runner[@]}" ctest --test-dir "$asan" --output-on-failure -j"$jobs" -E "processor_app_smoke|app_end_to_end"
 
 for target in "${fuzz_targets[@]}"; do
     found="$asan/fuzz-found/$target"
