@@ -127,6 +127,18 @@ session_start_app()
     editor_y=$((Y + HEIGHT - window_border - editor_height))
 }
 
+# Waits up to the given seconds for the application's output port: the window can show before the
+# audio device has opened.
+session_wait_for_port()
+{
+    local port="$1" limit="$2" _
+    for _ in $(seq $((limit * 10))); do
+        jack_lsp 2>/dev/null | grep -qx "$port" && return 0
+        sleep 0.1
+    done
+    session_fail "no port $port within $limit s: $(tail -n 3 "$session_dir/app.log")"
+}
+
 # Screen position of the middle of a white key, low on the key where no black key covers it.
 session_white_key_position()
 {

@@ -32,6 +32,7 @@ holds()
     awk "BEGIN { exit !($1) }"
 }
 
+session_wait_for_port Quenvar:out_1 10
 before="$("$probe" Quenvar:out_1 0.5)" || session_fail "could not record the application's output: $before"
 echo "before the click: $before"
 holds "$(field "$before" peak) < 0.0001" || session_fail "the output is not silent before a key is played"
