@@ -11,12 +11,6 @@ namespace
 {
     thread_local bool counting = false;
     thread_local int allocations = 0;
-
-    void noteAllocation() noexcept
-    {
-        if (counting)
-            ++allocations;
-    }
 }
 
 namespace allocation_count
@@ -41,6 +35,15 @@ namespace allocation_count
 }
 
 #if QUENVAR_ALLOCATION_HOOKS
+namespace
+{
+    void noteAllocation() noexcept
+    {
+        if (counting)
+            ++allocations;
+    }
+}
+
 extern "C"
 {
     void* __libc_malloc (size_t);
