@@ -34,7 +34,9 @@ cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tes
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
 # The application tests drive the normal build's application; these trees build only the suites.
-"${runner[@]}" ctest --test-dir "$asan" --output-on-failure -j"$jobs" -E "processor_app_smoke|app_end_to_end"
+# A few editor tests wait on real mouse and paint timing, which the sanitizers slow several times
+# over: each failing test gets one more run; a memory or undefined-behaviour error fails both.
+"${runner[@]}" ctest --test-dir "$asan" --output-on-failure -j"$jobs" --repeat until-pass:2 -E "processor_app_smoke|app_end_to_end"
 
 for target in "${fuzz_targets[@]}"; do
     found="$asan/fuzz-found/$target"

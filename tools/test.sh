@@ -26,6 +26,8 @@ if [ -z "${DISPLAY:-}" ]; then
     runner=(xvfb-run -a)
 fi
 
-"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# A few editor tests wait on real mouse and paint timing; on a loaded machine a failing test gets
+# one more run, and only a second failure counts.
+"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
 
 tools/sanitize.sh

@@ -70,6 +70,8 @@ TEST_F (KnobMenuTest, BuildsItsItemsFromTheRoutingsAndTheFreeSlots)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        // A fresh processor per case; what was bound to the last one goes first.
+        TearDown();
         SetUp();
         c.setUp (*processor);
         ui::Knob knob (processor->apvts, tvl::findParam (c.param), {});
@@ -137,6 +139,8 @@ TEST_F (KnobMenuTest, TheResultHandlerRemovesAndResetsEachAsOneUndoStep)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        // A fresh processor per case; what was bound to the last one goes first.
+        TearDown();
         SetUp();
         routeTo (*processor, 2, env2, "flt_cutoff", 0.3f);
         routeTo (*processor, 5, lfo1, "flt_cutoff", -0.2f);

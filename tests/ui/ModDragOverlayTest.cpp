@@ -45,6 +45,8 @@ TEST_F (ModDragOverlayTest, ADropRoutesTheSourceOnlyToAKnobThatTakesIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        // A fresh processor per case; what was bound to the last one goes first.
+        TearDown();
         SetUp();
         auto& chip = host->chip (c.chip);
         auto& overlay = host->overlay;

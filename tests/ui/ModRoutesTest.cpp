@@ -82,6 +82,8 @@ TEST_F (ModRoutesTest, ADropFillsTheFirstSlotWithoutASourceAndOtherwiseChangesNo
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        // A fresh processor per case; what was bound to the last one goes first.
+        TearDown();
         SetUp();
         c.setUp (*processor);
         auto expected = readMatrix (*processor);
