@@ -227,8 +227,17 @@ TEST_F (FxPageTest, DraggingARackRowMovesItsModuleAndTheCardsFollow)
         mouse->release();
         EXPECT_EQ (order(), c.expected);
 
-        // The cards follow on the page's next tick.
-        pumpMessages (60);
+        // The cards follow on the page's next tick; a slow (sanitized) build may need several.
+        const auto cardsFollow = [&]
+        {
+            for (int position = 0; position < tvl::kNumFxModules; ++position)
+                if (page->getCardArea ((M) c.expected[(size_t) position]) != ui::fxCardArea (position, 1168, 520))
+                    return false;
+            return true;
+        };
+        for (int wait = 0; wait < 100 && ! cardsFollow(); ++wait)
+            pumpMessages (20);
+
         for (int position = 0; position < tvl::kNumFxModules; ++position)
             EXPECT_EQ (page->getCardArea ((M) c.expected[(size_t) position]), ui::fxCardArea (position, 1168, 520)) << position;
 
