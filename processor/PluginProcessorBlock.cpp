@@ -64,11 +64,12 @@ void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     // Editor code may set a parameter and then press a key (a chord pad switches chord memory
     // on first): when the press lands after this block read the tree, the key must still meet
-    // the new value, so a block that takes keys from the screen reads the tree again.
+    // the new value, so a block that takes keys from the screen reads the tree again; not while
+    // a load is under way, when the engine keeps the old sound whole until it fades.
     const int eventsBeforeKeyboard = blockMidi.getNumEvents();
     keyboardState.processNextMidiBuffer (blockMidi, 0, n, true);
 
-    if (blockMidi.getNumEvents() > eventsBeforeKeyboard)
+    if (blockMidi.getNumEvents() > eventsBeforeKeyboard && ! soundHandOver.isLoadUnderWay())
         copyTreeToEngine();
 
     readPlayHead();
