@@ -77,8 +77,15 @@ namespace ui
 
     void TraceRaster::layOut (std::span<const juce::Point<float>> points, std::span<const TraceStroke> strokes, float scale, int height)
     {
-        scaled.resize (points.size());
-        std::transform (points.begin(), points.end(), scaled.begin(), [scale] (auto p) { return p * scale; });
+        lines.resize (points.size() - 1);
+        for (size_t j = 0; j < lines.size(); ++j)
+        {
+            const auto a = points[j] * scale, b = points[j + 1] * scale;
+            const auto delta = b - a;
+            const auto lengthSquared = delta.x * delta.x + delta.y * delta.y;
+            lines[j] = { a, delta, lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f,
+                         std::min (a.x, b.x), std::max (a.x, b.x), std::min (a.y, b.y), std::max (a.y, b.y) };
+        }
 
         numRuns = 0;
         for (size_t first = 0; first < strokes.size();)
@@ -119,14 +126,13 @@ namespace ui
         // counting them per column first and then placing them.
         const auto columnsOf = [&] (size_t j)
         {
-            const auto a = scaled[j], b = scaled[j + 1];
-            const auto from = (int) std::ceil (std::min (a.x, b.x) - reach - 0.5f);
-            const auto to = (int) std::floor (std::max (a.x, b.x) + reach - 0.5f);
+            const auto from = (int) std::ceil (lines[j].left - reach - 0.5f);
+            const auto to = (int) std::floor (lines[j].right + reach - 0.5f);
             return std::pair { std::max (0, from), std::min (width - 1, to) };
         };
 
         firstOfColumn.assign ((size_t) width + 1, 0);
-        for (size_t j = 0; j + 1 < scaled.size(); ++j)
+        for (size_t j = 0; j < lines.size(); ++j)
             for (auto [from, to] = columnsOf (j); from <= to; ++from)
                 ++firstOfColumn[(size_t) from + 1];
 
@@ -135,7 +141,7 @@ namespace ui
 
         segments.resize ((size_t) firstOfColumn.back());
         cursor.assign (firstOfColumn.begin(), firstOfColumn.end() - 1);
-        for (size_t j = 0; j + 1 < scaled.size(); ++j)
+        for (size_t j = 0; j < lines.size(); ++j)
             for (auto [from, to] = columnsOf (j); from <= to; ++from)
                 segments[(size_t) cursor[(size_t) from]++] = (int) j;
     }
@@ -149,29 +155,26 @@ namespace ui
         for (auto s = firstOfColumn[(size_t) column]; s < firstOfColumn[(size_t) column + 1]; ++s)
         {
             const auto j = (size_t) segments[(size_t) s];
-            const auto a = scaled[j], b = scaled[j + 1];
+            const auto& line = lines[j];
+
             // Every point of the segment lies at least across from the column, so a pixel within
             // reach lies within sqrt (reach^2 - across^2) above or below it.
-            const auto across = std::max ({ 0.0f, std::min (a.x, b.x) - x, x - std::max (a.x, b.x) });
+            const auto across = std::max ({ 0.0f, line.left - x, x - line.right });
             if (across >= run.reach)
                 continue;
 
-            const auto upDown = std::sqrt (run.reach * run.reach - across * across);
-            const auto from = std::max (firstRow, (int) std::ceil (std::min (a.y, b.y) - upDown - 0.5f));
-            const auto to = std::min (endRow, (int) std::floor (std::max (a.y, b.y) + upDown - 0.5f) + 1);
+            const auto upDown = across > 0.0f ? std::sqrt (run.reach * run.reach - across * across) : run.reach;
+            const auto from = std::max (firstRow, (int) std::ceil (line.top - upDown - 0.5f));
+            const auto to = std::min (endRow, (int) std::floor (line.bottom + upDown - 0.5f) + 1);
             if (from >= to)
                 continue;
 
-            const auto abx = b.x - a.x, aby = b.y - a.y;
-            const auto lengthSquared = abx * abx + aby * aby;
-            const auto inverse = lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f;
-            // Four rows at a time: the rows past to get true distances too, the caller resets
-            // every row up to bottom without drawing those past endRow, and nearest has room.
+            const auto abx = line.delta.x, aby = line.delta.y, inverse = line.inverseLengthSquared;
             // A flat end cuts the stroke square across at the polyline's first and last point.
             const auto lowest = ! run.roundEnds && j == 0 ? 0.0f : -far;
-            const auto highest = ! run.roundEnds && j + 2 == scaled.size() ? 1.0f : far;
-            const auto apx = x - a.x;
-            auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f } + ((float) from - a.y);
+            const auto highest = ! run.roundEnds && j + 1 == lines.size() ? 1.0f : far;
+            const auto apx = x - line.start.x;
+            auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f } + ((float) from - line.start.y);
             for (int y = from; y < to; y += lanes, apy += (float) lanes)
             {
                 const auto along = (apx * abx + apy * aby) * inverse;

@@ -63,7 +63,15 @@ namespace ui
 
         std::array<Run, maxStrokes> runs;
         int numRuns = 0;
-        std::vector<juce::Point<float>> scaled;   // the points in pixels
+        /** A segment of the polyline in pixels, with what every column asks of it. */
+        struct Segment
+        {
+            juce::Point<float> start, delta;
+            float inverseLengthSquared;   // 0 for a segment of no length
+            float left, right, top, bottom;
+        };
+
+        std::vector<Segment> lines;   // the polyline's segments in order
         std::vector<int> firstOfColumn;           // into segments, per column and one past the last
         std::vector<int> segments;                // the segments near each column, by column
         std::vector<int> cursor;
