@@ -231,17 +231,40 @@ namespace ui
     {
         // Sun, ground lines and perspective lines are all magenta, and layers of one colour
         // give the same pixel in any order; so the lines, which never move, are kept with the
-        // sky and the ground in one image that each frame starts from.
-        canvas.copyRowsFrom (backdropAt (scale));
+        // sky and the ground in one image that each frame starts from. In silence the sun
+        // stands still too, and is kept drawn over a copy of it.
+        const auto& plain = backdropAt (scale);
 
-        // The sun's gradient is transparent beyond its radius, and inside the ellipse it fills.
-        const auto cx = 0.5f * w;
-        canvas.fillRadialFade ({ cx * scale, horizon * scale }, (0.55f + 0.3f * level) * h * scale,
-                               withAlphaClamped (colours::magenta, 0.35f + 0.35f * level),
-                               nonNegative (0.15f * w, horizon - 0.7f * h, 0.7f * w, 1.4f * h) * scale);
+        if (level > 0.0f)
+        {
+            canvas.copyRowsFrom (plain);
+            paintSun (canvas, scale, w, h, horizon);
+        }
+        else
+        {
+            if (quietBackdrop.getWidth() != plain.getWidth() || quietBackdrop.getHeight() != plain.getHeight()
+                || quietBackdropScale != scale)
+            {
+                quietBackdropScale = scale;
+                quietBackdrop.setSize (plain.getWidth(), plain.getHeight());
+                quietBackdrop.copyRowsFrom (plain);
+                paintSun (quietBackdrop, scale, w, h, horizon);
+            }
+
+            canvas.copyRowsFrom (quietBackdrop.getImage());
+        }
 
         for (const auto& line : groundLines())
             canvas.fillRows ((float) line.row * scale, (float) (line.row + 1) * scale, colours::magenta.withAlpha (line.alpha));
+    }
+
+    void Visualizer::paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const
+    {
+        // The sun's gradient is transparent beyond its radius, and inside the ellipse it fills.
+        const auto cx = 0.5f * w;
+        target.fillRadialFade ({ cx * scale, horizon * scale }, (0.55f + 0.3f * level) * h * scale,
+                               withAlphaClamped (colours::magenta, 0.35f + 0.35f * level),
+                               nonNegative (0.15f * w, horizon - 0.7f * h, 0.7f * w, 1.4f * h) * scale);
     }
 
     void Visualizer::resized()
@@ -265,6 +288,7 @@ namespace ui
         }
 
         backdrop = {};
+        quietBackdropScale = 0.0f;
 
         horizonPath.clear();
         horizonPath.startNewSubPath (0.0f, horizon);

@@ -71,6 +71,7 @@ namespace ui
         const juce::Image& backdropAt (float scale);
 
         void paintLandscape (float scale, float w, float h, float horizon);
+        void paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const;
         void paintSpectrum (juce::Graphics&, float w, float horizon) const;
         /** The layers from the sky to the sparks, drawn into the canvas's rows under clip. */
         void paintCanvas (juce::Rectangle<int> clip, float scale, float w, float h, float horizon);
@@ -89,6 +90,8 @@ namespace ui
         juce::Image backdrop;   // sky, ground and those lines at backdropScale; null until painted
         float backdropScale = 0.0f;
         ParticleField particles;
+        PixelCanvas quietBackdrop;   // the backdrop with the sun of silence, at quietBackdropScale
+        float quietBackdropScale = 0.0f;
         PixelCanvas canvas;   // everything under the meters, at the physical pixel size
         TraceRaster traceRaster;
         juce::Random random;
