@@ -68,9 +68,9 @@ namespace ui
         return std::isfinite (peak) && peak > 0.0f ? peak : 0.0f;
     }
 
-    float WavetableDisplay::level() const noexcept
+    int WavetableDisplay::levelStepNow() const noexcept
     {
-        return (float) levelStep / (float) levelSteps;
+        return juce::roundToInt (juce::jmin (2.0f * outputPeak(), 1.0f) * (float) levelSteps);
     }
 
     WavetableDisplay::Look WavetableDisplay::currentLook() const
@@ -90,15 +90,14 @@ namespace ui
 
     void WavetableDisplay::timerCallback()
     {
-        const auto peak = outputPeak();
-        phase += 0.012 + 0.03 * (double) peak;
+        phase += 0.012 + 0.03 * (double) outputPeak();
         const auto look = currentLook();
-        const auto newLevelStep = look.on ? juce::roundToInt (juce::jmin (2.0f * peak, 1.0f) * (float) levelSteps) : 0;
+        const auto levelStep = look.on ? levelStepNow() : 0;
 
         if (! (look == shownLook))
         {
             shownLook = look;
-            levelStep = newLevelStep;
+            shownLevelStep = levelStep;
             shownDot = look.on ? dotBox (look) : juce::Rectangle<int>();
             repaint();
             return;
@@ -107,9 +106,9 @@ namespace ui
         if (! look.on || look.table == nullptr)
             return;
 
-        if (newLevelStep != levelStep)
+        if (levelStep != shownLevelStep)
         {
-            levelStep = newLevelStep;
+            shownLevelStep = levelStep;
             repaint (litArea (look));
         }
 
@@ -171,7 +170,7 @@ namespace ui
     const juce::Image& WavetableDisplay::pictureFor (const Look& look, float scale)
     {
         const auto& stack = stackFor (look, scale);
-        const PictureKey key { stackKey, look.reach, look.numRoutes, look.on ? levelStep : 0 };
+        const PictureKey key { stackKey, look.reach, look.numRoutes, look.on ? levelStepNow() : 0 };
 
         if (! pictureCache.isValid() || ! (key == pictureKey))
         {
@@ -210,7 +209,7 @@ namespace ui
 
     void WavetableDisplay::drawLitFrame (juce::Graphics& g, const Look& look) const
     {
-        const float q = level();
+        const float q = (float) pictureKey.levelStep / (float) levelSteps;
         const WavetableSlice lit (look.position, look.innerWidth(), look.innerHeight());
 
         if (look.numRoutes > 0)
@@ -252,8 +251,9 @@ namespace ui
         if (look.table == nullptr)
             return {};
 
-        // The halo's diameter, and a pixel for its antialiased edge.
-        const float diameter = 8.0f * (2.0f + 2.0f * level());
+        // The halo at its widest (full level), and a pixel for its antialiased edge: the level a
+        // paint reads may have risen since this tick.
+        constexpr float diameter = 8.0f * (2.0f + 2.0f);
         return juce::Rectangle<float> (diameter, diameter).withCentre (dotCentre (look)).expanded (1.0f).getSmallestIntegerContainer();
     }
 
@@ -267,7 +267,7 @@ namespace ui
     void WavetableDisplay::paintDot (juce::Graphics& g, const Look& look)
     {
         const auto dot = dotCentre (look);
-        const float r = 2.0f + 2.0f * level();
+        const float r = 2.0f + 2.0f * (float) pictureKey.levelStep / (float) levelSteps;   // the level the picture shows
         g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x8C), dot,
                                                  juce::Colours::white.withAlpha ((juce::uint8) 0), dot.translated (4.0f * r, 0.0f), true));
         fillCircle (g, dot, 8.0f * r);

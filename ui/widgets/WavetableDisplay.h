@@ -85,8 +85,8 @@ namespace ui
         /** The look as the parameters, the engine and the routings give it now. */
         Look currentLook() const;
 
-        /** The output level 0..1 that brightens the lit frame, as the tick last sampled it. */
-        float level() const noexcept;
+        /** The output level that brightens the lit frame, in steps of 1 / levelSteps. */
+        int levelStepNow() const noexcept;
 
         /** The picture without the dot from the cache, painted anew when its key changed. */
         const juce::Image& pictureFor (const Look&, float scale);
@@ -104,7 +104,7 @@ namespace ui
         /** The dot's centre at the current phase. */
         juce::Point<float> dotCentre (const Look&);
 
-        /** The pixels the dot covers at the current phase and level. */
+        /** The pixels the dot covers at the current phase at any level. */
         juce::Rectangle<int> dotBox (const Look&);
 
         /** The pixels of the lit frame that follow the level: its fill and its glow. */
@@ -122,7 +122,6 @@ namespace ui
         // 0.9 to its full alpha); in 64 steps it shows within two, and a level that wobbles
         // inside one step repaints nothing.
         static constexpr int levelSteps = 64;
-        int levelStep = 0;
 
         /** What the cached stack shows: the display frame and the frames in depth. */
         struct StackKey
@@ -170,6 +169,7 @@ namespace ui
 
         // What the last tick showed.
         Look shownLook;
+        int shownLevelStep = 0;
         juce::Rectangle<int> shownDot;
 
         SharedTick tick { 25, [this] { timerCallback(); } };
