@@ -257,11 +257,13 @@ namespace ui
         return juce::Rectangle<float> (diameter, diameter).withCentre (dotCentre (look)).expanded (1.0f).getSmallestIntegerContainer();
     }
 
-    juce::Rectangle<int> WavetableDisplay::litArea (const Look& look) const
+    juce::Rectangle<int> WavetableDisplay::litArea (const Look& look)
     {
-        // The glow's widest pass is six times the 1.6-pixel line, half of it either side.
+        // The fill closes the outline along the baseline; the glow's widest pass is six times
+        // the 1.6-pixel line, half of it either side.
         const WavetableSlice lit (look.position, look.innerWidth(), look.innerHeight());
-        return lit.path (*look.table, true).getBounds().expanded (6.0f).getSmallestIntegerContainer();
+        const auto baseline = juce::Rectangle<float> (lit.left, lit.baseline, lit.width, 1.0f);   // an empty one would not count
+        return litOutline (look).getBounds().getUnion (baseline).expanded (6.0f).getSmallestIntegerContainer();
     }
 
     void WavetableDisplay::paintDot (juce::Graphics& g, const Look& look)

@@ -108,7 +108,7 @@ namespace ui
         juce::Rectangle<int> dotBox (const Look&);
 
         /** The pixels of the lit frame that follow the level: its fill and its glow. */
-        juce::Rectangle<int> litArea (const Look&) const;
+        juce::Rectangle<int> litArea (const Look&);
 
         TonvaleProcessor& processor;
         const int osc;
