@@ -1,5 +1,6 @@
 #include "ui/widgets/TraceRaster.h"
 
+#include "ui/widgets/Drawing.h"
 #include "ui/widgets/Palette.h"
 
 #include <algorithm>
@@ -21,11 +22,11 @@ namespace ui
 
     std::array<TraceStroke, 5> glowStrokePasses (juce::Colour colour, float width, float glow)
     {
-        return { { { withAlphaClamped (colour, 0.06f * glow), 6.0f * width },
-                   { withAlphaClamped (colour, 0.14f * glow), 3.2f * width },
-                   { withAlphaClamped (colour, 0.32f * glow), 1.8f * width },
-                   { withAlphaClamped (colour, juce::jmin (1.0f, 0.9f * glow + 0.1f)), width },
-                   { withAlphaClamped (juce::Colours::white, 0.35f * glow), 0.35f * width } } };
+        const auto passes = glowPasses (colour, width, glow);
+        std::array<TraceStroke, 5> strokes;
+        for (size_t i = 0; i < strokes.size(); ++i)
+            strokes[i] = { passes[i].colour, passes[i].width };
+        return strokes;
     }
 
     float bandCoverage (float distance, float width) noexcept
