@@ -33,25 +33,45 @@ cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tes
 # its own leak detector covers our classes.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
-# The application tests drive the normal build's application; these trees build only the suites.
+# The application tests drive the normal build's application; this tree builds only the suites.
 # A few editor tests wait on real mouse and paint timing, which the sanitizers slow several times
-# over: each failing test gets one more run; a memory or undefined-behaviour error fails both.
-"${runner[@]}" ctest --test-dir "$asan" --output-on-failure -j"$jobs" --repeat until-pass:2 -E "processor_app_smoke|app_end_to_end"
+# over: a failed test gets one more run; a memory or undefined-behaviour error fails at once.
+"${runner[@]}" tools/run-suites.sh "$jobs" "$asan"/tests/{params,engine,generator,processor,ui}_tests
 
-for target in "${fuzz_targets[@]}"; do
-    found="$asan/fuzz-found/$target"
+# One target per core at a time, each for a minute of its own.
+fuzz_for_a_minute()
+{
+    local target="$1"
+    local found="$asan/fuzz-found/$target"
     mkdir -p "$found"
     # A decoded audio file may take seconds under the sanitizers; anything slower is a finding.
+    local status=0
     "$asan/tests/fuzz/fuzz_$target" -max_total_time=60 -timeout=30 -print_final_stats=1 \
-        "$found" "tests/fuzz/corpus/$target" 2>&1 | tail -n 12
+        "$found" "tests/fuzz/corpus/$target" >"$found.log" 2>&1 || status=$?
+    echo "fuzz_$target:"
+    tail -n 12 "$found.log"
+    return "$status"
+}
+
+fuzz_status=0
+running=0
+for target in "${fuzz_targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || fuzz_status=1
+        running=$((running - 1))
+    fi
+    fuzz_for_a_minute "$target" &
+    running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || fuzz_status=1
+    running=$((running - 1))
+done
+[ "$fuzz_status" -eq 0 ] || { echo "A fuzz target found a failure (its input is in $asan/fuzz-found)"; exit 1; }
 
 tsan=build/tsan
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Release -DQUENVAR_THREAD_SANITIZER=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
-cmake --build "$tsan" -j"$jobs" --target params_tests engine_tests processor_tests ui_tests
+cmake --build "$tsan" -j"$jobs" --target thread_tests
 
 export TSAN_OPTIONS=halt_on_error=1
-"$tsan/tests/params_tests" --gtest_filter='ParamTable.FirstLookupFromTwoThreadsAgrees'
-"$tsan/tests/engine_tests" --gtest_filter='EffectsRackOrder.*:EngineTables.*'
-"${runner[@]}" "$tsan/tests/processor_tests" --gtest_filter='WholeLoad.*:ConcurrentUse.*'
-"${runner[@]}" "$tsan/tests/ui_tests" --gtest_filter='FxReorderStress.*:ModPageTest.RandPressedFasterThanTheAudioBlocksNeverDisturbsTheRenderingThread'
+"${runner[@]}" "$tsan/tests/thread_tests" --gtest_brief=1 --gtest_filter='ParamTable.FirstLookupFromTwoThreadsAgrees:EffectsRackOrder.*:EngineTables.*:WholeLoad.*:ConcurrentUse.*:FxReorderStress.*:ModPageTest.RandPressedFasterThanTheAudioBlocksNeverDisturbsTheRenderingThread'

@@ -25,8 +25,11 @@ protected:
         for (auto [id, plain] : { std::pair { "env2_attack", 2.5f }, { "env2_decay", 0.4f }, { "env2_sustain", 0.5f },
                                   { "env2_release", 3.75f }, { "env2_curve", 0.3f } })
             setPlain (*processor, id, plain);
+        // The main view's tick cuts the undo history, but a slow machine may not reach one in
+        // time: the set-up must never share the next drag's undo step.
         processor->apvts.copyState();
-        pumpMessages (120);   // past a tick of the main view, which cuts the undo history
+        processor->undoManager.beginNewTransaction();
+        pumpMessages (120);
     }
 
     juce::Point<float> corner (int i) const { return display->points()[(size_t) i]; }
