@@ -1,5 +1,7 @@
 // Visualizer: one 16 ms frame, its tick (drain 768 new samples of a held chord from the scope,
-// FFT, trace, sparks) and its paint into an image at scale 1 and 2 (guards under 3 ms and 8 ms).
+// FFT, trace, sparks) and its paint into an image at scale 1 and 2. Guards the paint that
+// composites sky to sparks into its own canvas: about 1 ms and 3 ms; drawn with the framework's
+// strokes and fills it took 2.9 ms and 5.9 ms, a sixth of a core during a chord.
 
 #include "EditorBench.h"
 #include "ui/widgets/Visualizer.h"

@@ -22,29 +22,6 @@ namespace
         std::abort();
     }
 
-    /** Counts how often a component is painted, by standing in as its cached image. */
-    class PaintCounter : public juce::CachedComponentImage
-    {
-    public:
-        static PaintCounter& install (juce::Component& component)
-        {
-            auto* counter = new PaintCounter (component);
-            component.setCachedComponentImage (counter);
-            return *counter;
-        }
-
-        int paints = 0;
-
-        void paint (juce::Graphics& g) override { ++paints; owner.paintEntireComponent (g, true); }
-        bool invalidateAll() override { return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { return true; }
-        void releaseResources() override {}
-
-    private:
-        explicit PaintCounter (juce::Component& component) : owner (component) {}
-        juce::Component& owner;
-    };
-
     std::vector<juce::String> orderIds (const int (&order)[tvl::kNumFxModules])
     {
         std::vector<juce::String> ids;
@@ -250,26 +227,32 @@ TEST_F (FxPageTest, DraggingARackRowMovesItsModuleAndTheCardsFollow)
 
 TEST_F (FxPageTest, HoverAndTheLiveDisplaysRepaintNoOtherCardsKnobs)
 {
-    std::map<ui::Knob*, PaintCounter*> counters;
-    std::vector<ui::Knob*> fractureKnobs;
+    // What our components ask the window to repaint, not what it paints: the window system may
+    // repaint all of it at any time (the framework's X11 peer does when it remakes its back buffer).
+    auto& windowRepaints = RepaintCounter::install (*editor);
+    std::vector<ui::Knob*> knobs, fractureKnobs;
     for (const auto& card : page->getModules())
         for (auto* knob : card.cardKnobs)
         {
-            counters[knob] = &PaintCounter::install (*knob);
+            knobs.push_back (knob);
             if (card.module == M::fracture)
                 fractureKnobs.push_back (knob);
         }
 
     auto& pageRepaints = RepaintCounter::install (*page);
+    const auto isRepainted = [&] (ui::Knob* knob)
+    {
+        return windowRepaints.regions.intersects (editor->getLocalArea (knob, knob->getLocalBounds()));
+    };
     const auto paintedKnobs = [&] (const std::vector<ui::Knob*>& except)
     {
         std::vector<juce::String> painted;
-        for (const auto& [knob, counter] : counters)
-            if (counter->paints > 0 && std::find (except.begin(), except.end(), knob) == except.end())
+        for (auto* knob : knobs)
+            if (isRepainted (knob) && std::find (except.begin(), except.end(), knob) == except.end())
                 painted.push_back (tvl::paramSpecs()[(size_t) knob->getParamIndex()].id);
         return painted;
     };
-    const auto resetCounts = [&] { for (auto& entry : counters) entry.second->paints = 0; pageRepaints.count = 0; };
+    const auto resetCounts = [&] { windowRepaints.regions.clear(); pageRepaints.count = 0; };
     pumpMessages (150);
     resetCounts();
 
@@ -301,10 +284,10 @@ TEST_F (FxPageTest, HoverAndTheLiveDisplaysRepaintNoOtherCardsKnobs)
     EXPECT_GT (pageRepaints.count, 0);
     EXPECT_EQ (paintedKnobs (fractureKnobs), std::vector<juce::String>());   // the halo reaches the fracture's own
 
-    // The count is real: a knob whose value changes is painted.
+    // The check is real: a knob whose value changes is repainted.
     setPlain (*processor, "dly_mix", 0.9f);
     auto* delayMix = page->getModules()[(size_t) M::delay].cardKnobs.back();
-    for (int wait = 0; wait < 100 && counters[delayMix]->paints == 0; ++wait)
+    for (int wait = 0; wait < 100 && ! isRepainted (delayMix); ++wait)
         pumpMessages (20);
     EXPECT_EQ (paintedKnobs (fractureKnobs), std::vector<juce::String> { "dly_mix" });
 }

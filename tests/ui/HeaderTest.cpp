@@ -148,8 +148,9 @@ TEST_F (HeaderTest, SkipsTheRepaintOfTicksThatChangeNoColourLevel)
             continue;
         }
 
-        // Each of the three glows moved by less than a level, and a pixel may lie under all three.
-        EXPECT_LE (largestChannelDifference (now, shown), 3);
+        // Each of the three glows moved by less than a level, and a pixel may lie under all
+        // three; enlarging the coarse glow layer rounds once more.
+        EXPECT_LE (largestChannelDifference (now, shown), 4);
     }
 
     // A glow drifts a colour level in two ticks at its fastest and in many at its slowest; over

@@ -134,3 +134,39 @@ TEST_F (PageTest, PaintsATagPillElevenPixelsPerTitleCharacterAfterTheTitle)
     EXPECT_FALSE (differ (130, 30)) << "paint below the pill";
     probe.expectThat (117, 19, [] (juce::Colour c) { return c.getRed() > c.getGreen(); }, "a magenta tint");
 }
+
+TEST_F (PageTest, PanelsFollowTheirAreaTitleAndTheScaleAfterTheFirstPaint)
+{
+    // The panels are painted from a cache: every change of what they show must reach it.
+    std::vector<ui::Knob*> allKnobs;
+    TestPage cached (*processor, allKnobs);
+    cached.setSize (400, 200);
+    const auto p = cached.panel ("filter", ui::colours::cyan, 14.0f, "");
+    cached.panels[(size_t) p].area = { 0, 0, 200, 120 };
+    paintToImage (cached);
+
+    struct Change { const char* what; std::function<void (TestPage&)> apply; float scale; };
+    const Change changes[] = {
+        { "moved",   [] (TestPage& page) { page.panels[0].area = { 150, 60, 240, 130 }; }, 1.0f },
+        { "renamed", [] (TestPage& page) { page.panels[0].title = "drive"; },              1.0f },
+        { "tagged",  [] (TestPage& page) { page.panels[0].tag = "ON"; },                   1.0f },
+        { "scaled",  [] (TestPage&) {},                                                     2.0f },
+        { "resized", [] (TestPage& page) { page.setSize (420, 210); },                     2.0f },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        change.apply (cached);
+        TestPage fresh (*processor, allKnobs);
+        fresh.setSize (cached.getWidth(), cached.getHeight());
+        fresh.panels = cached.panels;
+
+        const auto shown = paintToImage (cached, change.scale), expected = paintToImage (fresh, change.scale);
+        int differing = 0;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x)
+                differing += shown.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
+}

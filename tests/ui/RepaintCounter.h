@@ -21,9 +21,12 @@ public:
 
     int count = 0;
 
+    /** The areas asked to repaint, in the component's coordinates, since the last clear. */
+    juce::RectangleList<int> regions;
+
     void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, true); }
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
+    bool invalidateAll() override { ++count; regions.add (owner.getLocalBounds()); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { ++count; regions.add (area); return true; }
     void releaseResources() override {}
 
 private:

@@ -209,6 +209,45 @@ TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
     EXPECT_LT (numRepaintedPixels, numTicks * visualizer.getWidth() * 96 / 5) << numRepaintedPixels / numTicks / visualizer.getWidth();
 }
 
+TEST_F (VisualizerTest, APaintOfSomeRowsShowsThoseRowsAsTheyAreNow)
+{
+    ui::Visualizer visualizer (*processor);
+    visualizer.stopTimer();   // the test ticks it
+    visualizer.setSize (1168, 96);
+    processor->peakLeft.store (0.7f);   // a level, so sparks fly
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        writeSine (*processor, 220.0, 768);
+        visualizer.timerCallback();
+        const auto before = paintToImage (visualizer, scale);
+
+        writeSine (*processor, 330.0, 768);
+        visualizer.timerCallback();
+        const auto now = paintToImage (visualizer, scale);
+        ASSERT_FALSE (visualizer.getParticles().empty());
+
+        // The screen shows the last frame and only a band of rows is asked for again.
+        const juce::Rectangle<int> band (0, 20, 1168, 30);
+        const auto screen = paintToImage (1168, 96, scale, [&] (juce::Graphics& g)
+        {
+            g.drawImageTransformed (before, juce::AffineTransform::scale (1.0f / scale));
+            g.reduceClipRegion (band);
+            visualizer.paintEntireComponent (g, true);
+        });
+
+        int numWrong = 0;
+        for (int y = 0; y < screen.getHeight(); ++y)
+            for (int x = 0; x < screen.getWidth(); ++x)
+            {
+                const auto inBand = band.toFloat().contains (((float) x + 0.5f) / scale, ((float) y + 0.5f) / scale);
+                numWrong += screen.getPixelAt (x, y) != (inBand ? now : before).getPixelAt (x, y) ? 1 : 0;
+            }
+        EXPECT_EQ (numWrong, 0);
+    }
+}
+
 TEST (VisualizerReadouts, VoicesAndPeakTexts)
 {
     struct Voices { int count; const char* text; };

@@ -286,3 +286,97 @@ TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTake
     pumpMessages (200);
     EXPECT_GE (repaints.count, running + 4);
 }
+
+namespace
+{
+    /** The largest difference of one colour channel (or alpha) between two images of one size. */
+    int largestDifference (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                for (auto channel : { &juce::Colour::getRed, &juce::Colour::getGreen, &juce::Colour::getBlue, &juce::Colour::getAlpha })
+                    largest = juce::jmax (largest, std::abs ((int) (p.*channel)() - (int) (q.*channel)()));
+            }
+        return largest;
+    }
+
+    /** Repaints of one component applied to an image as a screen would: only the areas asked. */
+    struct Screen
+    {
+        Screen (juce::Component& c, RepaintCounter& r) : component (c), repaints (r), image (paintToImage (c)) { repaints.regions.clear(); }
+
+        void update()
+        {
+            for (const auto& area : repaints.regions)
+            {
+                image.clear (area);
+                juce::Graphics g (image);
+                g.reduceClipRegion (area);
+                component.paintEntireComponent (g, true);
+            }
+            repaints.regions.clear();
+        }
+
+        juce::Component& component;
+        RepaintCounter& repaints;
+        juce::Image image;
+    };
+}
+
+TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnlyAndLeavesNoTrace)
+{
+    playSineTable();
+    setPlain (*processor, "osc_b_on", 1.0f);
+    processor->peakLeft.store (0.0f);
+    display->setVisible (true);
+    auto& repaints = RepaintCounter::install (*display);
+    pumpMessages (60);
+    Screen screen (*display, repaints);
+
+    // The boxes hold the dot's halo at its widest, 32 pixels, with a pixel of its edge all
+    // round, and one more where the centre falls between pixels.
+    for (int step = 0; step < 8; ++step)
+    {
+        pumpMessages (30);
+        for (const auto& area : repaints.regions)
+        {
+            EXPECT_LE (area.getWidth(), 35);
+            EXPECT_LE (area.getHeight(), 35);
+        }
+        screen.update();
+    }
+
+    // A level that changes repaints the lit frame and its dot, never the whole stack.
+    for (const float peak : { 0.3f, 0.05f, 0.5f, 0.2f, 0.0f })
+    {
+        SCOPED_TRACE (peak);
+        processor->peakLeft.store (peak);
+        pumpMessages (30);
+        for (const auto& area : repaints.regions)
+            EXPECT_LT (area.getWidth(), display->getWidth() - 60);
+        screen.update();
+    }
+
+    // What the repaints left on the screen is what a full paint shows now.
+    EXPECT_LE (largestDifference (screen.image, paintToImage (*display)), 2);
+}
+
+TEST_F (WavetableDisplayTest, AResizedOrRescaledDisplayPaintsAsANewOneDoes)
+{
+    playSineTable();
+    setPlain (*processor, "osc_b_on", 1.0f);
+    paintToImage (*display);
+
+    struct Case { int width, height; float scale; };
+    for (const auto& c : { Case { 361, 92, 2.0f }, Case { 300, 120, 2.0f }, Case { 300, 120, 1.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.scale));
+        display->setSize (c.width, c.height);
+        ui::WavetableDisplay fresh (*processor, oscB);
+        fresh.setSize (c.width, c.height);
+        EXPECT_EQ (largestDifference (paintToImage (*display, c.scale), paintToImage (fresh, c.scale)), 0);
+    }
+}

@@ -39,7 +39,6 @@ namespace ui
         setInterceptsMouseClicks (false, false);
         signature = juce::ImageCache::getFromMemory (QuenvarAssets::signature_white_png,
                                                      QuenvarAssets::signature_white_pngSize);
-        startTimer (33);
     }
 
     void Header::timerCallback()
@@ -92,7 +91,6 @@ namespace ui
 
     void Header::paint (juce::Graphics& g)
     {
-        g.fillAll (colours::bg);
         paintGlows (g, (float) clock);
         paintSignature (g);
 
@@ -108,20 +106,40 @@ namespace ui
         paintBottomLine (g);
     }
 
-    void Header::paintGlows (juce::Graphics& g, float t) const
+    void Header::paintGlows (juce::Graphics& g, float t)
     {
-        const auto radius = glowRadius ((float) getWidth());
+        // The glows are smooth (a glow's alpha changes by one level over 6.6 pixels), so they
+        // are filled into an image of one pixel per glowCell square and drawn enlarged with
+        // bilinear filtering: it differs from a full-resolution fill by under a level, and
+        // costs one image copy instead of three gradients over the whole strip.
+        const auto columns = getWidth() / glowCell + 2, rows = getHeight() / glowCell + 2;
 
-        for (int i = 0; i < numGlows; ++i)
+        if (glowLayer.getWidth() != columns || glowLayer.getHeight() != rows)
+            glowLayer = juce::Image (juce::Image::RGB, columns, rows, false);
+
+        if (glowLayerClock != clock || glowLayerBounds != getLocalBounds())
         {
-            const auto centre = glowCentre (i, t);
-            const auto colour = glows[i].colour;
-            g.setGradientFill (juce::ColourGradient (colour.withAlpha (glowAlpha), centre,
-                                                     colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
-            // Beyond its radius a glow is fully transparent: fill only the strip under its circle.
-            g.fillRect (juce::Rectangle<float> (centre.x - radius, 0.0f, 2.0f * radius, (float) getHeight())
-                            .getIntersection (getLocalBounds().toFloat()));
+            glowLayerClock = clock;
+            glowLayerBounds = getLocalBounds();
+            juce::Graphics coarse (glowLayer);
+            coarse.addTransform (juce::AffineTransform::scale (1.0f / (float) glowCell));
+            coarse.fillAll (colours::bg);
+
+            const auto radius = glowRadius ((float) getWidth());
+            const juce::Rectangle<float> covered (0.0f, 0.0f, (float) (columns * glowCell), (float) (rows * glowCell));
+
+            for (int i = 0; i < numGlows; ++i)
+            {
+                const auto centre = glowCentre (i, t);
+                const auto colour = glows[i].colour;
+                coarse.setGradientFill (juce::ColourGradient (colour.withAlpha (glowAlpha), centre,
+                                                              colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
+                coarse.fillRect (covered);
+            }
         }
+
+        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
+        g.drawImageTransformed (glowLayer, juce::AffineTransform::scale ((float) glowCell));
     }
 
     juce::Image Header::markFor (float boxWidth, float scale) const

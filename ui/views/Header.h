@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/SharedTick.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -15,8 +17,7 @@ namespace ui
         the picture: a glitch frame, or a glow moved far enough to change a colour level.
         Ignores the mouse. Message thread.
     */
-    class Header : public juce::Component,
-                   public juce::Timer
+    class Header : public juce::Component
     {
     public:
         /** Loads the signature mark and starts the 33 ms animation tick. */
@@ -26,7 +27,7 @@ namespace ui
 
         /** Advances the clock by 1/30 s, counts a burst down or rolls for a new one (odds
             0.05 x peakLeft + 0.012 per tick), then repaints if the picture changed. */
-        void timerCallback() override;
+        void timerCallback();
 
     private:
         /** The signature's alpha at the size a box of boxWidth shows it at pixel scale. */
@@ -40,7 +41,8 @@ namespace ui
         /** Whether a glitch frame starts, runs or ends, or a glow moved by a colour level. */
         bool pictureChanged() const;
 
-        void paintGlows (juce::Graphics&, float t) const;
+        /** The background and the glows at animation time t. */
+        void paintGlows (juce::Graphics&, float t);
         void paintSignature (juce::Graphics&);
         void paintTitle (juce::Graphics&) const;
         void paintBottomLine (juce::Graphics&) const;
@@ -55,6 +57,14 @@ namespace ui
         juce::Random random;
         std::array<juce::Point<float>, numGlows> shownGlowCentres {};   // as of the last repaint asked for
         bool glitchShown = false;                                       // likewise
+
+        // The background and the glows, one pixel per glowCell x glowCell component pixels.
+        static constexpr int glowCell = 8;
+        juce::Image glowLayer;
+        double glowLayerClock = -1.0;
+        juce::Rectangle<int> glowLayerBounds;
+
+        SharedTick tick { 33, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
     };

@@ -62,20 +62,20 @@ namespace ui
         if (path.isEmpty() || g.getClipBounds().isEmpty())
             return;
 
-        struct Pass { bool white; float alpha, width; };
-        const Pass passes[] = {
-            { false, 0.06f * glow,                            6.0f * width },
-            { false, 0.14f * glow,                            3.2f * width },
-            { false, 0.32f * glow,                            1.8f * width },
-            { false, juce::jmin (1.0f, 0.9f * glow + 0.1f),   width },
-            { true,  0.35f * glow,                            0.35f * width },
-        };
-
-        for (const auto& pass : passes)
+        for (const auto& pass : glowPasses (colour, width, glow))
         {
-            g.setColour (withAlphaClamped (pass.white ? juce::Colours::white : colour, pass.alpha));
+            g.setColour (pass.colour);
             g.strokePath (path, juce::PathStrokeType (pass.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
+    }
+
+    std::array<GlowPass, 5> glowPasses (juce::Colour colour, float width, float glow)
+    {
+        return { { { withAlphaClamped (colour, 0.06f * glow), 6.0f * width },
+                   { withAlphaClamped (colour, 0.14f * glow), 3.2f * width },
+                   { withAlphaClamped (colour, 0.32f * glow), 1.8f * width },
+                   { withAlphaClamped (colour, juce::jmin (1.0f, 0.9f * glow + 0.1f)), width },
+                   { withAlphaClamped (juce::Colours::white, 0.35f * glow), 0.35f * width } } };
     }
 
     void drawDisplayFrame (juce::Graphics& g, juce::Rectangle<float> area)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <juce_graphics/juce_graphics.h>
 
 /** The drawing vocabulary every editor component shares. Each helper draws into g and leaves
@@ -19,6 +21,16 @@ namespace ui
     /** Strokes path as a neon line of core width width in five passes, wide and faint first;
         glow (0.6 to 1.3 in use) scales every pass's alpha. colour's own alpha is ignored. */
     void glowStroke (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float width, float glow);
+
+    /** One of glowStroke's passes: its colour at its own alpha, and its width. */
+    struct GlowPass
+    {
+        juce::Colour colour;
+        float width;
+    };
+
+    /** glowStroke's five passes for colour, width and glow, wide and faint first. */
+    std::array<GlowPass, 5> glowPasses (juce::Colour colour, float width, float glow);
 
     /** The common background of every plot: a dark rounded body, a 24-pixel grid and a faint
         outline. */

@@ -40,13 +40,9 @@ namespace ui
         }
 
         setTooltip ("Drag the handles to shape it. Drag the curve onto a knob to modulate it.");
-        startTimer (33);
     }
 
-    EnvelopeDisplay::~EnvelopeDisplay()
-    {
-        stopTimer();
-    }
+    EnvelopeDisplay::~EnvelopeDisplay() = default;
 
     float EnvelopeDisplay::raw (Field field) const noexcept
     {

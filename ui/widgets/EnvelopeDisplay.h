@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/EnvelopeGeometry.h"
+#include "ui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,8 +21,7 @@ namespace ui
         undo and the engine follow every edit. Message thread.
     */
     class EnvelopeDisplay : public juce::Component,
-                            public juce::SettableTooltipClient,
-                            public juce::Timer
+                            public juce::SettableTooltipClient
     {
     public:
         /** The display of envelope envIndex (0..3) of processor; starts its 33 ms check. */
@@ -42,7 +42,7 @@ namespace ui
         void paint (juce::Graphics&) override;
 
         /** Repaints when the envelope's parameters changed elsewhere (knobs, presets, undo). */
-        void timerCallback() override;
+        void timerCallback();
 
     private:
         enum Field { attack, decay, sustain, release, curve, numFields };
@@ -60,6 +60,8 @@ namespace ui
         float lastSignature = -1.0f;
         std::array<std::atomic<float>*, numFields> rawValues {};
         std::array<juce::RangedAudioParameter*, numFields> parameters {};
+
+        SharedTick tick { 33, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopeDisplay)
     };

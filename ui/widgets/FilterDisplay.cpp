@@ -59,13 +59,9 @@ namespace ui
         cutoffParameter = processor.apvts.getParameter (idOf (tvl::filterParam (filter, tvl::FilterParam::cutoff)));
         resonanceParameter = processor.apvts.getParameter (idOf (tvl::filterParam (filter, tvl::FilterParam::reso)));
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
-        startTimer (33);
     }
 
-    FilterDisplay::~FilterDisplay()
-    {
-        stopTimer();
-    }
+    FilterDisplay::~FilterDisplay() = default;
 
     float FilterDisplay::cutoffModulation (int& count) const
     {

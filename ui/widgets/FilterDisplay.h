@@ -2,6 +2,7 @@
 
 #include "params/ParamBlocks.h"
 #include "ui/widgets/FilterResponse.h"
+#include "ui/widgets/SharedTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,8 +23,7 @@ namespace ui
         only when one of the filter's parameters or the routings to its cutoff changed. Message
         thread.
     */
-    class FilterDisplay : public juce::Component,
-                          private juce::Timer
+    class FilterDisplay : public juce::Component
     {
     public:
         /** Shows filter (0 or 1) of processor; starts the tick and sets the crosshair cursor. */
@@ -45,7 +45,7 @@ namespace ui
         void mouseUp (const juce::MouseEvent&) override;
 
     private:
-        void timerCallback() override;
+        void timerCallback();
 
         /** The summed amount of the routings to the cutoff; count receives their number. */
         float cutoffModulation (int& count) const;
@@ -63,6 +63,8 @@ namespace ui
         juce::RangedAudioParameter* resonanceParameter = nullptr;
         bool dragging = false;
         float lastSignature = -1.0f;
+
+        SharedTick tick { 33, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDisplay)
     };

@@ -4,6 +4,8 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Palette.h"
 
+#include <cmath>
+
 namespace ui
 {
     namespace
@@ -78,6 +80,29 @@ namespace ui
     }
 
     void Page::paint (juce::Graphics& g)
+    {
+        // Every repaint of a live display or knob on the page repaints the panels behind it (the
+        // page is translucent): they are drawn once per layout and pixel scale into an image,
+        // and each repaint copies the part it needs.
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+        if (! panelCache.isValid() || panelCacheScale != scale || panelCacheSize != getLocalBounds() || cachedPanels != panels)
+        {
+            panelCacheScale = scale;
+            panelCacheSize = getLocalBounds();
+            cachedPanels = panels;
+            panelCache = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) getWidth() * scale)),
+                                      juce::jmax (1, (int) std::ceil ((float) getHeight() * scale)), true);
+            juce::Graphics cache (panelCache);
+            cache.addTransform (juce::AffineTransform::scale (scale));
+            drawPanels (cache);
+        }
+
+        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
+        g.drawImageTransformed (panelCache, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    void Page::drawPanels (juce::Graphics& g) const
     {
         for (const auto& p : panels)
         {

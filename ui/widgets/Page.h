@@ -28,13 +28,16 @@ namespace ui
             juce::String tag;       ///< drawn in a pill after the title; empty for none
             juce::Colour accent;
             float indent;           ///< panel edge to title: 38 beside a corner power switch, else 14
+
+            bool operator== (const Panel&) const = default;
         };
 
         /** A page of processor whose knobs are also listed in allKnobs (owned by the main view). */
         Page (TonvaleProcessor& processor, std::vector<Knob*>& allKnobs);
         ~Page() override;
 
-        /** Draws the panels in creation order. */
+        /** Draws the panels in creation order, from a cache kept while they, the size and the
+            pixel scale stay the same. */
         void paint (juce::Graphics&) override;
 
     protected:
@@ -62,6 +65,8 @@ namespace ui
         std::vector<Panel> panels;
 
     private:
+        void drawPanels (juce::Graphics&) const;
+
         std::vector<Knob*>& allKnobs;
         std::vector<std::unique_ptr<Knob>> knobs;
         std::vector<std::unique_ptr<juce::ToggleButton>> powerButtons;
@@ -69,6 +74,11 @@ namespace ui
         std::vector<std::unique_ptr<juce::ComboBox>> combos;
         std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
         std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
+
+        juce::Image panelCache;
+        std::vector<Panel> cachedPanels;   // what the cache shows
+        juce::Rectangle<int> panelCacheSize;
+        float panelCacheScale = 0.0f;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Page)
     };

@@ -41,6 +41,14 @@ namespace ui
         const auto rate = sampleRate > 0.0 ? sampleRate : 48000.0;
         const auto* newest = scope.data() + (scope.size() - (size_t) fftSize);
 
+        // Silence has no spectrum: every band just falls, as it would after the transform.
+        if (std::all_of (newest, newest + fftSize, [] (float sample) { return sample == 0.0f; }))
+        {
+            for (auto& level : levels)
+                level *= 0.9f;
+            return;
+        }
+
         for (size_t n = 0; n < (size_t) fftSize; ++n)
             work[n] = newest[n] * window[n];
         std::fill (work.begin() + fftSize, work.end(), 0.0f);

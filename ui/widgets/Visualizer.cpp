@@ -21,7 +21,7 @@ namespace ui
 
         /** Fills 0..width across, top..bottom down, with a vertical gradient from topColour to
             bottomColour, as one solid strip per pixel row: the same pixels as a gradient fill
-            (to a level), which blends each pixel and cost a fifth of the visualizer's paint. */
+            (to a level). */
         void fillVerticalGradient (juce::Graphics& g, float top, float bottom, float width,
                                    juce::Colour topColour, juce::Colour bottomColour)
         {
@@ -164,13 +164,17 @@ namespace ui
         const auto h = (float) getHeight();
         const auto horizon = 0.58f * h;
 
-        paintLandscape (g, w, h, horizon, perspectiveLinesAt (g.getInternalContext().getPhysicalPixelScaleFactor()));
-        paintSpectrum (g, w, horizon);
+        // The layers under the meters are composited into an opaque image of our own, mostly by
+        // our own code, and drawn as one copy; the framework's strokes and fills of the trace
+        // and sparks cost most of a frame.
+        paintCanvas (g.getClipBounds().getIntersection (getLocalBounds()), g.getInternalContext().getPhysicalPixelScaleFactor(),
+                     w, h, horizon);
+        // Where the window's scale puts the strip between pixels, the canvas is placed on the
+        // nearest one rather than blurred across two.
+        g.setOpacity (1.0f);   // an image is drawn at the current colour's alpha
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (canvas.getImage(), getLocalBounds().toFloat());
 
-        glowStroke (g, horizonPath, colours::magenta, 1.0f, 0.6f + 0.6f * level);
-
-        paintTrace (g);
-        paintParticles (g);
         paintMeters (g, w, h);
         paintReadouts (g, getWidth(), getHeight());
 
@@ -178,50 +182,89 @@ namespace ui
         g.drawRoundedRectangle (nonNegative (0.5f, 0.5f, w - 1.0f, h - 1.0f), 8.0f, 1.0f);
     }
 
-    const juce::Image& Visualizer::perspectiveLinesAt (float scale)
+    void Visualizer::paintCanvas (juce::Rectangle<int> clip, float scale, float w, float h, float horizon)
+    {
+        canvas.setSize (juce::roundToInt (w * scale), juce::roundToInt (h * scale));
+        canvas.limitRows ((int) std::floor ((float) clip.getY() * scale), (int) std::ceil ((float) clip.getBottom() * scale));
+        if (clip.isEmpty())
+            return;
+
+        paintLandscape (scale, w, h, horizon);
+
+        {
+            juce::Graphics g (canvas.getImage());
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.reduceClipRegion (clip);
+            paintSpectrum (g, w, horizon);
+
+            // The horizon's widest pass is 6 wide.
+            if (g.clipRegionIntersects (juce::Rectangle<float> (0.0f, horizon - 4.0f, w, 8.0f).getSmallestIntegerContainer()))
+                glowStroke (g, horizonPath, colours::magenta, 1.0f, 0.6f + 0.6f * level);
+        }
+
+        paintTraceAndParticles (scale);
+    }
+
+    const juce::Image& Visualizer::backdropAt (float scale)
     {
         // Filling the 29 lines' outline every frame cost more than all the rest of the paint,
         // most of it growing the framework's edge table for a shape with 58 edges to a row.
-        if (perspectiveImage.isNull() || perspectiveScale != scale)
+        if (backdrop.isNull() || backdropScale != scale)
         {
-            perspectiveScale = scale;
-            perspectiveImage = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt ((float) getWidth() * scale)),
-                                             juce::jmax (1, juce::roundToInt ((float) getHeight() * scale)), true);
-            juce::Graphics lines (perspectiveImage);
-            lines.addTransform (juce::AffineTransform::scale (scale));
-            lines.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
-            lines.fillPath (perspectiveLines);
+            const auto w = (float) getWidth(), h = (float) getHeight();
+            const auto horizon = 0.58f * h;
+            backdropScale = scale;
+            backdrop = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (w * scale)),
+                                    juce::jmax (1, juce::roundToInt (h * scale)), true);
+            juce::Graphics g (backdrop);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
+            fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
+            g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
+            g.fillPath (perspectiveLines);
         }
 
-        return perspectiveImage;
+        return backdrop;
     }
 
-    void Visualizer::paintLandscape (juce::Graphics& g, float w, float h, float horizon, const juce::Image& lines) const
+    void Visualizer::paintLandscape (float scale, float w, float h, float horizon)
     {
-        fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
-        fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
+        // Sun, ground lines and perspective lines are all magenta, and layers of one colour
+        // give the same pixel in any order; so the lines, which never move, are kept with the
+        // sky and the ground in one image that each frame starts from. In silence the sun
+        // stands still too, and is kept drawn over a copy of it.
+        const auto& plain = backdropAt (scale);
 
-        const auto cx = 0.5f * w;
-        const auto sunRadius = (0.55f + 0.3f * level) * h;
+        if (level > 0.0f)
         {
-            // Beyond its radius the gradient is fully transparent, so only the square around it
-            // is filled: a fifth of the ellipse, the same pixels.
-            juce::Graphics::ScopedSaveState clipped (g);
-            g.reduceClipRegion (juce::Rectangle<float> (cx - sunRadius, horizon - sunRadius, 2.0f * sunRadius, 2.0f * sunRadius)
-                                    .getSmallestIntegerContainer());
-            g.setGradientFill ({ withAlphaClamped (colours::magenta, 0.35f + 0.35f * level), cx, horizon,
-                                 colours::magenta.withAlpha (0.0f), cx + sunRadius, horizon, true });
-            g.fillEllipse (nonNegative (0.15f * w, horizon - 0.7f * h, 0.7f * w, 1.4f * h));
+            canvas.copyRowsFrom (plain);
+            paintSun (canvas, scale, w, h, horizon);
+        }
+        else
+        {
+            if (quietBackdrop.getWidth() != plain.getWidth() || quietBackdrop.getHeight() != plain.getHeight()
+                || quietBackdropScale != scale)
+            {
+                quietBackdropScale = scale;
+                quietBackdrop.setSize (plain.getWidth(), plain.getHeight());
+                quietBackdrop.copyRowsFrom (plain);
+                paintSun (quietBackdrop, scale, w, h, horizon);
+            }
+
+            canvas.copyRowsFrom (quietBackdrop.getImage());
         }
 
         for (const auto& line : groundLines())
-        {
-            g.setColour (colours::magenta.withAlpha (line.alpha));
-            g.fillRect (0.0f, (float) line.row, w, 1.0f);
-        }
+            canvas.fillRows ((float) line.row * scale, (float) (line.row + 1) * scale, colours::magenta.withAlpha (line.alpha));
+    }
 
-        g.setOpacity (1.0f);   // an image is drawn at the current colour's alpha
-        g.drawImage (lines, getLocalBounds().toFloat());
+    void Visualizer::paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const
+    {
+        // The sun's gradient is transparent beyond its radius, and inside the ellipse it fills.
+        const auto cx = 0.5f * w;
+        target.fillRadialFade ({ cx * scale, horizon * scale }, (0.55f + 0.3f * level) * h * scale,
+                               withAlphaClamped (colours::magenta, 0.35f + 0.35f * level),
+                               nonNegative (0.15f * w, horizon - 0.7f * h, 0.7f * w, 1.4f * h) * scale);
     }
 
     void Visualizer::resized()
@@ -244,7 +287,8 @@ namespace ui
             perspectiveLines.addLineSegment ({ line.getStart(), line.getPointAlongLineProportionally (juce::jlimit (0.0f, 1.0f, t)) }, 1.0f);
         }
 
-        perspectiveImage = {};
+        backdrop = {};
+        quietBackdropScale = 0.0f;
 
         horizonPath.clear();
         horizonPath.startNewSubPath (0.0f, horizon);
@@ -263,6 +307,9 @@ namespace ui
                 continue;
 
             const auto x = (float) b * barWidth + 1.0f;
+            if (! g.clipRegionIntersects (nonNegative (x, horizon - v, barWidth - 2.0f, 1.35f * v).getSmallestIntegerContainer()))
+                continue;
+
             const auto c = colours::cyan.interpolatedWith (colours::magenta, (float) b / (float) SpectrumBands::numBands);
             g.setGradientFill ({ c.withAlpha ((juce::uint8) 0x8c), 0.0f, horizon - v, c.withAlpha ((juce::uint8) 0x0d), 0.0f, horizon, false });
             g.fillRect (nonNegative (x, horizon - v, barWidth - 2.0f, v));
@@ -271,31 +318,24 @@ namespace ui
         }
     }
 
-    void Visualizer::paintTrace (juce::Graphics& g) const
+    void Visualizer::paintTraceAndParticles (float scale)
     {
-        if (scopePath.isEmpty())
-            return;
+        if (! scopePath.isEmpty())
+        {
+            // The fringes are the trace shifted sideways with flat ends, under its glow.
+            const auto shift = 1.0f + 2.0f * level;
+            const auto glow = glowStrokePasses (colours::cyan, 1.5f, 0.8f + 0.7f * level);
+            const std::array<TraceStroke, 7> strokes { { { juce::Colour (0x73ff3355), 1.4f, -shift, false },
+                                                         { juce::Colour (0x733366ff), 1.4f, shift, false },
+                                                         glow[0], glow[1], glow[2], glow[3], glow[4] } };
+            traceRaster.draw (canvas, { tracePoints.data(), (size_t) numTracePoints }, strokes, scale);
+        }
 
-        // The two fringes share one outline: stroking a 600-point path costs more than filling it.
-        const auto shift = 1.0f + 2.0f * level;
-        juce::Path fringe;
-        juce::PathStrokeType (1.4f).createStrokedPath (fringe, scopePath);
-        g.setColour (juce::Colour (0x73ff3355));
-        g.fillPath (fringe, juce::AffineTransform::translation (-shift, 0.0f));
-        g.setColour (juce::Colour (0x733366ff));
-        g.fillPath (fringe, juce::AffineTransform::translation (shift, 0.0f));
-        glowStroke (g, scopePath, colours::cyan, 1.5f, 0.8f + 0.7f * level);
-    }
-
-    void Visualizer::paintParticles (juce::Graphics& g) const
-    {
         for (const auto& p : particles.getParticles())
         {
-            const auto halo = 4.0f * p.size;
-            g.setColour (withAlphaClamped (p.colour, 0.18f * p.life));
-            g.fillEllipse (p.x - 0.5f * halo, p.y - 0.5f * halo, halo, halo);
-            g.setColour (withAlphaClamped (p.colour.brighter (0.6f), 0.9f * p.life));
-            g.fillEllipse (p.x - 0.5f * p.size, p.y - 0.5f * p.size, p.size, p.size);
+            const juce::Point<float> centre { p.x * scale, p.y * scale };
+            canvas.fillDisc (centre, 4.0f * p.size * scale, withAlphaClamped (p.colour, 0.18f * p.life));
+            canvas.fillDisc (centre, p.size * scale, withAlphaClamped (p.colour.brighter (0.6f), 0.9f * p.life));
         }
     }
 
@@ -316,6 +356,11 @@ namespace ui
 
     void Visualizer::paintReadouts (juce::Graphics& g, int w, int h) const
     {
+        // Laying out the texts costs more than the rest of a paint of a ground line's row; the
+        // texts stand in their top line, one font height down from 8.
+        if (! g.clipRegionIntersects ({ 0, 8, w, 14 }))
+            return;
+
         g.setFont (mono (10.0f));
         g.setColour (colours::cyan.withAlpha ((juce::uint8) 0xcc));
         g.drawText (voicesReadout (processor.activeVoiceCount.load (std::memory_order_relaxed)),

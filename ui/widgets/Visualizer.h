@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/widgets/ParticleField.h"
+#include "ui/widgets/PixelCanvas.h"
 #include "ui/widgets/ScopeHistory.h"
 #include "ui/widgets/SpectrumBands.h"
+#include "ui/widgets/TraceRaster.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -64,13 +66,16 @@ namespace ui
         /** While quiet, only the rows of ground lines that moved or changed alpha; else all. */
         void repaintWhatChanged();
 
-        /** The perspective lines drawn at a pixel scale, redrawn only when size or scale change. */
-        const juce::Image& perspectiveLinesAt (float scale);
+        /** Sky, ground and perspective lines drawn at a pixel scale, redrawn only when size or
+            scale change. */
+        const juce::Image& backdropAt (float scale);
 
-        void paintLandscape (juce::Graphics&, float w, float h, float horizon, const juce::Image& lines) const;
+        void paintLandscape (float scale, float w, float h, float horizon);
+        void paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const;
         void paintSpectrum (juce::Graphics&, float w, float horizon) const;
-        void paintTrace (juce::Graphics&) const;
-        void paintParticles (juce::Graphics&) const;
+        /** The layers from the sky to the sparks, drawn into the canvas's rows under clip. */
+        void paintCanvas (juce::Rectangle<int> clip, float scale, float w, float h, float horizon);
+        void paintTraceAndParticles (float scale);
         void paintMeters (juce::Graphics&, float w, float h) const;
         void paintReadouts (juce::Graphics&, int w, int h) const;
 
@@ -82,9 +87,13 @@ namespace ui
         juce::Path scopePath;   // the trace's points as a path, rebuilt on every tick
         juce::Path horizonPath;        // laid out for the current size, like the next
         juce::Path perspectiveLines;   // the outlines of the 29 lines, cut at the sides
-        juce::Image perspectiveImage;  // those lines drawn at perspectiveScale; null until painted
-        float perspectiveScale = 0.0f;
+        juce::Image backdrop;   // sky, ground and those lines at backdropScale; null until painted
+        float backdropScale = 0.0f;
         ParticleField particles;
+        PixelCanvas quietBackdrop;   // the backdrop with the sun of silence, at quietBackdropScale
+        float quietBackdropScale = 0.0f;
+        PixelCanvas canvas;   // everything under the meters, at the physical pixel size
+        TraceRaster traceRaster;
         juce::Random random;
         float peakL = 0.0f, peakR = 0.0f;
         float level = 0.0f;

@@ -47,18 +47,18 @@ namespace ui
         jassert (osc >= 0 && osc < tvl::kNumOscs);
         setTooltip ("Drop a WAV here to import it as a wavetable. Double-click to edit.");
         processor.structureChanged.addChangeListener (this);
-        startTimer (25);
     }
 
     WavetableDisplay::~WavetableDisplay()
     {
-        stopTimer();
         processor.structureChanged.removeChangeListener (this);
     }
 
     void WavetableDisplay::changeListenerCallback (juce::ChangeBroadcaster*)
     {
         stackCache = {};
+        pictureCache = {};
+        outlineKey = {};
         repaint();
     }
 
@@ -68,103 +68,208 @@ namespace ui
         return std::isfinite (peak) && peak > 0.0f ? peak : 0.0f;
     }
 
+    int WavetableDisplay::levelStepNow() const noexcept
+    {
+        return juce::roundToInt (juce::jmin (2.0f * outputPeak(), 1.0f) * (float) levelSteps);
+    }
+
+    WavetableDisplay::Look WavetableDisplay::currentLook() const
+    {
+        Look look;
+        look.table = processor.engine.tableFor (osc);
+        look.on = onValue->load (std::memory_order_relaxed) > 0.5f;
+        look.position = juce::jlimit (0.0f, 1.0f, positionValue->load (std::memory_order_relaxed));
+        look.width = getWidth();
+        look.height = getHeight();
+
+        if (look.on)
+            look.reach = look.position + modAmountFor (processor.apvts, tvl::oscParam (osc, tvl::OscParam::pos), look.numRoutes);
+
+        return look;
+    }
+
     void WavetableDisplay::timerCallback()
     {
         phase += 0.012 + 0.03 * (double) outputPeak();
-        const bool on = onValue->load (std::memory_order_relaxed) > 0.5f;
-        const auto* table = processor.engine.tableFor (osc);
-        const float position = positionValue->load (std::memory_order_relaxed);
+        const auto look = currentLook();
+        const auto levelStep = look.on ? levelStepNow() : 0;
 
-        // While on, the dot moves on every tick; while off, the picture changes only with the
-        // table or the position (the last tick that found it on repaints it without the dot).
-        if (! on && ! shownOn && table == shownTable && position == shownPosition)
+        if (! (look == shownLook))
+        {
+            shownLook = look;
+            shownLevelStep = levelStep;
+            shownDot = look.on ? dotBox (look) : juce::Rectangle<int>();
+            repaint();
+            return;
+        }
+
+        if (! look.on || look.table == nullptr)
             return;
 
-        shownOn = on;
-        shownTable = table;
-        shownPosition = position;
-        repaint();
+        if (levelStep != shownLevelStep)
+        {
+            shownLevelStep = levelStep;
+            repaint (litArea (look));
+        }
+
+        if (const auto dot = dotBox (look); dot != shownDot)
+        {
+            repaint (shownDot);
+            repaint (dot);
+            shownDot = dot;
+        }
     }
 
     void WavetableDisplay::paint (juce::Graphics& g)
     {
-        drawDisplayFrame (g, getLocalBounds().toFloat());
+        const auto look = currentLook();
 
-        if (const auto* table = processor.engine.tableFor (osc))
+        if (look.table == nullptr)
         {
-            const Shown shown { *table,
-                                onValue->load (std::memory_order_relaxed) > 0.5f,
-                                juce::jlimit (0.0f, 1.0f, positionValue->load (std::memory_order_relaxed)),
-                                juce::jmin (2.0f * outputPeak(), 1.0f),
-                                (float) juce::jmax (getWidth() - 28, 0),
-                                (float) juce::jmax (getHeight() - 24, 0) };
-            paintStack (g, shown);
-
-            if (shown.on)
-                paintLitFrame (g, shown);
-
-            paintCaption (g, shown);
+            drawDisplayFrame (g, getLocalBounds().toFloat());
+            paintDropState (g);
+            return;
         }
+
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
+        g.drawImageTransformed (pictureFor (look, scale), juce::AffineTransform::scale (1.0f / scale));
+
+        if (look.on)
+            paintDot (g, look);
 
         paintDropState (g);
     }
 
-    void WavetableDisplay::paintStack (juce::Graphics& g, const Shown& shown)
+    namespace
     {
-        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const StackKey key { &shown.table, shown.position, shown.on, getWidth(), getHeight(), scale };
+        juce::Image blankImage (int width, int height, float scale)
+        {
+            return { juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) width * scale)),
+                     juce::jmax (1, (int) std::ceil ((float) height * scale)), true };
+        }
+    }
+
+    const juce::Image& WavetableDisplay::stackFor (const Look& look, float scale)
+    {
+        const StackKey key { look.table, look.position, look.on, look.width, look.height, scale };
 
         if (! stackCache.isValid() || ! (key == stackKey))
         {
             stackKey = key;
-            stackCache = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) getWidth() * scale)),
-                                      juce::jmax (1, (int) std::ceil ((float) getHeight() * scale)), true);
+            stackCache = blankImage (look.width, look.height, scale);
             juce::Graphics cache (stackCache);
             cache.addTransform (juce::AffineTransform::scale (scale));
-            drawStack (cache, shown);
+            drawDisplayFrame (cache, getLocalBounds().toFloat());
+            drawStack (cache, look);
         }
 
-        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (stackCache, juce::AffineTransform::scale (1.0f / scale));
+        return stackCache;
     }
 
-    void WavetableDisplay::drawStack (juce::Graphics& g, const Shown& shown) const
+    const juce::Image& WavetableDisplay::pictureFor (const Look& look, float scale)
     {
-        const float baseAlpha = shown.on ? 0.16f : 0.07f;
+        const auto& stack = stackFor (look, scale);
+        const PictureKey key { stackKey, look.reach, look.numRoutes, look.on ? levelStepNow() : 0 };
+
+        if (! pictureCache.isValid() || ! (key == pictureKey))
+        {
+            // During a chord the level changes the lit frame on most ticks: the image is reused.
+            if (! pictureCache.isValid() || pictureCache.getBounds() != stack.getBounds())
+                pictureCache = blankImage (look.width, look.height, scale);
+            else
+                pictureCache.clear (pictureCache.getBounds());
+
+            pictureKey = key;
+            juce::Graphics cache (pictureCache);
+            cache.drawImageAt (stack, 0, 0);
+            cache.addTransform (juce::AffineTransform::scale (scale));
+
+            if (look.on)
+                drawLitFrame (cache, look);
+
+            paintCaption (cache, look);
+        }
+
+        return pictureCache;
+    }
+
+    void WavetableDisplay::drawStack (juce::Graphics& g, const Look& look) const
+    {
+        const float baseAlpha = look.on ? 0.16f : 0.07f;
 
         for (int k = stackSlices - 1; k >= 0; --k)
         {
             const float depth = (float) k / (float) (stackSlices - 1);
-            const float nearness = 1.0f - juce::jmin (3.0f * std::abs (depth - shown.position), 1.0f);
+            const float nearness = 1.0f - juce::jmin (3.0f * std::abs (depth - look.position), 1.0f);
             g.setColour (withAlphaClamped (colours::violet.interpolatedWith (colours::cyan, nearness), baseAlpha + 0.25f * nearness));
-            g.strokePath (WavetableSlice (depth, shown.innerWidth, shown.innerHeight).path (shown.table, false), juce::PathStrokeType (1.0f));
+            g.strokePath (WavetableSlice (depth, look.innerWidth(), look.innerHeight()).path (*look.table, false), juce::PathStrokeType (1.0f));
         }
     }
 
-    void WavetableDisplay::paintLitFrame (juce::Graphics& g, const Shown& shown) const
+    void WavetableDisplay::drawLitFrame (juce::Graphics& g, const Look& look) const
     {
-        const float q = shown.level;
-        const WavetableSlice lit (shown.position, shown.innerWidth, shown.innerHeight);
-        int numRoutes = 0;
-        const float modulation = modAmountFor (processor.apvts, tvl::oscParam (osc, tvl::OscParam::pos), numRoutes);
+        const float q = (float) pictureKey.levelStep / (float) levelSteps;
+        const WavetableSlice lit (look.position, look.innerWidth(), look.innerHeight());
 
-        if (numRoutes > 0)
+        if (look.numRoutes > 0)
         {
             // The slice is clamped to the stack, so a modulation past either end shows there.
-            const WavetableSlice reached (shown.position + modulation, shown.innerWidth, shown.innerHeight);
+            const WavetableSlice reached (look.reach, look.innerWidth(), look.innerHeight());
             g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x80));
-            g.strokePath (reached.path (shown.table, false), juce::PathStrokeType (1.2f));
+            g.strokePath (reached.path (*look.table, false), juce::PathStrokeType (1.2f));
         }
 
         g.setGradientFill (juce::ColourGradient (withAlphaClamped (colours::cyan, 0.28f + 0.2f * q), lit.left, lit.baseline - lit.amplitude,
                                                  colours::violet.withAlpha ((juce::uint8) 0x05), lit.left, lit.baseline + 0.3f * lit.amplitude, false));
-        g.fillPath (lit.path (shown.table, true));
+        g.fillPath (lit.path (*look.table, true));
+        glowStroke (g, lit.path (*look.table, false), colours::cyan, 1.6f, 0.9f + 0.6f * q);
+    }
 
-        const auto outline = lit.path (shown.table, false);
-        glowStroke (g, outline, colours::cyan, 1.6f, 0.9f + 0.6f * q);
+    const juce::Path& WavetableDisplay::litOutline (const Look& look)
+    {
+        const OutlineKey key { look.table, look.position, look.width, look.height };
 
-        const auto dot = outline.getPointAlongPath ((float) std::fmod (phase, 1.0) * outline.getLength());
-        const float r = 2.0f + 2.0f * q;
+        if (! (key == outlineKey))
+        {
+            outlineKey = key;
+            outline = WavetableSlice (look.position, look.innerWidth(), look.innerHeight()).path (*look.table, false);
+            outlineLength = outline.getLength();
+        }
+
+        return outline;
+    }
+
+    juce::Point<float> WavetableDisplay::dotCentre (const Look& look)
+    {
+        const auto& path = litOutline (look);
+        return path.getPointAlongPath ((float) std::fmod (phase, 1.0) * outlineLength);
+    }
+
+    juce::Rectangle<int> WavetableDisplay::dotBox (const Look& look)
+    {
+        if (look.table == nullptr)
+            return {};
+
+        // The halo at its widest (full level), and a pixel for its antialiased edge: the level a
+        // paint reads may have risen since this tick.
+        constexpr float diameter = 8.0f * (2.0f + 2.0f);
+        return juce::Rectangle<float> (diameter, diameter).withCentre (dotCentre (look)).expanded (1.0f).getSmallestIntegerContainer();
+    }
+
+    juce::Rectangle<int> WavetableDisplay::litArea (const Look& look)
+    {
+        // The fill closes the outline along the baseline; the glow's widest pass is six times
+        // the 1.6-pixel line, half of it either side.
+        const WavetableSlice lit (look.position, look.innerWidth(), look.innerHeight());
+        const auto baseline = juce::Rectangle<float> (lit.left, lit.baseline, lit.width, 1.0f);   // an empty one would not count
+        return litOutline (look).getBounds().getUnion (baseline).expanded (6.0f).getSmallestIntegerContainer();
+    }
+
+    void WavetableDisplay::paintDot (juce::Graphics& g, const Look& look)
+    {
+        const auto dot = dotCentre (look);
+        const float r = 2.0f + 2.0f * (float) pictureKey.levelStep / (float) levelSteps;   // the level the picture shows
         g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x8C), dot,
                                                  juce::Colours::white.withAlpha ((juce::uint8) 0), dot.translated (4.0f * r, 0.0f), true));
         fillCircle (g, dot, 8.0f * r);
@@ -174,11 +279,11 @@ namespace ui
         fillCircle (g, dot, r);
     }
 
-    void WavetableDisplay::paintCaption (juce::Graphics& g, const Shown& shown) const
+    void WavetableDisplay::paintCaption (juce::Graphics& g, const Look& look) const
     {
         g.setColour (colours::dim);
         g.setFont (mono (10.0f));
-        g.drawText (wavetableCaption (juce::String::fromUTF8 (shown.table.name.c_str()), shown.position, shown.table.frameCount),
+        g.drawText (wavetableCaption (juce::String::fromUTF8 (look.table->name.c_str()), look.position, look.table->frameCount),
                     captionArea (getWidth(), getHeight()), juce::Justification::topRight, false);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/wavetable/Wavetable.h"
+#include "ui/widgets/SharedTick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,13 +18,13 @@ namespace ui
         output level, and the frame its modulation routings reach marked. A WAV, AIFF or FLAC file dropped on it becomes the oscillator's user
         table; a double-click asks the owner to open the wavetable editor.
 
-        The 25 ms tick moves the dot and repaints while the oscillator is on; while it is off it
-        repaints only when the table or the position changed. Message thread.
+        The 25 ms tick moves the dot and repaints the boxes it left and entered, and the lit frame
+        when the level changed by a step that shows; anything else it shows repaints the whole
+        display when it changed. Message thread.
     */
     class WavetableDisplay : public juce::Component,
                              public juce::FileDragAndDropTarget,
                              public juce::SettableTooltipClient,
-                             private juce::Timer,
                              private juce::ChangeListener
     {
     public:
@@ -57,7 +58,7 @@ namespace ui
         void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     private:
-        void timerCallback() override;
+        void timerCallback();
 
         /** A user table was replaced: the cached stack may show a freed table whose address a
             new one now has, so it is dropped. */
@@ -66,23 +67,48 @@ namespace ui
         /** The published left output peak; 0 when it is not a finite positive number. */
         float outputPeak() const noexcept;
 
-        /** What one paint shows, read once at its start. */
-        struct Shown
+        /** Everything the picture shows but the running dot and its level. */
+        struct Look
         {
-            const tvl::Wavetable& table;
-            bool on;
-            float position;      ///< 0..1
-            float level;         ///< output level 0..1 that brightens the lit frame
-            float innerWidth, innerHeight;
+            const tvl::Wavetable* table = nullptr;
+            bool on = false;
+            float position = -1.0f;   ///< 0..1
+            float reach = 0.0f;       ///< depth the routings move the position to
+            int numRoutes = 0;
+            int width = 0, height = 0;
+
+            float innerWidth() const noexcept  { return (float) juce::jmax (width - 28, 0); }
+            float innerHeight() const noexcept { return (float) juce::jmax (height - 24, 0); }
+            bool operator== (const Look&) const = default;
         };
 
-        /** The stack of frame outlines from the cache, painted anew when what it shows or the
-            pixel scale changed. */
-        void paintStack (juce::Graphics&, const Shown&);
-        void drawStack (juce::Graphics&, const Shown&) const;
-        void paintLitFrame (juce::Graphics&, const Shown&) const;
-        void paintCaption (juce::Graphics&, const Shown&) const;
+        /** The look as the parameters, the engine and the routings give it now. */
+        Look currentLook() const;
+
+        /** The output level that brightens the lit frame, in steps of 1 / levelSteps. */
+        int levelStepNow() const noexcept;
+
+        /** The picture without the dot from the cache, painted anew when its key changed. */
+        const juce::Image& pictureFor (const Look&, float scale);
+        const juce::Image& stackFor (const Look&, float scale);
+        void drawStack (juce::Graphics&, const Look&) const;
+        void drawLitFrame (juce::Graphics&, const Look&) const;
+        void paintCaption (juce::Graphics&, const Look&) const;
+        void paintDot (juce::Graphics&, const Look&);
         void paintDropState (juce::Graphics&) const;
+
+        /** The open slice at the position, which the dot runs along; kept while the table,
+            the position and the size stay. */
+        const juce::Path& litOutline (const Look&);
+
+        /** The dot's centre at the current phase. */
+        juce::Point<float> dotCentre (const Look&);
+
+        /** The pixels the dot covers at the current phase at any level. */
+        juce::Rectangle<int> dotBox (const Look&);
+
+        /** The pixels of the lit frame that follow the level: its fill and its glow. */
+        juce::Rectangle<int> litArea (const Look&);
 
         TonvaleProcessor& processor;
         const int osc;
@@ -92,7 +118,12 @@ namespace ui
         bool dropHover = false;
         juce::String error;
 
-        /** What the cached stack shows. */
+        // The level brightens the lit frame by at most 138 colour levels (the glow's core from
+        // 0.9 to its full alpha); in 64 steps it shows within two, and a level that wobbles
+        // inside one step repaints nothing.
+        static constexpr int levelSteps = 64;
+
+        /** What the cached stack shows: the display frame and the frames in depth. */
         struct StackKey
         {
             const tvl::Wavetable* table = nullptr;
@@ -104,17 +135,44 @@ namespace ui
             bool operator== (const StackKey&) const = default;
         };
 
-        // The stack changes only with the table, the position or the switch, but the dot moves
-        // on every tick: the stack is painted once into an image in physical pixels and then
-        // copied. The three displays measured 5 ms of the page's paint drawing their stacks,
-        // 1.8 ms copying them.
-        juce::Image stackCache;
-        StackKey stackKey;
+        /** What the cached picture shows over the stack: the lit frame while the oscillator is
+            on, and the caption. */
+        struct PictureKey
+        {
+            StackKey stack;
+            float reach = 0.0f;
+            int numRoutes = 0;
+            int levelStep = -1;
 
-        // What the last tick found while the oscillator was off.
-        const tvl::Wavetable* shownTable = nullptr;
-        float shownPosition = -1.0f;
-        bool shownOn = false;
+            bool operator== (const PictureKey&) const = default;
+        };
+
+        // Only the dot moves on every tick: the rest is painted once into images in physical
+        // pixels and copied, so repainting the dot's boxes costs two small copies. The three
+        // displays measured 5 ms of the page's paint drawing their stacks, 1.8 ms copying them.
+        juce::Image stackCache, pictureCache;
+        StackKey stackKey;
+        PictureKey pictureKey;
+
+        struct OutlineKey
+        {
+            const tvl::Wavetable* table = nullptr;
+            float position = -1.0f;
+            int width = 0, height = 0;
+
+            bool operator== (const OutlineKey&) const = default;
+        };
+
+        juce::Path outline;
+        float outlineLength = 0.0f;
+        OutlineKey outlineKey;
+
+        // What the last tick showed.
+        Look shownLook;
+        int shownLevelStep = 0;
+        juce::Rectangle<int> shownDot;
+
+        SharedTick tick { 25, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableDisplay)
     };

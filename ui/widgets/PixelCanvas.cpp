@@ -1,0 +1,178 @@
+#include "ui/widgets/PixelCanvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace ui
+{
+    void PixelCanvas::setSize (int newWidth, int newHeight)
+    {
+        newWidth = std::max (1, newWidth);
+        newHeight = std::max (1, newHeight);
+
+        if (newWidth != width || newHeight != height)
+        {
+            width = newWidth;
+            height = newHeight;
+            image = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+            const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+            pixels = data.getLinePointer (0);
+            lineStride = data.lineStride;
+            pixelStride = data.pixelStride;
+        }
+
+        limitRows (0, height);
+    }
+
+    void PixelCanvas::limitRows (int top, int bottom) noexcept
+    {
+        topRow = std::clamp (top, 0, height);
+        bottomRow = std::clamp (bottom, topRow, height);
+    }
+
+    void PixelCanvas::copyRowsFrom (const juce::Image& source) noexcept
+    {
+        jassert (source.getFormat() == juce::Image::RGB && source.getBounds() == image.getBounds());
+        const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+
+        for (int y = topRow; y < bottomRow; ++y)
+            std::memcpy (pixels + (size_t) y * (size_t) lineStride, from.getLinePointer (y), (size_t) (width * pixelStride));
+    }
+
+    void PixelCanvas::fillDisc (juce::Point<float> centre, float diameter, juce::Colour colour) noexcept
+    {
+        const auto radius = 0.5f * diameter;
+        if (! (radius > 0.0f))
+            return;
+
+        const auto left = std::max (0, (int) std::floor (centre.x - radius));
+        const auto right = std::min (width, (int) std::ceil (centre.x + radius));
+        const auto top = std::max (topRow, (int) std::floor (centre.y - radius));
+        const auto bottom = std::min (bottomRow, (int) std::ceil (centre.y + radius));
+        const auto full = PremultipliedColour::of (colour, 1.0f);
+
+        if (radius >= 4.0f)
+        {
+            fillLargeDisc (centre, radius, full, top, bottom);
+            return;
+        }
+
+        // Each pixel's share of a small disc: the chord of every sub-row is exact across, so
+        // only the height is sampled. A pixel inside every chord is covered whole.
+        constexpr int subRows = 8;
+        std::array<float, subRows> from {}, to {};
+
+        for (int y = top; y < bottom; ++y)
+        {
+            auto innerFrom = centre.x - radius, innerTo = centre.x + radius, widest = 0.0f;
+            for (int s = 0; s < subRows; ++s)
+            {
+                const auto dy = (float) y + ((float) s + 0.5f) / (float) subRows - centre.y;
+                const auto half = std::sqrt (std::max (0.0f, radius * radius - dy * dy));
+                from[(size_t) s] = centre.x - half;
+                to[(size_t) s] = centre.x + half;
+                innerFrom = std::max (innerFrom, from[(size_t) s]);
+                innerTo = std::min (innerTo, to[(size_t) s]);
+                widest = std::max (widest, half);
+            }
+
+            const auto first = std::max (left, (int) std::floor (centre.x - widest));
+            const auto last = std::min (right, (int) std::ceil (centre.x + widest));
+            for (int x = first; x < last; ++x)
+            {
+                const auto pixelLeft = (float) x, pixelRight = (float) x + 1.0f;
+                if (pixelLeft >= innerFrom && pixelRight <= innerTo)
+                {
+                    blend (x, y, full);
+                    continue;
+                }
+
+                auto covered = 0.0f;
+                for (int s = 0; s < subRows; ++s)
+                    covered += std::max (0.0f, std::min (pixelRight, to[(size_t) s]) - std::max (pixelLeft, from[(size_t) s]));
+
+                const auto coverage = covered / (float) subRows;
+                if (coverage > 0.0f)
+                    blend (x, y, { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage });
+            }
+        }
+    }
+
+    void PixelCanvas::fillLargeDisc (juce::Point<float> centre, float radius, PremultipliedColour full, int top, int bottom) noexcept
+    {
+        // Where the edge is nearly straight across a pixel, a pixel whose centre lies d from the
+        // disc's centre is covered by r + 0.5 - d: wholly within r - 0.5, not at all past r + 0.5.
+        const auto reach = radius + 0.5f;
+        const auto outside = reach * reach, inside = (radius - 0.5f) * (radius - 0.5f);
+
+        for (int y = top; y < bottom; ++y)
+        {
+            const auto dy = (float) y + 0.5f - centre.y;
+            const auto half = std::sqrt (std::max (0.0f, outside - dy * dy));
+            const auto first = std::max (0, (int) std::floor (centre.x - half));
+            const auto last = std::min (width, (int) std::ceil (centre.x + half));
+
+            for (int x = first; x < last; ++x)
+            {
+                const auto dx = (float) x + 0.5f - centre.x;
+                const auto squared = dx * dx + dy * dy;
+                if (squared <= inside)
+                    blend (x, y, full);
+                else if (squared < outside)
+                {
+                    const auto coverage = reach - std::sqrt (squared);
+                    blend (x, y, { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage });
+                }
+            }
+        }
+    }
+
+    void PixelCanvas::fillRadialFade (juce::Point<float> centre, float radius, juce::Colour colour, juce::Rectangle<float> ellipse) noexcept
+    {
+        if (! (radius > 0.0f) || ellipse.isEmpty())
+            return;
+
+        const auto left = std::max (0, (int) std::floor (centre.x - radius));
+        const auto right = std::min (width, (int) std::ceil (centre.x + radius) + 1);
+        const auto top = std::max (topRow, (int) std::floor (centre.y - radius));
+        const auto bottom = std::min (bottomRow, (int) std::ceil (centre.y + radius) + 1);
+
+        const auto full = PremultipliedColour::of (colour, 1.0f);
+        const auto middle = ellipse.getCentre();
+        const auto toUnitX = 2.0f / ellipse.getWidth(), toUnitY = 2.0f / ellipse.getHeight();
+
+        for (int y = top; y < bottom; ++y)
+        {
+            const auto dy = (float) y + 0.5f - centre.y;
+            const auto ey = ((float) y + 0.5f - middle.y) * toUnitY;
+            const auto half = std::sqrt (std::max (0.0f, radius * radius - dy * dy));
+            const auto first = std::max (left, (int) std::floor (centre.x - half));
+            const auto last = std::min (right, (int) std::ceil (centre.x + half));
+            for (int x = first; x < last; ++x)
+            {
+                const auto dx = (float) x + 0.5f - centre.x;
+                const auto ex = ((float) x + 0.5f - middle.x) * toUnitX;
+                const auto fade = 1.0f - std::sqrt (dx * dx + dy * dy) / radius;
+                if (fade > 0.0f && ex * ex + ey * ey <= 1.0f)
+                    blend (x, y, { full.alpha * fade, full.red * fade, full.green * fade, full.blue * fade });
+            }
+        }
+    }
+
+    void PixelCanvas::fillRows (float top, float bottom, juce::Colour colour) noexcept
+    {
+        const auto full = PremultipliedColour::of (colour, 1.0f);
+        const auto from = std::max (topRow, (int) std::floor (top));
+        const auto to = std::min (bottomRow, (int) std::ceil (bottom));
+
+        for (int y = from; y < to; ++y)
+        {
+            const auto coverage = std::min ((float) y + 1.0f, bottom) - std::max ((float) y, top);
+            const PremultipliedColour row { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage };
+            for (int x = 0; x < width; ++x)
+                blend (x, y, row);
+        }
+    }
+}
