@@ -17,11 +17,15 @@ if [ -z "${DISPLAY:-}" ]; then
     runner=(xvfb-run -a)
 fi
 
+# The instrumented trees compile at -O1: code generation is most of their build time, and what
+# they test does not depend on the optimiser.
+light_optimisation=(-DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG")
+
 # One clang tree serves both: every module carries the fuzzer's coverage and both sanitizers, and
 # the suites are linked without the fuzzer's main. Line tables only, for readable reports at a
 # fraction of full debug information's build time.
 asan=build/sanitize
-cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Release "${light_optimisation[@]}" \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_C_FLAGS=-gline-tables-only -DCMAKE_CXX_FLAGS=-gline-tables-only \
     -DQUENVAR_FUZZ=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
@@ -70,7 +74,7 @@ done
 [ "$fuzz_status" -eq 0 ] || { echo "A fuzz target found a failure (its input is in $asan/fuzz-found)"; exit 1; }
 
 tsan=build/tsan
-cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Release -DQUENVAR_THREAD_SANITIZER=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Release "${light_optimisation[@]}" -DQUENVAR_THREAD_SANITIZER=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
 cmake --build "$tsan" -j"$jobs" --target thread_tests
 
 export TSAN_OPTIONS=halt_on_error=1

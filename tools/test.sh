@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 
+# Optimised as the application ships, without debug information: the suites need none, and
+# writing it took a third of the compile time.
 build=build/test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # Debian builds the tvl libraries for every architecture it has; aarch64 stands in for the ones
