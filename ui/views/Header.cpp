@@ -210,8 +210,33 @@ namespace ui
             markScale = scale;
             mark = markFor (76.0f, scale);
             haloMark = markFor (82.0f, scale);
+            stillMarks = {};
         }
 
+        if (glitchTicks > 0)
+        {
+            drawMarks (g);
+            return;
+        }
+
+        // Filling the two masks at their boxes' fractional offsets cost most of a glow step's
+        // repaint at scale 2, so the still marks are drawn once per scale into a layer that
+        // each repaint blends at whole pixels.
+        if (! stillMarks.isValid())
+        {
+            stillMarks = juce::Image (juce::Image::ARGB, juce::roundToInt (stillMarksWidth * scale),
+                                      juce::roundToInt (stillMarksHeight * scale), true);
+            juce::Graphics still (stillMarks);
+            still.addTransform (juce::AffineTransform::scale (scale));
+            drawMarks (still);
+        }
+
+        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
+        g.drawImageTransformed (stillMarks, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    void Header::drawMarks (juce::Graphics& g) const
+    {
         // Only the mark's alpha is used: each drawing fills it with the current colour or gradient.
         const auto draw = [&] (const juce::Image& image, juce::Rectangle<float> box)
         {

@@ -54,6 +54,8 @@ namespace ui
         /** The background and the glows from the kept full-resolution picture. */
         void paintGlows (juce::Graphics&);
         void paintSignature (juce::Graphics&);
+        /** The halo and the mark, over the glitch's copies while a burst runs. */
+        void drawMarks (juce::Graphics&) const;
         void paintTitle (juce::Graphics&) const;
         void paintBottomLine (juce::Graphics&) const;
 
@@ -61,6 +63,8 @@ namespace ui
         juce::Image signature;
         juce::Image mark, haloMark;   // signature resampled once per pixel scale, for speed
         float markScale = 0.0f;
+        juce::Image stillMarks;      // the halo and the mark at markScale, outside a burst
+        static constexpr float stillMarksWidth = 96.0f, stillMarksHeight = 52.0f;   // covers both boxes
         double clock = 0.0;          // animation time in seconds
         int glitchTicks = 0;         // ticks left of the running burst, 0 when idle
         float glitchSeed = 0.5f;     // drawn when a burst starts, 0..1
