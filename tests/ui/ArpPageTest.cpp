@@ -110,7 +110,6 @@ TEST_F (ArpPageTest, PlacesEveryControlBoundToItsParameter)
 
 TEST_F (ArpPageTest, SwapsTheChordFaceWithinOneTickOfAModeChangeByAnyRoute)
 {
-    EXPECT_EQ (page->getTimerInterval(), 125);
     auto& modeBox = dynamic_cast<juce::ComboBox&> (child (chordMode));
     const auto fixedPreset = R"({"format": "tonvale-preset", "name": "Shapes", "params": {"chord_mode": "fixed"}})";
 

@@ -17,7 +17,8 @@ namespace
     }
 }
 
-/** A step view of the page's size over a prepared processor; the tests tick it by hand. */
+/** A step view of the page's size over a prepared processor, off screen so that its tick
+    runs only when a test calls it. */
 class ArpViewTest : public EditorFixture
 {
 protected:
@@ -25,7 +26,6 @@ protected:
     {
         EditorFixture::SetUp();
         view = std::make_unique<ui::ArpView> (*processor);
-        view->stopTimer();
         view->setBounds (0, 0, 732, 370);
         view->setVisible (true);
     }

@@ -281,7 +281,6 @@ TEST_F (ChordViewTest, FixedShapeShowsNoPadsToHoverOrClick)
 
 TEST_F (ChordViewTest, RepaintsOnlyWhenWhatItShowsChanged)
 {
-    view->stopTimer();
     auto& repaints = RepaintCounter::install (*view);
     juce::MidiBuffer noteOn, noteOff;
     noteOn.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);

@@ -76,6 +76,7 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
 {
     ui::FilterDisplay display (*processor, 0);
     display.setSize (196, 120);
+    display.addToDesktop (0);   // its tick runs only while it shows
     display.setVisible (true);
     auto& repaints = RepaintCounter::install (display);
 

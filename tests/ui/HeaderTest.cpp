@@ -157,3 +157,45 @@ TEST_F (HeaderTest, SkipsTheRepaintOfTicksThatChangeNoColourLevel)
     // these ten seconds 126 ticks repaint.
     EXPECT_LT (numRepaints, numTicks / 2);
 }
+
+TEST_F (HeaderTest, RepaintingOnlyTheAreasAskedForKeepsTheWholePictureCurrent)
+{
+    header->setVisible (true);
+    auto& repaints = RepaintCounter::install (*header);
+    processor->peakLeft = 1.0f;   // a glitch burst every 20 ticks or so, among the glow steps
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        auto screen = paintToImage (*header, scale);
+        int glitchOnlyTicks = 0;
+
+        for (int tick = 0; tick < 300; ++tick)
+        {
+            SCOPED_TRACE (tick);
+            repaints.regions.clear();
+            header->timerCallback();
+
+            if (repaints.regions.isEmpty())
+                continue;
+
+            // What a screen shows that paints only the asked areas over its last picture.
+            {
+                juce::Graphics g (screen);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.reduceClipRegion (repaints.regions);
+                header->paintEntireComponent (g, true);
+            }
+
+            ASSERT_EQ (largestChannelDifference (screen, paintToImage (*header, scale)), 0);
+
+            // The copies stand at most 8 pixels right of the title, which ends at x = 262.
+            if (repaints.regions.getBounds().getRight() <= 271)
+                ++glitchOnlyTicks;
+        }
+
+        // About 50 glitch frames, most of them between glow steps, repaint the mark and the
+        // title alone.
+        EXPECT_GT (glitchOnlyTicks, 10);
+    }
+}

@@ -254,6 +254,7 @@ TEST_F (WavetableDisplayTest, TheFrameThatTheRoutingsReachIsMarkedAndHeldToTheSt
 TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTakesAnotherTable)
 {
     setPlain (*processor, "osc_b_on", 0.0f);
+    display->addToDesktop (0);   // its tick runs only while it shows
     display->setVisible (true);
     auto& repaints = RepaintCounter::install (*display);
     pumpMessages (100);

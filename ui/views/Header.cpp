@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Drawing.h"
+#include "ui/widgets/EnlargeBilinear.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
 
@@ -55,21 +56,24 @@ namespace ui
             glitchSeed = random.nextFloat();
         }
 
-        if (! pictureChanged())
-            return;
+        if (glitchTicks > 0 || glitchShown)
+        {
+            glitchShown = glitchTicks > 0;
+            repaint (glitchArea (getHeight()));
+        }
 
-        for (int i = 0; i < numGlows; ++i)
-            shownGlowCentres[(size_t) i] = glowCentre (i, (float) clock);
-
-        glitchShown = glitchTicks > 0;
-        repaint();
+        if (glowsMoved())
+            stepGlows();
     }
 
-    bool Header::pictureChanged() const
+    juce::Rectangle<int> Header::glitchArea (int height) noexcept
     {
-        if (glitchTicks > 0 || glitchShown)
-            return true;
+        // The copies stand at most 7 (mark) and 8 (title) pixels aside, the white slice 8.
+        return { 0, 0, 106 + 156 + 9, height };
+    }
 
+    bool Header::glowsMoved() const
+    {
         // A glow's alpha falls linearly from glowAlpha at its centre to 0 at its radius, so it
         // changes no pixel by a whole colour level until its centre has moved radius / glowAlpha
         // (6.6 pixels at the design width); the glows drift at most 3.9 pixels a tick.
@@ -82,6 +86,27 @@ namespace ui
         return false;
     }
 
+    void Header::stepGlows()
+    {
+        // A glow leaves no trace beyond its radius; the enlarging filter spreads a coarse cell
+        // over the cells beside it.
+        const auto reach = glowRadius ((float) getWidth()) + 2.0f * (float) glowCell;
+        juce::Rectangle<float> changed;
+
+        for (int i = 0; i < numGlows; ++i)
+        {
+            auto& shown = shownGlowCentres[(size_t) i];
+            const auto now = glowCentre (i, (float) clock);
+            const auto covered = juce::Rectangle<float> (shown, now).expanded (reach);
+            changed = changed.isEmpty() ? covered : changed.getUnion (covered);
+            shown = now;
+        }
+
+        const auto area = changed.getSmallestIntegerContainer().getIntersection (getLocalBounds());
+        staleGlows = staleGlows.isEmpty() ? area : staleGlows.getUnion (area);
+        repaint (area);
+    }
+
     juce::Point<float> Header::glowCentre (int glow, float t) const
     {
         const auto& g = glows[glow];
@@ -91,7 +116,7 @@ namespace ui
 
     void Header::paint (juce::Graphics& g)
     {
-        paintGlows (g, (float) clock);
+        paintGlows (g);
         paintSignature (g);
 
         g.setColour (colours::dim.withAlpha ((juce::uint8) 0x99));
@@ -106,40 +131,63 @@ namespace ui
         paintBottomLine (g);
     }
 
-    void Header::paintGlows (juce::Graphics& g, float t)
+    void Header::renderGlowLayer()
+    {
+        juce::Graphics coarse (glowLayer);
+        coarse.addTransform (juce::AffineTransform::scale (1.0f / (float) glowCell));
+        coarse.fillAll (colours::bg);
+
+        const auto radius = glowRadius ((float) getWidth());
+        const juce::Rectangle<float> covered (0.0f, 0.0f, (float) (glowLayer.getWidth() * glowCell), (float) (glowLayer.getHeight() * glowCell));
+
+        for (int i = 0; i < numGlows; ++i)
+        {
+            const auto centre = shownGlowCentres[(size_t) i];
+            const auto colour = glows[i].colour;
+            coarse.setGradientFill (juce::ColourGradient (colour.withAlpha (glowAlpha), centre,
+                                                          colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
+            coarse.fillRect (covered);
+        }
+    }
+
+    void Header::paintGlows (juce::Graphics& g)
     {
         // The glows are smooth (a glow's alpha changes by one level over 6.6 pixels), so they
-        // are filled into an image of one pixel per glowCell square and drawn enlarged with
-        // bilinear filtering: it differs from a full-resolution fill by under a level, and
-        // costs one image copy instead of three gradients over the whole strip.
-        const auto columns = getWidth() / glowCell + 2, rows = getHeight() / glowCell + 2;
-
-        if (glowLayer.getWidth() != columns || glowLayer.getHeight() != rows)
-            glowLayer = juce::Image (juce::Image::RGB, columns, rows, false);
-
-        if (glowLayerClock != clock || glowLayerBounds != getLocalBounds())
+        // are filled into an image of one pixel per glowCell square and enlarged with bilinear
+        // filtering, which differs from a full-resolution fill by under a level. The enlarging
+        // runs only over what a glow step changed; a repaint copies the kept picture.
+        if (glowLayerBounds != getLocalBounds())
         {
-            glowLayerClock = clock;
             glowLayerBounds = getLocalBounds();
-            juce::Graphics coarse (glowLayer);
-            coarse.addTransform (juce::AffineTransform::scale (1.0f / (float) glowCell));
-            coarse.fillAll (colours::bg);
-
-            const auto radius = glowRadius ((float) getWidth());
-            const juce::Rectangle<float> covered (0.0f, 0.0f, (float) (columns * glowCell), (float) (rows * glowCell));
+            glowLayer = juce::Image (juce::Image::RGB, getWidth() / glowCell + 2, getHeight() / glowCell + 2, false);
 
             for (int i = 0; i < numGlows; ++i)
-            {
-                const auto centre = glowCentre (i, t);
-                const auto colour = glows[i].colour;
-                coarse.setGradientFill (juce::ColourGradient (colour.withAlpha (glowAlpha), centre,
-                                                              colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
-                coarse.fillRect (covered);
-            }
+                shownGlowCentres[(size_t) i] = glowCentre (i, (float) clock);
+
+            staleGlows = getLocalBounds();
+        }
+
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto width = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
+        const auto height = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+
+        if (glowPictureScale != scale || glowPicture.getWidth() != width || glowPicture.getHeight() != height)
+        {
+            glowPictureScale = scale;
+            glowPicture = juce::Image (juce::Image::RGB, width, height, false);
+            staleGlows = getLocalBounds();
+        }
+
+        if (! staleGlows.isEmpty())
+        {
+            renderGlowLayer();
+            enlargeBilinear (glowLayer, glowPicture, (float) glowCell * scale,
+                             (staleGlows.toFloat() * scale).getSmallestIntegerContainer());
+            staleGlows = {};
         }
 
         g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (glowLayer, juce::AffineTransform::scale ((float) glowCell));
+        g.drawImageTransformed (glowPicture, juce::AffineTransform::scale (1.0f / scale));
     }
 
     juce::Image Header::markFor (float boxWidth, float scale) const
@@ -162,8 +210,33 @@ namespace ui
             markScale = scale;
             mark = markFor (76.0f, scale);
             haloMark = markFor (82.0f, scale);
+            stillMarks = {};
         }
 
+        if (glitchTicks > 0)
+        {
+            drawMarks (g);
+            return;
+        }
+
+        // Filling the two masks at their boxes' fractional offsets cost most of a glow step's
+        // repaint at scale 2, so the still marks are drawn once per scale into a layer that
+        // each repaint blends at whole pixels.
+        if (! stillMarks.isValid())
+        {
+            stillMarks = juce::Image (juce::Image::ARGB, juce::roundToInt (stillMarksWidth * scale),
+                                      juce::roundToInt (stillMarksHeight * scale), true);
+            juce::Graphics still (stillMarks);
+            still.addTransform (juce::AffineTransform::scale (scale));
+            drawMarks (still);
+        }
+
+        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
+        g.drawImageTransformed (stillMarks, juce::AffineTransform::scale (1.0f / scale));
+    }
+
+    void Header::drawMarks (juce::Graphics& g) const
+    {
         // Only the mark's alpha is used: each drawing fills it with the current colour or gradient.
         const auto draw = [&] (const juce::Image& image, juce::Rectangle<float> box)
         {

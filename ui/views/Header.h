@@ -13,9 +13,9 @@ namespace ui
     /**
         The opaque title strip across the top of the editor: the signature mark, the title and
         the maker line over three drifting glows. Now and then, more often the louder the output,
-        it plays a short glitch burst. Ticks 30 times a second and repaints on a tick that changes
-        the picture: a glitch frame, or a glow moved far enough to change a colour level.
-        Ignores the mouse. Message thread.
+        it plays a short glitch burst. Ticks 30 times a second and repaints only what a tick
+        changes: the mark and the title for a glitch frame, and where a glow moved far enough to
+        change a colour level, the area that glow covers. Ignores the mouse. Message thread.
     */
     class Header : public juce::Component
     {
@@ -26,10 +26,13 @@ namespace ui
         void paint (juce::Graphics&) override;
 
         /** Advances the clock by 1/30 s, counts a burst down or rolls for a new one (odds
-            0.05 x peakLeft + 0.012 per tick), then repaints if the picture changed. */
+            0.05 x peakLeft + 0.012 per tick), then repaints what changed. */
         void timerCallback();
 
     private:
+        /** The area a glitch frame draws over: the mark and the title with their copies. */
+        static juce::Rectangle<int> glitchArea (int height) noexcept;
+
         /** The signature's alpha at the size a box of boxWidth shows it at pixel scale. */
         juce::Image markFor (float boxWidth, float scale) const;
 
@@ -38,12 +41,21 @@ namespace ui
         /** Centre of a glow at animation time t, in component pixels. */
         juce::Point<float> glowCentre (int glow, float t) const;
 
-        /** Whether a glitch frame starts, runs or ends, or a glow moved by a colour level. */
-        bool pictureChanged() const;
+        /** Whether a glow moved by a colour level since the glows were last drawn. */
+        bool glowsMoved() const;
 
-        /** The background and the glows at animation time t. */
-        void paintGlows (juce::Graphics&, float t);
+        /** Moves the glows to the current clock and repaints what that can change: the pixels
+            each glow covers at its old centre or its new one. */
+        void stepGlows();
+
+        /** The glow layer anew: the background and the glows at their shown centres. */
+        void renderGlowLayer();
+
+        /** The background and the glows from the kept full-resolution picture. */
+        void paintGlows (juce::Graphics&);
         void paintSignature (juce::Graphics&);
+        /** The halo and the mark, over the glitch's copies while a burst runs. */
+        void drawMarks (juce::Graphics&) const;
         void paintTitle (juce::Graphics&) const;
         void paintBottomLine (juce::Graphics&) const;
 
@@ -51,18 +63,23 @@ namespace ui
         juce::Image signature;
         juce::Image mark, haloMark;   // signature resampled once per pixel scale, for speed
         float markScale = 0.0f;
+        juce::Image stillMarks;      // the halo and the mark at markScale, outside a burst
+        static constexpr float stillMarksWidth = 96.0f, stillMarksHeight = 52.0f;   // covers both boxes
         double clock = 0.0;          // animation time in seconds
         int glitchTicks = 0;         // ticks left of the running burst, 0 when idle
         float glitchSeed = 0.5f;     // drawn when a burst starts, 0..1
         juce::Random random;
-        std::array<juce::Point<float>, numGlows> shownGlowCentres {};   // as of the last repaint asked for
-        bool glitchShown = false;                                       // likewise
+        std::array<juce::Point<float>, numGlows> shownGlowCentres {};   // as the glow layer draws them
+        bool glitchShown = false;                                       // as of the last repaint asked for
 
-        // The background and the glows, one pixel per glowCell x glowCell component pixels.
+        // The background and the glows, one pixel per glowCell x glowCell component pixels,
+        // and that layer enlarged into the full-resolution picture that paint copies.
         static constexpr int glowCell = 8;
         juce::Image glowLayer;
-        double glowLayerClock = -1.0;
         juce::Rectangle<int> glowLayerBounds;
+        juce::Image glowPicture;
+        float glowPictureScale = 0.0f;
+        juce::Rectangle<int> staleGlows;   // where the picture lags the shown centres, in component pixels
 
         SharedTick tick { 33, [this] { timerCallback(); } };
 

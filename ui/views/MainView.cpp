@@ -33,7 +33,8 @@ namespace ui
           presetBar (p),
           browser (p),
           tableEditor (p),
-          gestureEndFlush (p.apvts)
+          gestureEndFlush (p.apvts),
+          routings (p.apvts)
     {
         addAndMakeVisible (header);
         buildTabs();
@@ -61,12 +62,10 @@ namespace ui
         processor.presetChanged.addChangeListener (this);
         refreshPresetInfo();
         setSize (designWidth, designHeight);
-        startTimer (33);
     }
 
     MainView::~MainView()
     {
-        stopTimer();
         processor.presetChanged.removeChangeListener (this);
     }
 
@@ -244,7 +243,7 @@ namespace ui
 
     void MainView::timerCallback()
     {
-        refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource());
+        refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource(), routings.refresh());
         if (matrixView.isVisible())
             matrixView.refreshSlotNumbers();
         keyboard.refreshHeldNotes();

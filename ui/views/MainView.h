@@ -12,6 +12,8 @@
 #include "ui/views/pages/OscPage.h"
 #include "ui/widgets/Knob.h"
 #include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/ModRoutings.h"
+#include "ui/widgets/SharedTick.h"
 #include "ui/widgets/NeonKeyboard.h"
 #include "ui/widgets/SourceChip.h"
 #include "ui/widgets/Visualizer.h"
@@ -36,14 +38,13 @@ namespace ui
         and lights the keys the engine holds. Message thread.
     */
     class MainView : public juce::Component,
-                     public juce::Timer,
                      public juce::ChangeListener
     {
     public:
         /** Builds, wires and lays out every child, then starts the tick. */
         explicit MainView (TonvaleProcessor& processor);
 
-        /** Stops the tick and stops listening to the processor before any child goes. */
+        /** Stops listening to the processor before any child goes. */
         ~MainView() override;
 
         /** Draws the background, painted once per pixel scale into a cache. */
@@ -57,8 +58,8 @@ namespace ui
 
         /** Refreshes every knob's modulation (lighting the knobs of the source being dragged,
             else of the chip under the mouse), enables Undo and Redo, and cuts an undo step unless
-            a mouse button is held. */
-        void timerCallback() override;
+            a mouse button is held. Rescans the knobs' routings only when a slot changed. */
+        void timerCallback();
 
         /** A preset or state was loaded: refreshes the macro captions and closes the wavetable
             editor, whose copy of a table would otherwise replace the loaded one. */
@@ -154,6 +155,8 @@ namespace ui
         int visiblePage = 0;
         juce::Image backgroundCache;
         float backgroundScale = 0.0f;
+        ModRoutings routings;   // as the last tick read them
+        SharedTick tick { 33, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
     };

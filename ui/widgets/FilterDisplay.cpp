@@ -49,7 +49,8 @@ namespace ui
 
     FilterDisplay::FilterDisplay (TonvaleProcessor& p, int filterIndex)
         : processor (p),
-          filter (filterIndex)
+          filter (filterIndex),
+          routings (p.apvts)
     {
         jassert (filter >= 0 && filter < tvl::kNumFilters);
 
@@ -68,27 +69,31 @@ namespace ui
         return modAmountFor (processor.apvts, tvl::filterParam (filter, tvl::FilterParam::cutoff), count);
     }
 
-    float FilterDisplay::signature() const
-    {
-        float sum = value (0);
-
-        for (int member = 1; member < tvl::FilterParam::count; ++member)
-            sum = sum * 1.37f + value (member);
-
-        int count = 0;
-        return sum + 7.1f * cutoffModulation (count);
-    }
-
     void FilterDisplay::timerCallback()
     {
-        const auto now = signature();
+        // Raw loads only; the routings to the cutoff are summed again only when a slot changed.
+        bool changed = false;
 
-        // A signature that is not a number never equals the last one, so it always repaints.
-        if (now == lastSignature)
-            return;
+        if (routings.refresh())
+        {
+            int count = 0;
+            const auto amount = routings.amountFor (tvl::filterParam (filter, tvl::FilterParam::cutoff), count);
+            changed = ! (amount == shownModulation) || count != shownRoutes;
+            shownModulation = amount;
+            shownRoutes = count;
+        }
 
-        lastSignature = now;
-        repaint();
+        for (size_t member = 0; member < shownValues.size(); ++member)
+        {
+            const auto now = value ((int) member);
+
+            // A value that is not a number never equals the last one, so it always repaints.
+            changed = changed || ! (now == shownValues[member]);
+            shownValues[member] = now;
+        }
+
+        if (changed)
+            repaint();
     }
 
     void FilterDisplay::paint (juce::Graphics& g)

@@ -2,7 +2,8 @@
 
 #include "params/ParamBlocks.h"
 #include "ui/widgets/FilterResponse.h"
-#include "ui/widgets/SharedTick.h"
+#include "ui/widgets/ModRoutings.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,14 +20,14 @@ namespace ui
         at cutoff and resonance that a drag moves.
 
         A band shows how far the modulation routings move the cutoff. A press and the drag that
-        follows are one change gesture on cutoff and one on resonance. The 33 ms tick repaints
-        only when one of the filter's parameters or the routings to its cutoff changed. Message
-        thread.
+        follows are one change gesture on cutoff and one on resonance. The 33 ms tick runs while
+        the display shows and repaints only when one of the filter's parameters or the routings to
+        its cutoff changed. Message thread.
     */
     class FilterDisplay : public juce::Component
     {
     public:
-        /** Shows filter (0 or 1) of processor; starts the tick and sets the crosshair cursor. */
+        /** Shows filter (0 or 1) of processor; sets the crosshair cursor. */
         FilterDisplay (TonvaleProcessor& processor, int filter);
         ~FilterDisplay() override;
 
@@ -50,10 +51,6 @@ namespace ui
         /** The summed amount of the routings to the cutoff; count receives their number. */
         float cutoffModulation (int& count) const;
 
-        /** One number that changes when any of the filter's parameters or the routings to its
-            cutoff do. */
-        float signature() const;
-
         float value (int member) const noexcept { return values[(size_t) member]->load (std::memory_order_relaxed); }
 
         TonvaleProcessor& processor;
@@ -62,9 +59,13 @@ namespace ui
         juce::RangedAudioParameter* cutoffParameter = nullptr;
         juce::RangedAudioParameter* resonanceParameter = nullptr;
         bool dragging = false;
-        float lastSignature = -1.0f;
+        // What the last tick saw.
+        std::array<float, tvl::FilterParam::count> shownValues {};
+        ModRoutings routings;
+        float shownModulation = 0.0f;
+        int shownRoutes = 0;
 
-        SharedTick tick { 33, [this] { timerCallback(); } };
+        ShowingTick tick { *this, 33, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDisplay)
     };

@@ -139,12 +139,6 @@ namespace ui
         const bool changed = ! std::equal (found.begin(), found.begin() + (std::ptrdiff_t) numFound,
                                            mods.begin(), mods.end(), same);
 
-        bool highlight = false;
-        for (size_t i = 0; i < numFound && newHighlightSource >= 1; ++i)
-            highlight = highlight || found[i].source == newHighlightSource;
-
-        const auto depth = numFound == 0 ? 0.0f : newLiveDepth;
-
         if (changed)
         {
             mods.assign (found.begin(), found.begin() + (std::ptrdiff_t) numFound);
@@ -152,10 +146,25 @@ namespace ui
             placeBadge();
             updateTooltip();
         }
-        else if (highlight == sourceHighlight && std::abs (depth - liveDepth) <= 0.0001f)
-        {
+
+        showModulation (newLiveDepth, newHighlightSource, changed);
+    }
+
+    void Knob::refreshLiveDepth (float newLiveDepth, int newHighlightSource)
+    {
+        showModulation (newLiveDepth, newHighlightSource, false);
+    }
+
+    void Knob::showModulation (float newLiveDepth, int newHighlightSource, bool routingsChanged)
+    {
+        bool highlight = false;
+        for (const auto& mod : mods)
+            highlight = highlight || (newHighlightSource >= 1 && mod.source == newHighlightSource);
+
+        const auto depth = mods.empty() ? 0.0f : newLiveDepth;
+
+        if (! routingsChanged && highlight == sourceHighlight && std::abs (depth - liveDepth) <= 0.0001f)
             return;
-        }
 
         sourceHighlight = highlight;
         highlightSource = newHighlightSource;
@@ -163,7 +172,7 @@ namespace ui
 
         // A moving depth or a highlight changes only the rings on the dial; the strip and the
         // badge (both drawn from the routings) change only with the list.
-        if (changed)
+        if (routingsChanged)
             repaint();
         else
             repaint (slider.getBounds());
@@ -314,10 +323,16 @@ namespace ui
 
     void refreshModulation (const std::vector<Knob*>& knobs,
                             const std::array<std::atomic<float>, tvl::kNumParams>& modValues,
-                            int highlightSource)
+                            int highlightSource, bool routingsChanged)
     {
         for (auto* knob : knobs)
-            knob->refreshModulation (modValues[(size_t) knob->getParamIndex()].load (std::memory_order_relaxed),
-                                     highlightSource);
+        {
+            const auto depth = modValues[(size_t) knob->getParamIndex()].load (std::memory_order_relaxed);
+
+            if (routingsChanged)
+                knob->refreshModulation (depth, highlightSource);
+            else
+                knob->refreshLiveDepth (depth, highlightSource);
+        }
     }
 }

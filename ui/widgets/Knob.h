@@ -50,6 +50,10 @@ namespace ui
             the routings, the highlight or the depth (by more than 0.0001) changed. */
         void refreshModulation (float liveDepth, int highlightSource);
 
+        /** As refreshModulation, for a tick that knows no routing changed since the last rescan:
+            takes the depth and the highlight without reading the slots. */
+        void refreshLiveDepth (float liveDepth, int highlightSource);
+
         /** Opens the knob's menu (buildMenu) beside it, without blocking; the choice reaches
             handleMenuResult unless the knob is gone by then. */
         void showMenu();
@@ -155,6 +159,8 @@ namespace ui
         };
 
         Face face() const noexcept;
+        /** Takes depth and highlight over the routings in mods; routingsChanged repaints all. */
+        void showModulation (float newLiveDepth, int newHighlightSource, bool routingsChanged);
         float plainValue() const noexcept;
         void placeBadge();
 
@@ -176,9 +182,10 @@ namespace ui
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
     };
 
-    /** The main view's tick over knobs: each knob's rescan with its parameter's published
-        offset from modValues and highlightSource. Allocates nothing while no routing changes. */
+    /** The main view's tick over knobs: each knob's rescan (or, when routingsChanged is false,
+        only its live depth) with its parameter's published offset from modValues and
+        highlightSource. Allocates nothing while no routing changes. */
     void refreshModulation (const std::vector<Knob*>& knobs,
                             const std::array<std::atomic<float>, tvl::kNumParams>& modValues,
-                            int highlightSource);
+                            int highlightSource, bool routingsChanged = true);
 }

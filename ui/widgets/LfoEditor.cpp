@@ -48,12 +48,6 @@ namespace ui
                                    rawValue (p, tvl::lfoParam (n, tvl::LfoParam::rate)),
                                    rawValue (p, tvl::lfoParam (n, tvl::LfoParam::sync)),
                                    rawValue (p, tvl::lfoParam (n, tvl::LfoParam::div)) };
-        startTimer (16);
-    }
-
-    LfoEditor::~LfoEditor()
-    {
-        stopTimer();
     }
 
     void LfoEditor::setLfo (int newLfo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/LfoPointEdits.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,13 +22,11 @@ namespace ui
         the release, since each send may wait for the running audio block. Message thread.
     */
     class LfoEditor : public juce::Component,
-                      public juce::SettableTooltipClient,
-                      public juce::Timer
+                      public juce::SettableTooltipClient
     {
     public:
-        /** Shows LFO 1 of processor and starts the 16 ms frame. */
+        /** Shows LFO 1 of processor; the 16 ms frame runs while the editor shows. */
         explicit LfoEditor (TonvaleProcessor& processor);
-        ~LfoEditor() override;
 
         /** Shows LFO newLfo (0..7); a drag in progress sends its points first. */
         void setLfo (int newLfo);
@@ -51,7 +50,7 @@ namespace ui
         void paint (juce::Graphics&) override;
 
         /** Sends a drag's waiting points, then repaints so the playhead runs. */
-        void timerCallback() override;
+        void timerCallback();
 
     private:
         /** The shown LFO's parameters, looked up once. */
@@ -81,6 +80,8 @@ namespace ui
         std::array<LfoValues, 8> values;
         lfoedit::Points draft;      // the points under a drag, ahead of the processor's copy
         bool draftWaiting = false;  // draft holds an edit not yet sent
+
+        ShowingTick tick { *this, 16, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoEditor)
     };

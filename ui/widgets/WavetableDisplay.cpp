@@ -3,7 +3,6 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
-#include "ui/widgets/ModAmount.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/WavetableSlice.h"
 
@@ -42,7 +41,8 @@ namespace ui
         : processor (p),
           osc (oscIndex),
           onValue (p.apvts.getRawParameterValue (idOf (tvl::oscParam (oscIndex, tvl::OscParam::on)))),
-          positionValue (p.apvts.getRawParameterValue (idOf (tvl::oscParam (oscIndex, tvl::OscParam::pos))))
+          positionValue (p.apvts.getRawParameterValue (idOf (tvl::oscParam (oscIndex, tvl::OscParam::pos)))),
+          routings (p.apvts)
     {
         jassert (osc >= 0 && osc < tvl::kNumOscs);
         setTooltip ("Drop a WAV here to import it as a wavetable. Double-click to edit.");
@@ -83,14 +83,24 @@ namespace ui
         look.height = getHeight();
 
         if (look.on)
-            look.reach = look.position + modAmountFor (processor.apvts, tvl::oscParam (osc, tvl::OscParam::pos), look.numRoutes);
+        {
+            look.reach = look.position + routedAmount;
+            look.numRoutes = numRoutes;
+        }
 
         return look;
+    }
+
+    void WavetableDisplay::readRoutings()
+    {
+        if (routings.refresh())
+            routedAmount = routings.amountFor (tvl::oscParam (osc, tvl::OscParam::pos), numRoutes);
     }
 
     void WavetableDisplay::timerCallback()
     {
         phase += 0.012 + 0.03 * (double) outputPeak();
+        readRoutings();
         const auto look = currentLook();
         const auto levelStep = look.on ? levelStepNow() : 0;
 
@@ -122,6 +132,7 @@ namespace ui
 
     void WavetableDisplay::paint (juce::Graphics& g)
     {
+        readRoutings();
         const auto look = currentLook();
 
         if (look.table == nullptr)

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/wavetable/Wavetable.h"
-#include "ui/widgets/SharedTick.h"
+#include "ui/widgets/ModRoutings.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,7 +19,7 @@ namespace ui
         output level, and the frame its modulation routings reach marked. A WAV, AIFF or FLAC file dropped on it becomes the oscillator's user
         table; a double-click asks the owner to open the wavetable editor.
 
-        The 25 ms tick moves the dot and repaints the boxes it left and entered, and the lit frame
+        The 25 ms tick runs while the display shows; it moves the dot and repaints the boxes it left and entered, and the lit frame
         when the level changed by a step that shows; anything else it shows repaints the whole
         display when it changed. Message thread.
     */
@@ -28,7 +29,7 @@ namespace ui
                              private juce::ChangeListener
     {
     public:
-        /** Shows oscillator osc (0..2) of processor; sets the tooltip, starts the tick and
+        /** Shows oscillator osc (0..2) of processor; sets the tooltip and
             listens for replaced user tables. */
         WavetableDisplay (TonvaleProcessor& processor, int osc);
         ~WavetableDisplay() override;
@@ -66,6 +67,9 @@ namespace ui
 
         /** The published left output peak; 0 when it is not a finite positive number. */
         float outputPeak() const noexcept;
+
+        /** Takes the routings to the position when a slot changed since the last read. */
+        void readRoutings();
 
         /** Everything the picture shows but the running dot and its level. */
         struct Look
@@ -172,7 +176,11 @@ namespace ui
         int shownLevelStep = 0;
         juce::Rectangle<int> shownDot;
 
-        SharedTick tick { 25, [this] { timerCallback(); } };
+        ModRoutings routings;
+        float routedAmount = 0.0f;   // the routings to the position as last read
+        int numRoutes = 0;
+
+        ShowingTick tick { *this, 25, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableDisplay)
     };

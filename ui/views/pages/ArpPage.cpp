@@ -33,12 +33,6 @@ namespace ui
 
         inKey = modeIsInKey();
         showFace();
-        startTimer (125);
-    }
-
-    ArpPage::~ArpPage()
-    {
-        stopTimer();
     }
 
     void ArpPage::buildArpPanel()

@@ -3,6 +3,7 @@
 #include "ui/views/pages/ArpView.h"
 #include "ui/views/pages/ChordView.h"
 #include "ui/widgets/Page.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <atomic>
 #include <vector>
@@ -13,21 +14,17 @@ namespace ui
         The page behind the "Arp" tab: the "Arpeggiator" panel with its controls over the step
         view, and the "Chord Memory" panel with its controls over the chord view. The chord panel
         has two faces that follow chord_mode: In Key (key, scale, chord size, white keys) and
-        Fixed Shape (chord type); a 125 ms tick swaps them when the mode changes by any route,
+        Fixed Shape (chord type); a 125 ms tick (while the page shows) swaps them when the mode changes by any route,
         a control, a preset, the generator or undo.
 
         The page only builds, places and shows bound controls and paints labels; it writes no
         parameter itself. Message thread.
     */
-    class ArpPage : public Page,
-                    public juce::Timer
+    class ArpPage : public Page
     {
     public:
         /** Builds every control, bound, and shows the face of the current chord mode. */
         ArpPage (TonvaleProcessor& processor, std::vector<Knob*>& allKnobs);
-
-        /** Stops the tick; the views go before the controls the base owns. */
-        ~ArpPage() override;
 
         /** The panels, then the labels of the face shown. */
         void paint (juce::Graphics&) override;
@@ -36,7 +33,7 @@ namespace ui
         void resized() override;
 
         /** Swaps the chord panel's face when chord_mode changed since the last one. */
-        void timerCallback() override;
+        void timerCallback();
 
         /** Whether the In Key face is shown (else Fixed Shape). */
         bool isInKeyFaceShown() const noexcept { return inKey; }
@@ -74,6 +71,8 @@ namespace ui
         Knob* spreadKnob = nullptr;
 
         std::atomic<float>& chordMode;
+
+        ShowingTick tick { *this, 125, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpPage)
     };

@@ -25,12 +25,6 @@ namespace ui
           arpOn (rawValue (p, tvl::arpParam (tvl::ArpParam::on)))
     {
         arpOnShown = arpOn.load (std::memory_order_relaxed) > 0.5f;
-        startTimer (16);
-    }
-
-    ArpView::~ArpView()
-    {
-        stopTimer();
     }
 
     void ArpView::timerCallback()

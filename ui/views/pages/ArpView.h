@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/views/pages/ArpTrail.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,22 +16,20 @@ namespace ui
         synthesizer most recently started (keys, chord tones, arpeggiator steps), 32 steps wide,
         older steps fading from cyan toward magenta, the newest glowing while notes are held.
 
-        Its 16 ms tick feeds the trail from the processor's published held notes and repaints
-        only when the picture changes: a new step, the glow going on or off, or the empty-trail
-        hint following the arpeggiator switch. Message thread.
+        Its 16 ms tick runs while the view shows: it feeds the trail from the processor's
+        published held notes and repaints only when the picture changes: a new step, the glow
+        going on or off, or the empty-trail hint following the arpeggiator switch. Message thread.
     */
-    class ArpView : public juce::Component,
-                    public juce::Timer
+    class ArpView : public juce::Component
     {
     public:
-        /** An empty trail; starts the 16 ms tick. */
+        /** An empty trail; the 16 ms tick runs while the view shows. */
         explicit ArpView (TonvaleProcessor& processor);
-        ~ArpView() override;
 
         void paint (juce::Graphics&) override;
 
         /** Takes the held notes into the trail and repaints if the picture changed. */
-        void timerCallback() override;
+        void timerCallback();
 
         /** The trail as the last tick left it. */
         const ArpTrail& getTrail() const noexcept { return trail; }
@@ -47,6 +46,8 @@ namespace ui
         ArpTrail trail;
         bool glowing = false;      // the newest step glows: notes were held at the last tick
         bool arpOnShown = false;   // the switch as the empty-trail hint shows it
+
+        ShowingTick tick { *this, 16, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpView)
     };

@@ -53,12 +53,10 @@ namespace ui
             chordValues[(size_t) member] = p.apvts.getRawParameterValue (chordId (member));
 
         lastShown = shownNow();
-        startTimer (50);
     }
 
     ChordView::~ChordView()
     {
-        stopTimer();
         releasePad();
     }
 

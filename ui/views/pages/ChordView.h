@@ -2,6 +2,7 @@
 
 #include "params/ParamBlocks.h"
 #include "ui/views/pages/PreviewKey.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,14 +25,13 @@ namespace ui
         engine's chord memory, switched on by the press if it was off, turns into the degree's
         chord; so a pad sounds exactly as its key would from a MIDI keyboard.
 
-        Its 50 ms tick repaints only when what the view shows changed (the chord settings, or in
+        Its 50 ms tick runs while the view shows and repaints only when what the view shows changed (the chord settings, or in
         In Key the held notes); hover and press repaint at once. Message thread.
     */
-    class ChordView : public juce::Component,
-                      public juce::Timer
+    class ChordView : public juce::Component
     {
     public:
-        /** No hover, no press; starts the 50 ms tick. */
+        /** No hover, no press; the 50 ms tick runs while the view shows. */
         explicit ChordView (TonvaleProcessor& processor);
 
         /** Releases a pad still held. */
@@ -44,7 +44,7 @@ namespace ui
         void paint (juce::Graphics&) override;
 
         /** Repaints when the chord settings or the held notes shown changed since the last one. */
-        void timerCallback() override;
+        void timerCallback();
 
         /** Pad pad's (0 to 6) rectangle in a view of viewWidth; the row of seven with 6-pixel
             gaps from x = 12 to viewWidth - 12, from y = 34, 110 high. */
@@ -112,6 +112,8 @@ namespace ui
         juce::RangedAudioParameter& chordOn;
         PreviewKey previewKey;
         Shown lastShown;
+
+        ShowingTick tick { *this, 50, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordView)
     };

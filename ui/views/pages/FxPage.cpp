@@ -51,12 +51,10 @@ namespace ui
 
         shownOrder = toFxOrder (processor.fxOrder);
         shown = readLiveViews();
-        startTimer (33);
     }
 
     FxPage::~FxPage()
     {
-        stopTimer();
         modules.clear();
     }
 

@@ -6,6 +6,7 @@
 #include "ui/views/pages/RackList.h"
 #include "ui/views/pages/ResonatorNotes.h"
 #include "ui/widgets/Page.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <atomic>
 #include <vector>
@@ -19,11 +20,10 @@ namespace ui
         rewrites the processor's order whole and records no undo step.
 
         The distortion, fracture and resonator cards show what their module does; the 33 ms
-        timer repaints a display only when what it shows has changed, and only its own region.
+        tick (while the page shows) repaints a display only when what it shows has changed, and only its own region.
         Message thread.
     */
-    class FxPage : public Page,
-                   public juce::Timer
+    class FxPage : public Page
     {
     public:
         /** One effect card; its widgets are owned by the page base. */
@@ -51,7 +51,7 @@ namespace ui
 
         /** Lays the cards out again when the processor's order changed, and repaints the live
             displays whose values changed. */
-        void timerCallback() override;
+        void timerCallback();
 
         /** The twelve cards in module order. */
         const std::vector<Module>& getModules() const noexcept { return modules; }
@@ -105,6 +105,8 @@ namespace ui
         std::atomic<float>* frcOn;
         std::atomic<float>* resOn;
         LiveViews shown;   // what the displays show now; painted from, refreshed by the timer
+
+        ShowingTick tick { *this, 33, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxPage)
     };

@@ -35,12 +35,6 @@ namespace ui
         buildMacros();
 
         select (0);
-        startTimer (100);
-    }
-
-    ModPage::~ModPage()
-    {
-        stopTimer();
     }
 
     void ModPage::buildEnvelope (int e)

@@ -5,6 +5,7 @@
 #include "ui/widgets/LfoTabs.h"
 #include "ui/widgets/Page.h"
 #include "ui/widgets/SourceChip.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <array>
 #include <atomic>
@@ -17,11 +18,10 @@ namespace ui
         The page of everything that makes modulation: four envelopes with their displays and
         knobs, eight LFOs shown one at a time through their tabs with one shape editor and six
         shape buttons, and the four macros, with a source chip for every envelope, macro and note
-        source. Its 100 ms tick swaps the shown LFO's rate knob and division combo as its sync
+        source. Its 100 ms tick (while the page shows) swaps the shown LFO's rate knob and division combo as its sync
         changes (button, preset or undo). Message thread.
     */
-    class ModPage : public Page,
-                    public juce::Timer
+    class ModPage : public Page
     {
     public:
         /** One envelope's controls. */
@@ -48,7 +48,6 @@ namespace ui
             draws from shapeRandom, which must outlive the page. Shows LFO 1. */
         ModPage (TonvaleProcessor& processor, std::vector<Knob*>& allKnobs,
                  juce::Random& shapeRandom = juce::Random::getSystemRandom());
-        ~ModPage() override;
 
         /** Shows LFO lfo (0..7) in the editor and its controls, and marks its tab. */
         void select (int lfo);
@@ -63,7 +62,7 @@ namespace ui
 
         void paint (juce::Graphics&) override;
         void resized() override;
-        void timerCallback() override;
+        void timerCallback();
 
         /** The LFO shown, 0..7. */
         int getCurrentLfo() const noexcept { return currentLfo; }
@@ -101,6 +100,8 @@ namespace ui
         std::vector<std::unique_ptr<SourceChip>> chips;
         juce::Random& random;
         std::array<std::atomic<float>*, 8> syncValues {};
+
+        ShowingTick tick { *this, 100, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModPage)
     };

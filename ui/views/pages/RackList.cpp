@@ -18,12 +18,10 @@ namespace ui
         }
 
         setTooltip ("Signal flow, top to bottom. Drag to reorder.");
-        startTimer (100);
     }
 
     RackList::~RackList()
     {
-        stopTimer();
         onHover = nullptr;
     }
 

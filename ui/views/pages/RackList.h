@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/views/pages/FxReorder.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,11 +19,10 @@ namespace ui
         rewritten whole on every step of the drag, and no undo step is recorded. Message thread.
     */
     class RackList : public juce::Component,
-                     public juce::SettableTooltipClient,
-                     public juce::Timer
+                     public juce::SettableTooltipClient
     {
     public:
-        /** Shows and rewrites processor's effect order; watches it every 100 ms. */
+        /** Shows and rewrites processor's effect order; watches it every 100 ms while showing. */
         explicit RackList (TonvaleProcessor& processor);
 
         /** Stops the watch and drops onHover. */
@@ -40,7 +40,7 @@ namespace ui
 
         /** Repaints when the order or an on switch changed since the last look: a card drag, a
             loaded state or a power switch reach the list this way. */
-        void timerCallback() override;
+        void timerCallback();
 
     private:
         bool isOn (int module) const noexcept;
@@ -53,6 +53,8 @@ namespace ui
         std::array<std::atomic<float>*, tvl::kNumFxModules> onSwitches {};   // by module
         FxOrder seenOrder {};
         std::array<bool, tvl::kNumFxModules> seenOn {};   // by module
+
+        ShowingTick tick { *this, 100, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RackList)
     };
