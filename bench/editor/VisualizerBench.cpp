@@ -14,7 +14,6 @@ namespace
     {
         auto& processor = openEditor().processor;
         auto& visualizer = childOfMainView<ui::Visualizer>();
-        visualizer.stopTimer();
 
         // A second of a held chord, replayed into the scope 768 samples (16 ms) a frame.
         for (int note : { 48, 55, 60, 64, 67 })

@@ -63,11 +63,25 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
     EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
 }
 
+TEST_F (VisualizerTest, TicksOnTheSharedSixteenMillisecondTimer)
+{
+    // Each framework timer of its own wakes the timer thread on its own schedule.
+    const auto before = ui::SharedTick::numTimersFor (16);
+    {
+        ui::Visualizer one (*processor), two (*processor);
+        EXPECT_EQ (ui::SharedTick::numTimersFor (16), 1);
+
+        writeSilence (*processor, 512);
+        pumpMessages (100);
+        EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
+    }
+    EXPECT_EQ (ui::SharedTick::numTimersFor (16), before);
+}
+
 TEST_F (VisualizerTest, ASineAtOneKilohertzPeaksInTheColumnOfItsBand)
 {
     openEditor();
     auto& visualizer = childOfType<ui::Visualizer> (mainView());
-    visualizer.stopTimer();   // the test ticks it
     const auto before = paintToImage (visualizer);
 
     // Peaks stay 0 (nothing was rendered), so no sparks cover the bars; then a silent window
@@ -107,7 +121,6 @@ TEST_F (VisualizerTest, MetersAndLevelFollowThePublishedPeaks)
 {
     openEditor();
     auto& visualizer = childOfType<ui::Visualizer> (mainView());
-    visualizer.stopTimer();
 
     struct Case { float left, right, expectLeft, expectRight; };
     const Case cases[] = {
@@ -151,8 +164,6 @@ TEST_F (VisualizerTest, MetersAndLevelFollowThePublishedPeaks)
 TEST_F (VisualizerTest, DrawsItsFixedLinesAtTheSizeAndPixelScaleItNowHas)
 {
     ui::Visualizer resizedOne (*processor), freshOne (*processor);
-    resizedOne.stopTimer();
-    freshOne.stopTimer();
     resizedOne.setSize (1168, 96);
     (void) paintToImage (resizedOne);   // keeps its lines drawn for this size at scale 1
 
@@ -174,7 +185,6 @@ TEST_F (VisualizerTest, DrawsItsFixedLinesAtTheSizeAndPixelScaleItNowHas)
 TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
 {
     ui::Visualizer visualizer (*processor);
-    visualizer.stopTimer();   // the test ticks it
     visualizer.setSize (1168, 96);
     visualizer.setVisible (true);
     auto* recorder = new RepaintAreas (visualizer);
@@ -212,7 +222,6 @@ TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
 TEST_F (VisualizerTest, APaintOfSomeRowsShowsThoseRowsAsTheyAreNow)
 {
     ui::Visualizer visualizer (*processor);
-    visualizer.stopTimer();   // the test ticks it
     visualizer.setSize (1168, 96);
     processor->peakLeft.store (0.7f);   // a level, so sparks fly
 
@@ -228,23 +237,35 @@ TEST_F (VisualizerTest, APaintOfSomeRowsShowsThoseRowsAsTheyAreNow)
         const auto now = paintToImage (visualizer, scale);
         ASSERT_FALSE (visualizer.getParticles().empty());
 
-        // The screen shows the last frame and only a band of rows is asked for again.
-        const juce::Rectangle<int> band (0, 20, 1168, 30);
-        const auto screen = paintToImage (1168, 96, scale, [&] (juce::Graphics& g)
-        {
-            g.drawImageTransformed (before, juce::AffineTransform::scale (1.0f / scale));
-            g.reduceClipRegion (band);
-            visualizer.paintEntireComponent (g, true);
-        });
+        // The screen shows the last frame and only some rows are asked for again: one band, or
+        // scattered strips as the drifting grid asks for, which are composited one by one.
+        juce::RectangleList<int> oneBand ({ 0, 20, 1168, 30 }), strips;
+        for (const auto row : { 3, 4, 5, 40, 57, 70, 95 })
+            strips.addWithoutMerging ({ 0, row, 1168, 1 });
 
-        int numWrong = 0;
-        for (int y = 0; y < screen.getHeight(); ++y)
-            for (int x = 0; x < screen.getWidth(); ++x)
+        for (const auto* rows : { &oneBand, &strips })
+        {
+            // A paint at the other scale leaves the canvas nothing of this frame's pixels.
+            (void) paintToImage (visualizer, 3.0f - scale);
+            const auto screen = paintToImage (1168, 96, scale, [&] (juce::Graphics& g)
             {
-                const auto inBand = band.toFloat().contains (((float) x + 0.5f) / scale, ((float) y + 0.5f) / scale);
-                numWrong += screen.getPixelAt (x, y) != (inBand ? now : before).getPixelAt (x, y) ? 1 : 0;
-            }
-        EXPECT_EQ (numWrong, 0);
+                g.drawImageTransformed (before, juce::AffineTransform::scale (1.0f / scale));
+                g.reduceClipRegion (*rows);
+                visualizer.paintEntireComponent (g, true);
+            });
+
+            // Under a clip one row high the framework may round the spectrum's anti-aliased
+            // edges a level the other way.
+            const auto tolerance = rows == &oneBand ? 0 : 1;
+            int numWrong = 0;
+            for (int y = 0; y < screen.getHeight(); ++y)
+                for (int x = 0; x < screen.getWidth(); ++x)
+                {
+                    const auto inRows = rows->containsPoint ({ (int) std::floor (((float) x + 0.5f) / scale), (int) std::floor (((float) y + 0.5f) / scale) });
+                    numWrong += colourDistance (screen.getPixelAt (x, y), (inRows ? now : before).getPixelAt (x, y)) > tolerance ? 1 : 0;
+                }
+            EXPECT_EQ (numWrong, 0) << rows->getNumRectangles() << " rectangles";
+        }
     }
 }
 

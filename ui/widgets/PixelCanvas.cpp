@@ -114,7 +114,12 @@ namespace ui
             const auto first = std::max (0, (int) std::floor (centre.x - half));
             const auto last = std::min (width, (int) std::ceil (centre.x + half));
 
-            for (int x = first; x < last; ++x)
+            // Only the pixels of the rim need their distance; those between are covered whole.
+            const auto innerHalf = inside > dy * dy ? std::sqrt (inside - dy * dy) : -1.0f;
+            const auto innerFirst = std::clamp ((int) std::ceil (centre.x - innerHalf - 0.5f), first, last);
+            const auto innerLast = std::clamp ((int) std::floor (centre.x + innerHalf - 0.5f) + 1, innerFirst, last);
+
+            const auto rim = [&] (int x)
             {
                 const auto dx = (float) x + 0.5f - centre.x;
                 const auto squared = dx * dx + dy * dy;
@@ -125,7 +130,14 @@ namespace ui
                     const auto coverage = reach - std::sqrt (squared);
                     blend (x, y, { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage });
                 }
-            }
+            };
+
+            for (int x = first; x < innerFirst; ++x)
+                rim (x);
+            for (int x = innerFirst; x < innerLast; ++x)
+                blend (x, y, full);
+            for (int x = innerLast; x < last; ++x)
+                rim (x);
         }
     }
 

@@ -57,12 +57,6 @@ namespace ui
         : processor (p)
     {
         setOpaque (true);
-        startTimer (16);
-    }
-
-    Visualizer::~Visualizer()
-    {
-        stopTimer();
     }
 
     void Visualizer::timerCallback()
@@ -167,8 +161,21 @@ namespace ui
         // The layers under the meters are composited into an opaque image of our own, mostly by
         // our own code, and drawn as one copy; the framework's strokes and fills of the trace
         // and sparks cost most of a frame.
-        paintCanvas (g.getClipBounds().getIntersection (getLocalBounds()), g.getInternalContext().getPhysicalPixelScaleFactor(),
-                     w, h, horizon);
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        canvas.setSize (juce::roundToInt (w * scale), juce::roundToInt (h * scale));
+
+        // The grid drifting in silence asks for a few scattered rows, which come as one clip of
+        // several strips: only the strips are composited, not every row between them.
+        const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
+        for (int y = clip.getY(), top = y; y <= clip.getBottom(); ++y)
+        {
+            if (y < clip.getBottom() && g.clipRegionIntersects (clip.withY (y).withHeight (1)))
+                continue;
+            if (y > top)
+                paintCanvas (clip.withTop (top).withBottom (y), scale, w, h, horizon);
+            top = y + 1;
+        }
+
         // Where the window's scale puts the strip between pixels, the canvas is placed on the
         // nearest one rather than blurred across two.
         g.setOpacity (1.0f);   // an image is drawn at the current colour's alpha
@@ -184,10 +191,7 @@ namespace ui
 
     void Visualizer::paintCanvas (juce::Rectangle<int> clip, float scale, float w, float h, float horizon)
     {
-        canvas.setSize (juce::roundToInt (w * scale), juce::roundToInt (h * scale));
         canvas.limitRows ((int) std::floor ((float) clip.getY() * scale), (int) std::ceil ((float) clip.getBottom() * scale));
-        if (clip.isEmpty())
-            return;
 
         paintLandscape (scale, w, h, horizon);
 

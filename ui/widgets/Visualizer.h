@@ -3,6 +3,7 @@
 #include "ui/widgets/ParticleField.h"
 #include "ui/widgets/PixelCanvas.h"
 #include "ui/widgets/ScopeHistory.h"
+#include "ui/widgets/SharedTick.h"
 #include "ui/widgets/SpectrumBands.h"
 #include "ui/widgets/TraceRaster.h"
 
@@ -17,16 +18,14 @@ namespace ui
     /**
         The animated strip under the pages: a sky and a moving ground grid behind the output's
         56-band spectrum, its oscilloscope trace with sparks, two level meters, the voice count
-        and the peak level. Its 16 ms timer is the scope FIFO's only reader and keeps draining it
+        and the peak level. Its 16 ms tick is the scope FIFO's only reader and keeps draining it
         while hidden, so the history is current when shown. Message thread.
     */
-    class Visualizer : public juce::Component,
-                       public juce::Timer
+    class Visualizer : public juce::Component
     {
     public:
-        /** Starts the 16 ms timer on processor's published output. */
+        /** Starts the 16 ms tick on processor's published output. */
         explicit Visualizer (TonvaleProcessor& processor);
-        ~Visualizer() override;
 
         void paint (juce::Graphics&) override;
         /** Lays out the horizon and the perspective lines, which never move. */
@@ -34,7 +33,7 @@ namespace ui
 
         /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, and repaints
             what changed. */
-        void timerCallback() override;
+        void timerCallback();
 
         const ScopeHistory::Samples& getScope() const noexcept { return scope.getSamples(); }
         const std::array<float, SpectrumBands::numBands>& getBands() const noexcept { return spectrum.getLevels(); }
@@ -100,6 +99,7 @@ namespace ui
         double gridPhase = 0.0;
         GroundLines shownLines;   // as of the last repaint asked for
         bool wasQuiet = false;    // likewise
+        SharedTick tick { 16, [this] { timerCallback(); } };   // last, so it starts on a whole component
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualizer)
     };
