@@ -257,8 +257,10 @@ TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTake
     display->addToDesktop (0);   // its tick runs only while it shows
     display->setVisible (true);
     auto& repaints = RepaintCounter::install (*display);
-    pumpMessages (100);
+    for (int wait = 0; wait < 100 && repaints.count == 0; ++wait)   // a loaded machine maps windows late
+        pumpMessages (20);
     ASSERT_GE (repaints.count, 1);
+    pumpMessages (100);
     const auto shown = repaints.count;
     const auto before = paintToImage (*display);
     pumpMessages (150);
