@@ -223,16 +223,10 @@ namespace ui
         // repaint at scale 2, so the still marks are drawn once per scale into a layer that
         // each repaint blends at whole pixels.
         if (! stillMarks.isValid())
-        {
-            stillMarks = juce::Image (juce::Image::ARGB, juce::roundToInt (stillMarksWidth * scale),
-                                      juce::roundToInt (stillMarksHeight * scale), true);
-            juce::Graphics still (stillMarks);
-            still.addTransform (juce::AffineTransform::scale (scale));
-            drawMarks (still);
-        }
+            stillMarks = drawLayer (stillMarksWidth, stillMarksHeight, scale,
+                                    [this] (juce::Graphics& still) { drawMarks (still); });
 
-        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (stillMarks, juce::AffineTransform::scale (1.0f / scale));
+        blendLayer (g, stillMarks, scale);
     }
 
     void Header::drawMarks (juce::Graphics& g) const

@@ -100,4 +100,20 @@ namespace ui
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0F));
         g.drawRoundedRectangle (area, corner, 1.0f);
     }
+
+    juce::Image drawLayer (float width, float height, float scale, const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image layer (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (width * scale)),
+                           juce::jmax (1, (int) std::ceil (height * scale)), true);
+        juce::Graphics g (layer);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        draw (g);
+        return layer;
+    }
+
+    void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale)
+    {
+        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
+        g.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale));
+    }
 }

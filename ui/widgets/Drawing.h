@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -35,4 +36,11 @@ namespace ui
     /** The common background of every plot: a dark rounded body, a 24-pixel grid and a faint
         outline. */
     void drawDisplayFrame (juce::Graphics& g, juce::Rectangle<float> area);
+
+    /** A transparent layer of width x height logical pixels at the given pixel scale, with draw
+        called on it in logical coordinates; for pictures kept between repaints. */
+    juce::Image drawLayer (float width, float height, float scale, const std::function<void (juce::Graphics&)>& draw);
+
+    /** Draws a layer made by drawLayer at its logical size and the origin, fully opaque. */
+    void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale);
 }

@@ -91,15 +91,11 @@ namespace ui
             panelCacheScale = scale;
             panelCacheSize = getLocalBounds();
             cachedPanels = panels;
-            panelCache = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) getWidth() * scale)),
-                                      juce::jmax (1, (int) std::ceil ((float) getHeight() * scale)), true);
-            juce::Graphics cache (panelCache);
-            cache.addTransform (juce::AffineTransform::scale (scale));
-            drawPanels (cache);
+            panelCache = drawLayer ((float) getWidth(), (float) getHeight(), scale,
+                                    [this] (juce::Graphics& cache) { drawPanels (cache); });
         }
 
-        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (panelCache, juce::AffineTransform::scale (1.0f / scale));
+        blendLayer (g, panelCache, scale);
     }
 
     void Page::drawPanels (juce::Graphics& g) const
