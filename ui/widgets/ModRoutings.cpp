@@ -1,5 +1,6 @@
 #include "ui/widgets/ModRoutings.h"
 
+#include "ui/widgets/ModAmount.h"
 #include "ui/widgets/ModRoutes.h"
 #include "ui/widgets/ParamId.h"
 
@@ -40,21 +41,12 @@ namespace ui
 
     float ModRoutings::amountFor (int paramIndex, int& count) const
     {
-        count = 0;
-        const auto destination = destinationPosition (paramIndex);
-        if (destination == 0)
-            return 0.0f;
-
-        float sum = 0.0f;
-        for (const auto& slot : seen)
+        return sumRoutesTo (paramIndex, count, [this] (int slot, int member)
         {
-            if ((int) slot.source > 0 && (int) slot.destination == destination)
-            {
-                sum += slot.amount;
-                ++count;
-            }
-        }
-
-        return sum;
+            const auto& values = seen[(size_t) slot];
+            return member == tvl::ModSlotParam::src ? values.source
+                 : member == tvl::ModSlotParam::dst ? values.destination
+                                                    : values.amount;
+        });
     }
 }
