@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (library, tests, benchmarks, application), checks that the
+# Installs what is missing, builds the libraries, the application, its tools and every suite, checks that the
 # libraries without JUCE still build for a platform other than x86-64, runs every test, then runs the
 # suites again under the sanitizers and each fuzz target briefly (tools/sanitize.sh).
 set -euo pipefail
@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 # Optimised as the application ships, without debug information: the suites need none, and
-# writing it took a third of the compile time.
+# writing it took a third of the compile time. The benchmarks are built where they are measured
+# (README, "Release builds"), not here: they took minutes of a two-core run.
 build=build/test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUENVAR_BUILD_BENCHMARKS=OFF
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # Debian builds the tvl libraries for every architecture it has; aarch64 stands in for the ones
