@@ -63,19 +63,20 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
     EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
 }
 
-TEST_F (VisualizerTest, TicksOnTheSharedSixteenMillisecondTimer)
+TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
 {
     // Each framework timer of its own wakes the timer thread on its own schedule.
-    const auto before = ui::SharedTick::numTimersFor (16);
+    const auto before = ui::SharedTick::numTicksOf (16);
     {
         ui::Visualizer one (*processor), two (*processor);
-        EXPECT_EQ (ui::SharedTick::numTimersFor (16), 1);
+        EXPECT_EQ (ui::SharedTick::numTicksOf (16), before + 2);
+        EXPECT_EQ (ui::SharedTick::numTimers(), 1);
 
         writeSilence (*processor, 512);
         pumpMessages (100);
         EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
     }
-    EXPECT_EQ (ui::SharedTick::numTimersFor (16), before);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (16), before);
 }
 
 TEST_F (VisualizerTest, ASineAtOneKilohertzPeaksInTheColumnOfItsBand)
@@ -182,7 +183,7 @@ TEST_F (VisualizerTest, DrawsItsFixedLinesAtTheSizeAndPixelScaleItNowHas)
     }
 }
 
-TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
+TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChangedOnTheDriftTick)
 {
     ui::Visualizer visualizer (*processor);
     visualizer.setSize (1168, 96);
@@ -193,7 +194,7 @@ TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
     writeSilence (*processor, 4096);
     visualizer.timerCallback();
     auto shown = paintToImage (visualizer);
-    int numRepaintedPixels = 0;
+    int numRepaintedPixels = 0, numTicksRepainting = 0;
     const int numTicks = 120;
 
     for (int tick = 0; tick < numTicks; ++tick)
@@ -201,6 +202,8 @@ TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
         SCOPED_TRACE (tick);
         recorder->areas.clear();
         visualizer.timerCallback();
+        if (tick % 2 == 1)   // the drift tick runs in every second wake
+            visualizer.driftTimerCallback();
         const auto now = paintToImage (visualizer);
 
         int numMissed = 0;
@@ -212,8 +215,13 @@ TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
         EXPECT_EQ (numMissed, 0);
         for (const auto& area : recorder->areas)
             numRepaintedPixels += area.getWidth() * area.getHeight();
+        numTicksRepainting += recorder->areas.isEmpty() ? 0 : 1;
         shown = now;
     }
+
+    // The grid still drifts, but only the drift ticks ask for a repaint.
+    EXPECT_LE (numTicksRepainting, numTicks / 2);
+    EXPECT_GT (numTicksRepainting, numTicks / 4);
 
     // The rows a line left and the rows it reached, where each tick repainted all 96 before.
     EXPECT_LT (numRepaintedPixels, numTicks * visualizer.getWidth() * 96 / 5) << numRepaintedPixels / numTicks / visualizer.getWidth();

@@ -1,27 +1,38 @@
 #include "ui/widgets/SharedTick.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace ui
 {
-    class SharedTick::Hub : private juce::Timer
+    class SharedTick::Clock : private juce::Timer
     {
     public:
-        explicit Hub (int intervalMs) : interval (intervalMs) { startTimer (intervalMs); }
-        ~Hub() override { stopTimer(); }
+        Clock() { startTimer (basePeriodMs); }
+        ~Clock() override { stopTimer(); }
 
-        static Hub& forInterval (int intervalMs)
+        /** The running clock, or null while no tick exists. */
+        static std::unique_ptr<Clock>& instance()
         {
-            auto& hub = hubs()[intervalMs];
-            if (hub == nullptr)
-                hub = std::make_unique<Hub> (intervalMs);
-            return *hub;
+            static std::unique_ptr<Clock> clock;
+            return clock;
         }
 
-        static int count (int intervalMs) { return (int) hubs().count (intervalMs); }
+        static Clock& get()
+        {
+            auto& clock = instance();
+            if (clock == nullptr)
+                clock = std::make_unique<Clock>();
+            return *clock;
+        }
+
+        int count (int intervalMs) const
+        {
+            return (int) std::count_if (ticks.begin(), ticks.end(),
+                                        [&] (const SharedTick* t) { return t != nullptr && t->interval == intervalMs; });
+        }
 
         void add (SharedTick* tick) { ticks.push_back (tick); }
 
@@ -40,18 +51,13 @@ namespace ui
         }
 
     private:
-        static std::map<int, std::unique_ptr<Hub>>& hubs()
-        {
-            static std::map<int, std::unique_ptr<Hub>> byInterval;
-            return byInterval;
-        }
-
         void timerCallback() override
         {
+            ++wakes;
             calling = true;
 
             for (size_t i = 0; i < ticks.size(); ++i)
-                if (auto* tick = ticks[i])
+                if (auto* tick = ticks[i]; tick != nullptr && wakes % (std::uint64_t) tick->periods == 0)
                     tick->onTick();
 
             calling = false;
@@ -59,38 +65,45 @@ namespace ui
             releaseIfUnused();
         }
 
-        /** Deletes this hub once no tick uses it; the framework allows a timer to be deleted
+        /** Deletes this clock once no tick uses it; the framework allows a timer to be deleted
             from its own callback. */
         void releaseIfUnused()
         {
             if (calling || ! ticks.empty())
                 return;
 
-            hubs().erase (interval);   // deletes this
+            instance().reset();   // deletes this
         }
 
-        const int interval;
         std::vector<SharedTick*> ticks;
+        std::uint64_t wakes = 0;
         bool calling = false;
     };
 
     SharedTick::SharedTick (int intervalMs, std::function<void()> callback)
-        : hub (&Hub::forInterval (intervalMs)),
+        : interval (intervalMs),
+          periods (periodsFor (intervalMs)),
           onTick (std::move (callback))
     {
         JUCE_ASSERT_MESSAGE_THREAD
         jassert (intervalMs > 0);
-        hub->add (this);
+        Clock::get().add (this);
     }
 
     SharedTick::~SharedTick()
     {
         JUCE_ASSERT_MESSAGE_THREAD
-        hub->remove (this);
+        Clock::get().remove (this);
     }
 
-    int SharedTick::numTimersFor (int intervalMs)
+    int SharedTick::numTicksOf (int intervalMs)
     {
-        return Hub::count (intervalMs);
+        const auto& clock = Clock::instance();
+        return clock == nullptr ? 0 : clock->count (intervalMs);
+    }
+
+    int SharedTick::numTimers()
+    {
+        return Clock::instance() == nullptr ? 0 : 1;
     }
 }

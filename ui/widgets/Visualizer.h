@@ -32,8 +32,12 @@ namespace ui
         void resized() override;
 
         /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, and repaints
-            what changed. */
+            what changed; in silence it leaves the drifting grid to driftTimerCallback. */
         void timerCallback();
+
+        /** In silence, moves the grid by the drift of the ticks since it last moved and repaints
+            the rows that changed. */
+        void driftTimerCallback();
 
         const ScopeHistory::Samples& getScope() const noexcept { return scope.getSamples(); }
         const std::array<float, SpectrumBands::numBands>& getBands() const noexcept { return spectrum.getLevels(); }
@@ -62,8 +66,9 @@ namespace ui
             bars, voices or level that shows at pixel resolution. */
         bool isQuiet() const;
 
-        /** While quiet, only the rows of ground lines that moved or changed alpha; else all. */
-        void repaintWhatChanged();
+        /** Moves the grid by the drift held, then repaints, while quiet now and before, only the
+            rows of ground lines that moved or changed alpha; else all. */
+        void moveGridAndRepaint (bool quiet);
 
         /** Sky, ground and perspective lines drawn at a pixel scale, redrawn only when size or
             scale change. */
@@ -97,9 +102,12 @@ namespace ui
         float peakL = 0.0f, peakR = 0.0f;
         float level = 0.0f;
         double gridPhase = 0.0;
+        double pendingDrift = 0.0;   // of the ticks since the grid last moved
         GroundLines shownLines;   // as of the last repaint asked for
         bool wasQuiet = false;    // likewise
         SharedTick tick { 16, [this] { timerCallback(); } };   // last, so it starts on a whole component
+        // In silence the grid moves in the wakes the other 33 ms displays paint in, not in its own.
+        SharedTick driftTick { 33, [this] { driftTimerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualizer)
     };
