@@ -74,6 +74,14 @@ TEST_F (IdleEditorTest, OnlyTheShownPagesTicksRun)
     EXPECT_EQ (ui::SharedTick::numTimers(), 0);
 }
 
+TEST_F (IdleEditorTest, InSilenceOnTheOscillatorPageTheTimerWakesEveryThirtyTwoMilliseconds)
+{
+    openEditorOnDesktop();
+    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 16) << "the visualizer's fast tick runs until it sees silence";
+    pumpMessages (200);
+    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
+}
+
 TEST_F (IdleEditorTest, AnIdleTickOfTheMainViewRepaintsNothing)
 {
     openEditorOnDesktop();

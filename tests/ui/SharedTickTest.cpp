@@ -69,6 +69,30 @@ TEST (SharedTick, TicksOfDifferentIntervalsFireInTheWakesOfTheFastest)
     }
 }
 
+TEST (SharedTick, TheTimerWakesOnlyAsOftenAsTheTicksNeedAndKeepsEachOnItsRhythm)
+{
+    int num33 = 0;
+    std::vector<int> at100;   // the 33 ms tick's count at each call of the 100 ms one
+    ui::SharedTick thirtyThree (33, [&] { ++num33; });
+    ui::SharedTick hundred (100, [&] { at100.push_back (num33); });
+    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
+
+    {
+        ui::SharedTick fastest (16, [] {});
+        EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 16);
+        pumpMessages (150);
+    }
+
+    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
+    pumpMessages (500);
+
+    // Before, during and after the fast tick, the 100 ms tick fires in every third wake of the
+    // 33 ms one and in no other.
+    ASSERT_GE (at100.size(), 4u);
+    for (size_t i = 1; i < at100.size(); ++i)
+        EXPECT_EQ (at100[i] - at100[i - 1], 3);
+}
+
 TEST (SharedTick, AnIntervalBecomesTheNearestWholeNumberOfBasePeriods)
 {
     struct Case { int intervalMs, periods; };

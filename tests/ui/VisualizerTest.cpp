@@ -183,27 +183,27 @@ TEST_F (VisualizerTest, DrawsItsFixedLinesAtTheSizeAndPixelScaleItNowHas)
     }
 }
 
-TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChangedOnTheDriftTick)
+TEST_F (VisualizerTest, InSilenceSleepsItsFastTickAndRepaintsOnlyTheRowsOfGroundLinesThatChanged)
 {
     ui::Visualizer visualizer (*processor);
     visualizer.setSize (1168, 96);
     visualizer.setVisible (true);
     auto* recorder = new RepaintAreas (visualizer);
     visualizer.setCachedComponentImage (recorder);   // owns it
+    const auto awake = ui::SharedTick::numTicksOf (16);
 
     writeSilence (*processor, 4096);
     visualizer.timerCallback();
     auto shown = paintToImage (visualizer);
-    int numRepaintedPixels = 0, numTicksRepainting = 0;
-    const int numTicks = 120;
+    int numRepaintedPixels = 0;
+    const int numWakes = 60;   // of the 33 ms drift tick, each taking two 16 ms steps
 
-    for (int tick = 0; tick < numTicks; ++tick)
+    for (int wake = 0; wake < numWakes; ++wake)
     {
-        SCOPED_TRACE (tick);
+        SCOPED_TRACE (wake);
         recorder->areas.clear();
-        visualizer.timerCallback();
-        if (tick % 2 == 1)   // the drift tick runs in every second wake
-            visualizer.driftTimerCallback();
+        visualizer.driftTimerCallback();
+        EXPECT_EQ (ui::SharedTick::numTicksOf (16), awake - 1) << "the 16 ms tick sleeps in silence";
         const auto now = paintToImage (visualizer);
 
         int numMissed = 0;
@@ -215,16 +215,20 @@ TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChangedOnTh
         EXPECT_EQ (numMissed, 0);
         for (const auto& area : recorder->areas)
             numRepaintedPixels += area.getWidth() * area.getHeight();
-        numTicksRepainting += recorder->areas.isEmpty() ? 0 : 1;
         shown = now;
     }
 
-    // The grid still drifts, but only the drift ticks ask for a repaint.
-    EXPECT_LE (numTicksRepainting, numTicks / 2);
-    EXPECT_GT (numTicksRepainting, numTicks / 4);
+    // The rows a line left and the rows it reached, where each wake repainted all 96 before.
+    EXPECT_LT (numRepaintedPixels, numWakes * visualizer.getWidth() * 96 / 5) << numRepaintedPixels / numWakes / visualizer.getWidth();
+    EXPECT_GT (numRepaintedPixels, 0) << "the grid still drifts";
 
-    // The rows a line left and the rows it reached, where each tick repainted all 96 before.
-    EXPECT_LT (numRepaintedPixels, numTicks * visualizer.getWidth() * 96 / 5) << numRepaintedPixels / numTicks / visualizer.getWidth();
+    // Sound wakes the fast tick, and the drift tick's steps show it at once.
+    writeSine (*processor, 220.0, 768);
+    recorder->areas.clear();
+    visualizer.driftTimerCallback();
+    EXPECT_EQ (ui::SharedTick::numTicksOf (16), awake);
+    EXPECT_FALSE (visualizer.getTrace().isEmpty());
+    EXPECT_EQ (recorder->areas.getBounds(), visualizer.getLocalBounds());
 }
 
 TEST_F (VisualizerTest, APaintOfSomeRowsShowsThoseRowsAsTheyAreNow)

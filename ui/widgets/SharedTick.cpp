@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace ui
@@ -10,7 +11,6 @@ namespace ui
     class SharedTick::Clock : private juce::Timer
     {
     public:
-        Clock() { startTimer (basePeriodMs); }
         ~Clock() override { stopTimer(); }
 
         /** The running clock, or null while no tick exists. */
@@ -34,7 +34,15 @@ namespace ui
                                         [&] (const SharedTick* t) { return t != nullptr && t->interval == intervalMs; });
         }
 
-        void add (SharedTick* tick) { ticks.push_back (tick); }
+        int getWakePeriodMs() const noexcept { return stride * basePeriodMs; }
+
+        void add (SharedTick* tick)
+        {
+            ticks.push_back (tick);
+
+            if (! calling)
+                followTicks();
+        }
 
         void remove (SharedTick* tick)
         {
@@ -43,40 +51,71 @@ namespace ui
 
             // During the callbacks the list keeps its order and length; the gap closes after.
             if (calling)
+            {
                 *found = nullptr;
-            else
-                ticks.erase (found);
+                return;
+            }
 
-            releaseIfUnused();
+            ticks.erase (found);
+            followTicks();
         }
 
     private:
         void timerCallback() override
         {
-            ++wakes;
+            wakes = nextWake;
             calling = true;
 
-            for (size_t i = 0; i < ticks.size(); ++i)
+            // A tick made by a callback first fires on a later wake.
+            for (size_t i = 0, n = ticks.size(); i < n; ++i)
                 if (auto* tick = ticks[i]; tick != nullptr && wakes % (std::uint64_t) tick->periods == 0)
                     tick->onTick();
 
             calling = false;
             ticks.erase (std::remove (ticks.begin(), ticks.end(), nullptr), ticks.end());
-            releaseIfUnused();
+            followTicks();
         }
 
-        /** Deletes this clock once no tick uses it; the framework allows a timer to be deleted
-            from its own callback. */
-        void releaseIfUnused()
+        /** Deletes this clock once no tick uses it (the framework allows a timer to be deleted
+            from its own callback); else wakes every stride base periods, on counts that are
+            multiples of it, where stride is the largest whole number that divides every tick's
+            period: with only 33 ms ticks the timer thread wakes half as often. */
+        void followTicks()
         {
-            if (calling || ! ticks.empty())
+            if (ticks.empty())
+            {
+                instance().reset();   // deletes this
                 return;
+            }
 
-            instance().reset();   // deletes this
+            int newStride = 0;
+            for (const auto* tick : ticks)
+                newStride = std::gcd (newStride, tick->periods);
+
+            if (newStride != stride)
+            {
+                stride = newStride;
+                nextWake = (wakes / (std::uint64_t) stride + 1) * (std::uint64_t) stride;
+            }
+            else if (nextWake == wakes)
+            {
+                nextWake = wakes + (std::uint64_t) stride;
+            }
+            else
+            {
+                return;   // between wakes, with the timer set for the next
+            }
+
+            // The first wake after a change of stride may come sooner, to land on a multiple.
+            const auto untilNextMs = (int) (nextWake - wakes) * basePeriodMs;
+            if (! isTimerRunning() || getTimerInterval() != untilNextMs)
+                startTimer (untilNextMs);
         }
 
         std::vector<SharedTick*> ticks;
-        std::uint64_t wakes = 0;
+        std::uint64_t wakes = 0;      // base periods since the clock started, as of the last wake
+        std::uint64_t nextWake = 0;   // likewise, of the wake the timer is set for
+        int stride = 0;
         bool calling = false;
     };
 
@@ -100,6 +139,12 @@ namespace ui
     {
         const auto& clock = Clock::instance();
         return clock == nullptr ? 0 : clock->count (intervalMs);
+    }
+
+    int SharedTick::getWakePeriodMs()
+    {
+        const auto& clock = Clock::instance();
+        return clock == nullptr ? 0 : clock->getWakePeriodMs();
     }
 
     int SharedTick::numTimers()

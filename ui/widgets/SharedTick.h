@@ -9,11 +9,13 @@ namespace ui
 {
     /**
         A periodic callback driven, like every other shared tick, by one framework timer that
-        wakes once a base period: a tick fires on every wake whose count is a multiple of its
-        period in base periods, so ticks of any interval move in the same wake rather than each
-        waking the timer thread and the message thread on its own drifting schedule. Calls onTick
-        every intervalMs, rounded to a whole number of base periods, while it exists; a tick may
-        destroy any tick from its callback, itself included. Message thread.
+        counts base periods: a tick fires on every wake whose count is a multiple of its period
+        in base periods, so ticks of any interval move in the same wake rather than each waking
+        the timer thread and the message thread on its own drifting schedule, and the timer
+        wakes no more often than the ticks need. Calls onTick every intervalMs, rounded to a
+        whole number of base periods, while it exists; a tick may destroy any tick from its
+        callback, itself included, and a tick made in a callback first fires on a later wake.
+        Message thread.
     */
     class SharedTick
     {
@@ -33,6 +35,10 @@ namespace ui
 
         /** The number of shared ticks of intervalMs that exist. */
         static int numTicksOf (int intervalMs);
+
+        /** How often the shared timer wakes now: every base period times the largest whole
+            number that divides the periods of all ticks; 0 while no tick exists. */
+        static int getWakePeriodMs();
 
         /** The number of framework timers that run shared ticks: 1 while any exists, else 0. */
         static int numTimers();

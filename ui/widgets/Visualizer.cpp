@@ -57,6 +57,7 @@ namespace ui
         : processor (p)
     {
         setOpaque (true);
+        tick.emplace (16, [this] { timerCallback(); });
     }
 
     void Visualizer::timerCallback()
@@ -103,8 +104,23 @@ namespace ui
 
     void Visualizer::driftTimerCallback()
     {
+        // With the 16 ms tick asleep the shared timer can wake every 32 ms; taking both its
+        // steps here keeps the drift and the decays at their speeds.
+        if (! tick.has_value())
+        {
+            timerCallback();
+            timerCallback();
+        }
+
         if (wasQuiet && isQuiet())
+        {
             moveGridAndRepaint (true);
+            tick.reset();
+        }
+        else if (! tick.has_value())
+        {
+            tick.emplace (16, [this] { timerCallback(); });
+        }
     }
 
     Visualizer::GroundLines Visualizer::groundLines() const

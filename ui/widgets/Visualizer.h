@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 
 class TonvaleProcessor;
 
@@ -35,8 +36,9 @@ namespace ui
             what changed; in silence it leaves the drifting grid to driftTimerCallback. */
         void timerCallback();
 
-        /** In silence, moves the grid by the drift of the ticks since it last moved and repaints
-            the rows that changed. */
+        /** In silence, takes the two steps of the sleeping 16 ms tick, moves the grid by their
+            drift and repaints the rows that changed; wakes the 16 ms tick when sound comes and
+            puts it to sleep when silence is back. */
         void driftTimerCallback();
 
         const ScopeHistory::Samples& getScope() const noexcept { return scope.getSamples(); }
@@ -105,9 +107,9 @@ namespace ui
         double pendingDrift = 0.0;   // of the ticks since the grid last moved
         GroundLines shownLines;   // as of the last repaint asked for
         bool wasQuiet = false;    // likewise
-        SharedTick tick { 16, [this] { timerCallback(); } };   // last, so it starts on a whole component
+        std::optional<SharedTick> tick;   // every 16 ms, but asleep in silence
         // In silence the grid moves in the wakes the other 33 ms displays paint in, not in its own.
-        SharedTick driftTick { 33, [this] { driftTimerCallback(); } };
+        SharedTick driftTick { 33, [this] { driftTimerCallback(); } };   // last, so it starts on a whole component
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualizer)
     };
