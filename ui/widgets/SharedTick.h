@@ -20,7 +20,7 @@ namespace ui
     class SharedTick
     {
     public:
-        /** The period of the one framework timer behind every shared tick. */
+        /** The shortest period of the one framework timer behind every shared tick. */
         static constexpr int basePeriodMs = 16;
 
         /** Starts calling onTick every periodsFor (intervalMs) base periods (intervalMs above 0). */
