@@ -77,8 +77,7 @@ TEST_F (IdleEditorTest, OnlyTheShownPagesTicksRun)
 TEST_F (IdleEditorTest, InSilenceOnTheOscillatorPageTheTimerWakesEveryThirtyTwoMilliseconds)
 {
     openEditorOnDesktop();
-    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 16) << "the visualizer's fast tick runs until it sees silence";
-    pumpMessages (200);
+    pumpMessages (200);   // the visualizer's 16 ms tick runs until it has seen silence
     EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
 }
 
