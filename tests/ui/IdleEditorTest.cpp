@@ -17,7 +17,7 @@ namespace
     {
         std::set<int> running;
         for (const auto interval : pageIntervals)
-            if (ui::SharedTick::numTimersFor (interval) > 0)
+            if (ui::SharedTick::numTicksOf (interval) > 0)
                 running.insert (interval);
         return running;
     }
@@ -61,14 +61,24 @@ TEST_F (IdleEditorTest, OnlyTheShownPagesTicksRun)
         EXPECT_EQ (runningPageIntervals(), c.running);
     }
 
-    // The wavetable editor covers the oscillator page, whose displays stop with it.
+    // The wavetable editor covers the oscillator page, whose displays stop with it: the main
+    // view's, the header's and the visualizer's grid ticks are left.
+    const auto withPage = ui::SharedTick::numTicksOf (33);
     mainView().openTableEditor (0);
-    EXPECT_EQ (ui::SharedTick::numTimersFor (25), 0);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (33), 3);
+    EXPECT_GT (withPage, 3);
     mainView().closeTableEditor();
-    EXPECT_EQ (ui::SharedTick::numTimersFor (25), 1);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (33), withPage);
 
     closeEditor();
-    EXPECT_EQ (ui::SharedTick::numTimersFor (33), 0);
+    EXPECT_EQ (ui::SharedTick::numTimers(), 0);
+}
+
+TEST_F (IdleEditorTest, InSilenceOnTheOscillatorPageTheTimerWakesEveryThirtyTwoMilliseconds)
+{
+    openEditorOnDesktop();
+    pumpMessages (200);   // the visualizer's 16 ms tick runs until it has seen silence
+    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
 }
 
 TEST_F (IdleEditorTest, AnIdleTickOfTheMainViewRepaintsNothing)

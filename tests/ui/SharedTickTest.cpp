@@ -2,44 +2,119 @@
 
 #include "ui/widgets/SharedTick.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
-TEST (SharedTick, TicksOfOneIntervalShareOneTimerThatLastsAsLongAsTheyDo)
+TEST (SharedTick, EveryIntervalRunsOnOneTimerThatLastsAsLongAsAnyTickDoes)
 {
-    constexpr int interval = 7;   // used by no component, so no other tick shares it
+    const auto before = ui::SharedTick::numTicksOf (7);
     int a = 0, b = 0, c = 0;
-    auto first = std::make_unique<ui::SharedTick> (interval, [&] { ++a; });
-    auto second = std::make_unique<ui::SharedTick> (interval, [&] { ++b; });
-    ui::SharedTick other (interval + 1, [&] { ++c; });
-    EXPECT_EQ (ui::SharedTick::numTimersFor (interval), 1);
+    auto first = std::make_unique<ui::SharedTick> (7, [&] { ++a; });
+    auto second = std::make_unique<ui::SharedTick> (7, [&] { ++b; });
+    auto other = std::make_unique<ui::SharedTick> (70, [&] { ++c; });
+    EXPECT_EQ (ui::SharedTick::numTimers(), 1);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (7), before + 2);
 
-    pumpMessages (100);
+    pumpMessages (200);
     EXPECT_GT (a, 3);
     EXPECT_GT (b, 3);
-    EXPECT_GT (c, 3);
+    EXPECT_GT (c, 0);
 
     first.reset();
     const auto stopped = a;
-    pumpMessages (50);
+    pumpMessages (100);
     EXPECT_EQ (a, stopped);
-    EXPECT_GT (b, 5);
+    EXPECT_GT (b, stopped + 1);
 
     second.reset();
-    EXPECT_EQ (ui::SharedTick::numTimersFor (interval), 0);
-    EXPECT_EQ (ui::SharedTick::numTimersFor (interval + 1), 1);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (7), before);
+    other.reset();
+    EXPECT_EQ (ui::SharedTick::numTimers(), 0) << "no component of this test owns a tick";
+}
+
+TEST (SharedTick, TicksOfDifferentIntervalsFireInTheWakesOfTheFastest)
+{
+    // The fastest tick numbers the wakes; it is made first, so it counts each wake before the
+    // others run in it. Each slower tick must land on every n-th of those same wakes: had it a
+    // timer of its own, it would fire between them or drift off that rhythm.
+    int wake = 0;
+    std::vector<int> at33, at50, at100;
+    ui::SharedTick fastest (16, [&] { ++wake; });
+    ui::SharedTick thirtyThree (33, [&] { at33.push_back (wake); });
+    ui::SharedTick fifty (50, [&] { at50.push_back (wake); });
+    ui::SharedTick hundred (100, [&] { at100.push_back (wake); });
+    pumpMessages (700);
+
+    struct Case { int intervalMs; const std::vector<int>& wakes; int periods; };
+    const Case cases[] = {
+        { 33, at33, 2 },
+        { 50, at50, 3 },
+        { 100, at100, 6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.intervalMs);
+        ASSERT_GE (c.wakes.size(), 2u);
+        for (size_t i = 1; i < c.wakes.size(); ++i)
+            EXPECT_EQ (c.wakes[i] - c.wakes[i - 1], c.periods);
+    }
+
+    // Every multiple of the slower periods falls on one wake with the faster ones.
+    for (const auto w : at100)
+    {
+        EXPECT_NE (std::find (at33.begin(), at33.end(), w), at33.end());
+        EXPECT_NE (std::find (at50.begin(), at50.end(), w), at50.end());
+    }
+}
+
+TEST (SharedTick, TheTimerWakesOnlyAsOftenAsTheTicksNeedAndKeepsEachOnItsRhythm)
+{
+    int num33 = 0;
+    std::vector<int> at100;   // the 33 ms tick's count at each call of the 100 ms one
+    ui::SharedTick thirtyThree (33, [&] { ++num33; });
+    ui::SharedTick hundred (100, [&] { at100.push_back (num33); });
+    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
+
+    {
+        ui::SharedTick fastest (16, [] {});
+        EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 16);
+        pumpMessages (150);
+    }
+
+    EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
+    pumpMessages (500);
+
+    // Before, during and after the fast tick, the 100 ms tick fires in every third wake of the
+    // 33 ms one and in no other.
+    ASSERT_GE (at100.size(), 4u);
+    for (size_t i = 1; i < at100.size(); ++i)
+        EXPECT_EQ (at100[i] - at100[i - 1], 3);
+}
+
+TEST (SharedTick, AnIntervalBecomesTheNearestWholeNumberOfBasePeriods)
+{
+    struct Case { int intervalMs, periods; };
+    const Case cases[] = { { 1, 1 }, { 16, 1 }, { 23, 1 }, { 25, 2 }, { 33, 2 }, { 50, 3 }, { 100, 6 }, { 125, 8 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.intervalMs);
+        EXPECT_EQ (ui::SharedTick::periodsFor (c.intervalMs), c.periods);
+    }
 }
 
 TEST (SharedTick, ATickMayDestroyItselfOrAnotherFromItsCallback)
 {
-    constexpr int interval = 9;
     std::unique_ptr<ui::SharedTick> killer, victim, survivor;
     int victimTicks = 0, survivorTicks = 0;
 
     // The first tick destroys the second and then itself; the third keeps running.
-    killer = std::make_unique<ui::SharedTick> (interval, [&] { victim.reset(); killer.reset(); });
-    victim = std::make_unique<ui::SharedTick> (interval, [&] { ++victimTicks; });
-    survivor = std::make_unique<ui::SharedTick> (interval, [&] { ++survivorTicks; });
-    pumpMessages (60);
+    killer = std::make_unique<ui::SharedTick> (9, [&] { victim.reset(); killer.reset(); });
+    victim = std::make_unique<ui::SharedTick> (9, [&] { ++victimTicks; });
+    survivor = std::make_unique<ui::SharedTick> (9, [&] { ++survivorTicks; });
+    pumpMessages (100);
 
     EXPECT_EQ (killer, nullptr);
     EXPECT_EQ (victim, nullptr);
@@ -47,8 +122,8 @@ TEST (SharedTick, ATickMayDestroyItselfOrAnotherFromItsCallback)
     EXPECT_GT (survivorTicks, 2);
 
     // The last one destroying itself takes the shared timer with it.
-    survivor = std::make_unique<ui::SharedTick> (interval + 100, [&] { survivor.reset(); });
-    pumpMessages (150);
+    survivor = std::make_unique<ui::SharedTick> (109, [&] { survivor.reset(); });
+    pumpMessages (250);
     EXPECT_EQ (survivor, nullptr);
-    EXPECT_EQ (ui::SharedTick::numTimersFor (interval + 100), 0);
+    EXPECT_EQ (ui::SharedTick::numTimers(), 0);
 }

@@ -36,7 +36,7 @@ TEST (ShowingTick, RunsOnlyWhileItsComponentAndEveryParentShow)
         SCOPED_TRACE (step.what);
         step.component.setVisible (step.visible);
         EXPECT_EQ (tick.isRunning(), step.running);
-        EXPECT_EQ (ui::SharedTick::numTimersFor (interval), step.running ? 1 : 0);
+        EXPECT_EQ (ui::SharedTick::numTicksOf (interval), step.running ? 1 : 0);
     }
 
     page.removeChildComponent (&display);

@@ -63,19 +63,20 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
     EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
 }
 
-TEST_F (VisualizerTest, TicksOnTheSharedSixteenMillisecondTimer)
+TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
 {
     // Each framework timer of its own wakes the timer thread on its own schedule.
-    const auto before = ui::SharedTick::numTimersFor (16);
+    const auto before = ui::SharedTick::numTicksOf (16);
     {
         ui::Visualizer one (*processor), two (*processor);
-        EXPECT_EQ (ui::SharedTick::numTimersFor (16), 1);
+        EXPECT_EQ (ui::SharedTick::numTicksOf (16), before + 2);
+        EXPECT_EQ (ui::SharedTick::numTimers(), 1);
 
         writeSilence (*processor, 512);
         pumpMessages (100);
         EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
     }
-    EXPECT_EQ (ui::SharedTick::numTimersFor (16), before);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (16), before);
 }
 
 TEST_F (VisualizerTest, ASineAtOneKilohertzPeaksInTheColumnOfItsBand)
@@ -182,25 +183,27 @@ TEST_F (VisualizerTest, DrawsItsFixedLinesAtTheSizeAndPixelScaleItNowHas)
     }
 }
 
-TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
+TEST_F (VisualizerTest, InSilenceSleepsItsFastTickAndRepaintsOnlyTheRowsOfGroundLinesThatChanged)
 {
     ui::Visualizer visualizer (*processor);
     visualizer.setSize (1168, 96);
     visualizer.setVisible (true);
     auto* recorder = new RepaintAreas (visualizer);
     visualizer.setCachedComponentImage (recorder);   // owns it
+    const auto awake = ui::SharedTick::numTicksOf (16);
 
     writeSilence (*processor, 4096);
     visualizer.timerCallback();
     auto shown = paintToImage (visualizer);
     int numRepaintedPixels = 0;
-    const int numTicks = 120;
+    const int numWakes = 60;   // of the 33 ms drift tick, each taking two 16 ms steps
 
-    for (int tick = 0; tick < numTicks; ++tick)
+    for (int wake = 0; wake < numWakes; ++wake)
     {
-        SCOPED_TRACE (tick);
+        SCOPED_TRACE (wake);
         recorder->areas.clear();
-        visualizer.timerCallback();
+        visualizer.driftTimerCallback();
+        EXPECT_EQ (ui::SharedTick::numTicksOf (16), awake - 1) << "the 16 ms tick sleeps in silence";
         const auto now = paintToImage (visualizer);
 
         int numMissed = 0;
@@ -215,8 +218,17 @@ TEST_F (VisualizerTest, InSilenceRepaintsOnlyTheRowsOfGroundLinesThatChanged)
         shown = now;
     }
 
-    // The rows a line left and the rows it reached, where each tick repainted all 96 before.
-    EXPECT_LT (numRepaintedPixels, numTicks * visualizer.getWidth() * 96 / 5) << numRepaintedPixels / numTicks / visualizer.getWidth();
+    // The rows a line left and the rows it reached, where each wake repainted all 96 before.
+    EXPECT_LT (numRepaintedPixels, numWakes * visualizer.getWidth() * 96 / 5) << numRepaintedPixels / numWakes / visualizer.getWidth();
+    EXPECT_GT (numRepaintedPixels, 0) << "the grid still drifts";
+
+    // Sound wakes the fast tick, and the drift tick's steps show it at once.
+    writeSine (*processor, 220.0, 768);
+    recorder->areas.clear();
+    visualizer.driftTimerCallback();
+    EXPECT_EQ (ui::SharedTick::numTicksOf (16), awake);
+    EXPECT_FALSE (visualizer.getTrace().isEmpty());
+    EXPECT_EQ (recorder->areas.getBounds(), visualizer.getLocalBounds());
 }
 
 TEST_F (VisualizerTest, APaintOfSomeRowsShowsThoseRowsAsTheyAreNow)

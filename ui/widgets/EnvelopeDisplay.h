@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/widgets/EnvelopeGeometry.h"
-#include "ui/widgets/SharedTick.h"
+#include "ui/widgets/ShowingTick.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -61,7 +61,7 @@ namespace ui
         std::array<std::atomic<float>*, numFields> rawValues {};
         std::array<juce::RangedAudioParameter*, numFields> parameters {};
 
-        SharedTick tick { 33, [this] { timerCallback(); } };
+        ShowingTick tick { *this, 33, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvelopeDisplay)
     };

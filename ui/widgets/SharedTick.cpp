@@ -1,29 +1,48 @@
 #include "ui/widgets/SharedTick.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace ui
 {
-    class SharedTick::Hub : private juce::Timer
+    class SharedTick::Clock : private juce::Timer
     {
     public:
-        explicit Hub (int intervalMs) : interval (intervalMs) { startTimer (intervalMs); }
-        ~Hub() override { stopTimer(); }
+        ~Clock() override { stopTimer(); }
 
-        static Hub& forInterval (int intervalMs)
+        /** The running clock, or null while no tick exists. */
+        static std::unique_ptr<Clock>& instance()
         {
-            auto& hub = hubs()[intervalMs];
-            if (hub == nullptr)
-                hub = std::make_unique<Hub> (intervalMs);
-            return *hub;
+            static std::unique_ptr<Clock> clock;
+            return clock;
         }
 
-        static int count (int intervalMs) { return (int) hubs().count (intervalMs); }
+        static Clock& get()
+        {
+            auto& clock = instance();
+            if (clock == nullptr)
+                clock = std::make_unique<Clock>();
+            return *clock;
+        }
 
-        void add (SharedTick* tick) { ticks.push_back (tick); }
+        int count (int intervalMs) const
+        {
+            return (int) std::count_if (ticks.begin(), ticks.end(),
+                                        [&] (const SharedTick* t) { return t != nullptr && t->interval == intervalMs; });
+        }
+
+        int getWakePeriodMs() const noexcept { return stride * basePeriodMs; }
+
+        void add (SharedTick* tick)
+        {
+            ticks.push_back (tick);
+
+            if (! calling)
+                followTicks();
+        }
 
         void remove (SharedTick* tick)
         {
@@ -32,65 +51,104 @@ namespace ui
 
             // During the callbacks the list keeps its order and length; the gap closes after.
             if (calling)
+            {
                 *found = nullptr;
-            else
-                ticks.erase (found);
+                return;
+            }
 
-            releaseIfUnused();
+            ticks.erase (found);
+            followTicks();
         }
 
     private:
-        static std::map<int, std::unique_ptr<Hub>>& hubs()
-        {
-            static std::map<int, std::unique_ptr<Hub>> byInterval;
-            return byInterval;
-        }
-
         void timerCallback() override
         {
+            wakes = nextWake;
             calling = true;
 
-            for (size_t i = 0; i < ticks.size(); ++i)
-                if (auto* tick = ticks[i])
+            // A tick made by a callback first fires on a later wake.
+            for (size_t i = 0, n = ticks.size(); i < n; ++i)
+                if (auto* tick = ticks[i]; tick != nullptr && wakes % (std::uint64_t) tick->periods == 0)
                     tick->onTick();
 
             calling = false;
             ticks.erase (std::remove (ticks.begin(), ticks.end(), nullptr), ticks.end());
-            releaseIfUnused();
+            followTicks();
         }
 
-        /** Deletes this hub once no tick uses it; the framework allows a timer to be deleted
-            from its own callback. */
-        void releaseIfUnused()
+        /** Deletes this clock once no tick uses it (the framework allows a timer to be deleted
+            from its own callback); else wakes every stride base periods, on counts that are
+            multiples of it, where stride is the largest whole number that divides every tick's
+            period: with only 33 ms ticks the timer thread wakes half as often. */
+        void followTicks()
         {
-            if (calling || ! ticks.empty())
+            if (ticks.empty())
+            {
+                instance().reset();   // deletes this
                 return;
+            }
 
-            hubs().erase (interval);   // deletes this
+            int newStride = 0;
+            for (const auto* tick : ticks)
+                newStride = std::gcd (newStride, tick->periods);
+
+            if (newStride != stride)
+            {
+                stride = newStride;
+                nextWake = (wakes / (std::uint64_t) stride + 1) * (std::uint64_t) stride;
+            }
+            else if (nextWake == wakes)
+            {
+                nextWake = wakes + (std::uint64_t) stride;
+            }
+            else
+            {
+                return;   // between wakes, with the timer set for the next
+            }
+
+            // The first wake after a change of stride may come sooner, to land on a multiple.
+            const auto untilNextMs = (int) (nextWake - wakes) * basePeriodMs;
+            if (! isTimerRunning() || getTimerInterval() != untilNextMs)
+                startTimer (untilNextMs);
         }
 
-        const int interval;
         std::vector<SharedTick*> ticks;
+        std::uint64_t wakes = 0;      // base periods since the clock started, as of the last wake
+        std::uint64_t nextWake = 0;   // likewise, of the wake the timer is set for
+        int stride = 0;
         bool calling = false;
     };
 
     SharedTick::SharedTick (int intervalMs, std::function<void()> callback)
-        : hub (&Hub::forInterval (intervalMs)),
+        : interval (intervalMs),
+          periods (periodsFor (intervalMs)),
           onTick (std::move (callback))
     {
         JUCE_ASSERT_MESSAGE_THREAD
         jassert (intervalMs > 0);
-        hub->add (this);
+        Clock::get().add (this);
     }
 
     SharedTick::~SharedTick()
     {
         JUCE_ASSERT_MESSAGE_THREAD
-        hub->remove (this);
+        Clock::get().remove (this);
     }
 
-    int SharedTick::numTimersFor (int intervalMs)
+    int SharedTick::numTicksOf (int intervalMs)
     {
-        return Hub::count (intervalMs);
+        const auto& clock = Clock::instance();
+        return clock == nullptr ? 0 : clock->count (intervalMs);
+    }
+
+    int SharedTick::getWakePeriodMs()
+    {
+        const auto& clock = Clock::instance();
+        return clock == nullptr ? 0 : clock->getWakePeriodMs();
+    }
+
+    int SharedTick::numTimers()
+    {
+        return Clock::instance() == nullptr ? 0 : 1;
     }
 }

@@ -57,6 +57,7 @@ namespace ui
         : processor (p)
     {
         setOpaque (true);
+        tick.emplace (16, [this] { timerCallback(); });
     }
 
     void Visualizer::timerCallback()
@@ -74,8 +75,7 @@ namespace ui
             if (*value < silent)
                 *value = 0.0f;
 
-        gridPhase += 0.004 + 0.02 * (double) level;
-        gridPhase -= std::floor (gridPhase);
+        pendingDrift += 0.004 + 0.02 * (double) level;
 
         const auto w = (float) getWidth();
         const auto h = (float) getHeight();
@@ -95,7 +95,32 @@ namespace ui
         particles.spawn ({ tracePoints.data(), (size_t) numTracePoints }, level, random);
         particles.move (w, h);
 
-        repaintWhatChanged();
+        // In silence only the grid drifts, no line by more than a third of a pixel a tick: it
+        // waits for the drift tick, and still moves a pixel at a time at the same speed.
+        const auto quiet = isQuiet();
+        if (! (quiet && wasQuiet))
+            moveGridAndRepaint (quiet);
+    }
+
+    void Visualizer::driftTimerCallback()
+    {
+        // With the 16 ms tick asleep the shared timer can wake every 32 ms; taking both its
+        // steps here keeps the drift and the decays at their speeds.
+        if (! tick.has_value())
+        {
+            timerCallback();
+            timerCallback();
+        }
+
+        if (wasQuiet && isQuiet())
+        {
+            moveGridAndRepaint (true);
+            tick.reset();
+        }
+        else if (! tick.has_value())
+        {
+            tick.emplace (16, [this] { timerCallback(); });
+        }
     }
 
     Visualizer::GroundLines Visualizer::groundLines() const
@@ -125,10 +150,13 @@ namespace ui
             && std::all_of (bands.begin(), bands.end(), [&] (float band) { return band * horizon * 0.95f < 0.5f; });
     }
 
-    void Visualizer::repaintWhatChanged()
+    void Visualizer::moveGridAndRepaint (bool quiet)
     {
+        gridPhase += pendingDrift;
+        gridPhase -= std::floor (gridPhase);
+        pendingDrift = 0.0;
+
         const auto lines = groundLines();
-        const auto quiet = isQuiet();
 
         // In silence the grid's slow drift alone moves, a row at a time: repainting the whole
         // strip 60 times a second for it cost most of the idle editor's time.

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 
 class TonvaleProcessor;
 
@@ -32,8 +33,13 @@ namespace ui
         void resized() override;
 
         /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, and repaints
-            what changed. */
+            what changed; in silence it leaves the drifting grid to driftTimerCallback. */
         void timerCallback();
+
+        /** In silence, takes the two steps of the sleeping 16 ms tick, moves the grid by their
+            drift and repaints the rows that changed; wakes the 16 ms tick when sound comes and
+            puts it to sleep when silence is back. */
+        void driftTimerCallback();
 
         const ScopeHistory::Samples& getScope() const noexcept { return scope.getSamples(); }
         const std::array<float, SpectrumBands::numBands>& getBands() const noexcept { return spectrum.getLevels(); }
@@ -62,8 +68,9 @@ namespace ui
             bars, voices or level that shows at pixel resolution. */
         bool isQuiet() const;
 
-        /** While quiet, only the rows of ground lines that moved or changed alpha; else all. */
-        void repaintWhatChanged();
+        /** Moves the grid by the drift held, then repaints, while quiet now and before, only the
+            rows of ground lines that moved or changed alpha; else all. */
+        void moveGridAndRepaint (bool quiet);
 
         /** Sky, ground and perspective lines drawn at a pixel scale, redrawn only when size or
             scale change. */
@@ -97,9 +104,12 @@ namespace ui
         float peakL = 0.0f, peakR = 0.0f;
         float level = 0.0f;
         double gridPhase = 0.0;
+        double pendingDrift = 0.0;   // of the ticks since the grid last moved
         GroundLines shownLines;   // as of the last repaint asked for
         bool wasQuiet = false;    // likewise
-        SharedTick tick { 16, [this] { timerCallback(); } };   // last, so it starts on a whole component
+        std::optional<SharedTick> tick;   // every 16 ms, but asleep in silence
+        // In silence the grid moves in the wakes the other 33 ms displays paint in, not in its own.
+        SharedTick driftTick { 33, [this] { driftTimerCallback(); } };   // last, so it starts on a whole component
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualizer)
     };

@@ -99,7 +99,9 @@ namespace ui
 
     void WavetableDisplay::timerCallback()
     {
-        phase += 0.012 + 0.03 * (double) outputPeak();
+        // Outlines a second: 0.48 in silence, 1.68 at full level.
+        constexpr auto tickSeconds = SharedTick::periodsFor (tickIntervalMs) * SharedTick::basePeriodMs / 1000.0;
+        phase += tickSeconds * (0.48 + 1.2 * (double) outputPeak());
         readRoutings();
         const auto look = currentLook();
         const auto levelStep = look.on ? levelStepNow() : 0;

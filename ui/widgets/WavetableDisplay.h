@@ -118,6 +118,8 @@ namespace ui
         const int osc;
         std::atomic<float>* onValue = nullptr;
         std::atomic<float>* positionValue = nullptr;
+        // The dot moves in the same wake as the other 33 ms displays, by a step that keeps its speed.
+        static constexpr int tickIntervalMs = 33;
         double phase = 0.0;
         bool dropHover = false;
         juce::String error;
@@ -180,7 +182,7 @@ namespace ui
         float routedAmount = 0.0f;   // the routings to the position as last read
         int numRoutes = 0;
 
-        ShowingTick tick { *this, 25, [this] { timerCallback(); } };
+        ShowingTick tick { *this, tickIntervalMs, [this] { timerCallback(); } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableDisplay)
     };
