@@ -16,12 +16,13 @@ namespace ui
     /**
         The table of wavetable oscillator 0, 1 or 2 (A, B, C) as a stack of frame outlines in
         depth, the frame its position selects lit and traced by a dot whose speed follows the
-        output level, and the frame its modulation routings reach marked. A WAV, AIFF or FLAC file dropped on it becomes the oscillator's user
-        table; a double-click asks the owner to open the wavetable editor.
+        output level, and the frame its modulation routings reach marked. A WAV, AIFF or FLAC
+        file dropped on it becomes the oscillator's user table; a double-click asks the owner to
+        open the wavetable editor.
 
-        The 25 ms tick runs while the display shows; it moves the dot and repaints the boxes it left and entered, and the lit frame
-        when the level changed by a step that shows; anything else it shows repaints the whole
-        display when it changed. Message thread.
+        The 33 ms tick runs while the display shows; it moves the dot and repaints the boxes it
+        left and entered, and the lit frame when the level changed by a step that shows; anything
+        else it shows repaints the whole display when it changed. Message thread.
     */
     class WavetableDisplay : public juce::Component,
                              public juce::FileDragAndDropTarget,
