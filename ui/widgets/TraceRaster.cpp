@@ -147,6 +147,28 @@ namespace ui
                 segments[(size_t) cursor[(size_t) from]++] = (int) j;
     }
 
+    template <bool cutsEnds>
+    void TraceRaster::nearestAlong (const Segment& line, float x, int from, int to, float lowest, float highest, float* nearest) noexcept
+    {
+        const auto abx = line.delta.x, aby = line.delta.y, inverse = line.inverseLengthSquared;
+        const auto apx = x - line.start.x;
+        auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f } + ((float) from - line.start.y);
+        for (int y = from; y < to; y += lanes, apy += (float) lanes)
+        {
+            const auto along = (apx * abx + apy * aby) * inverse;
+            auto t = along < 0.0f ? Lanes {} : along;
+            t = t > 1.0f ? Lanes {} + 1.0f : t;
+            const auto dx = apx - t * abx, dy = apy - t * aby;
+            auto squared = dx * dx + dy * dy;
+            if constexpr (cutsEnds)
+                squared = (along < lowest) | (along > highest) ? Lanes {} + far : squared;
+            Lanes before;
+            std::memcpy (&before, nearest + y, sizeof (Lanes));
+            before = squared < before ? squared : before;
+            std::memcpy (nearest + y, &before, sizeof (Lanes));
+        }
+    }
+
     void TraceRaster::nearestInColumn (Run& run, int column, int firstRow, int endRow, int& top, int& bottom) noexcept
     {
         // The pixel's distance to the line shifted right is its distance, shifted left, to the line.
@@ -170,25 +192,13 @@ namespace ui
             if (from >= to)
                 continue;
 
-            const auto abx = line.delta.x, aby = line.delta.y, inverse = line.inverseLengthSquared;
-            // A flat end cuts the stroke square across at the polyline's first and last point.
-            const auto lowest = ! run.roundEnds && j == 0 ? 0.0f : -far;
-            const auto highest = ! run.roundEnds && j + 1 == lines.size() ? 1.0f : far;
-            const auto apx = x - line.start.x;
-            auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f } + ((float) from - line.start.y);
-            for (int y = from; y < to; y += lanes, apy += (float) lanes)
-            {
-                const auto along = (apx * abx + apy * aby) * inverse;
-                auto t = along < 0.0f ? Lanes {} : along;
-                t = t > 1.0f ? Lanes {} + 1.0f : t;
-                const auto dx = apx - t * abx, dy = apy - t * aby;
-                auto squared = dx * dx + dy * dy;
-                squared = (along < lowest) | (along > highest) ? Lanes {} + far : squared;
-                Lanes before;
-                std::memcpy (&before, nearest + y, sizeof (Lanes));
-                before = squared < before ? squared : before;
-                std::memcpy (nearest + y, &before, sizeof (Lanes));
-            }
+            // A flat end cuts the stroke square across at the polyline's first and last point;
+            // only the end segments of a flat run need the test, kept out of every other's loop.
+            const auto cutsStart = ! run.roundEnds && j == 0, cutsEnd = ! run.roundEnds && j + 1 == lines.size();
+            if (cutsStart || cutsEnd)
+                nearestAlong<true> (line, x, from, to, cutsStart ? 0.0f : -far, cutsEnd ? 1.0f : far, nearest);
+            else
+                nearestAlong<false> (line, x, from, to, -far, far, nearest);
 
             top = std::min (top, from);
             bottom = std::max (bottom, from + (to - from + lanes - 1) / lanes * lanes);
