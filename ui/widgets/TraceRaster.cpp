@@ -49,6 +49,17 @@ namespace ui
             reach = std::max (reach, runs[(size_t) r].reach + std::abs (runs[(size_t) r].shift));
         sortSegmentsIntoColumns (width, reach);
 
+        // Held apart from the runs: the rows' writes could otherwise alias them and reload them.
+        std::array<float*, maxStrokes> nearestOf {};
+        std::array<const PremultipliedColour*, maxStrokes> lookOf {};
+        std::array<float, maxStrokes> reachSquared {};
+        for (size_t r = 0; r < (size_t) numRuns; ++r)
+        {
+            nearestOf[r] = runs[r].nearest.data();
+            lookOf[r] = runs[r].look.data();
+            reachSquared[r] = runs[r].reach * runs[r].reach;
+        }
+
         for (int column = 0; column < width; ++column)
         {
             if (firstOfColumn[(size_t) column] == firstOfColumn[(size_t) column + 1])
@@ -63,11 +74,11 @@ namespace ui
                 PremultipliedColour pixel;
                 for (int r = 0; r < numRuns; ++r)
                 {
-                    auto& run = runs[(size_t) r];
-                    const auto squared = run.nearest[(size_t) y];
-                    run.nearest[(size_t) y] = far;
-                    if (squared < run.reach * run.reach)
-                        pixel = run.look[(size_t) (std::sqrt (squared) * (float) stepsPerPixel)].over (pixel);
+                    auto& nearest = nearestOf[(size_t) r][y];
+                    const auto squared = nearest;
+                    nearest = far;
+                    if (squared < reachSquared[(size_t) r])
+                        pixel = lookOf[(size_t) r][(size_t) (std::sqrt (squared) * (float) stepsPerPixel)].over (pixel);
                 }
 
                 if (pixel.alpha > 0.0f && y < canvas.getBottomRow())
