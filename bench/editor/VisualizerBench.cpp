@@ -2,20 +2,27 @@
 // FFT, trace, sparks) and its paint into an image at scale 1 and 2. Guards the paint that
 // composites sky to sparks into its own canvas: about 1 ms and 3 ms; drawn with the framework's
 // strokes and fills it took 2.9 ms and 5.9 ms, a sixth of a core during a chord.
+// Trace: the scope trace of one fixed moment of the chord (its fringes and glow, 7 strokes)
+// rastered into a canvas at scale 1 and 2, the part of the paint that grows with the
+// sound; run with repetitions and read the minimum, the frame's sparks and sun vary too much.
+// About 0.5 ms at scale 1 on a quiet machine, 4.35 million instructions (callgrind); 4.8 million
+// while every segment tested the flat ends.
 
 #include "EditorBench.h"
+#include "ui/widgets/Palette.h"
+#include "ui/widgets/ScopeHistory.h"
+#include "ui/widgets/TraceRaster.h"
 #include "ui/widgets/Visualizer.h"
+
+#include <algorithm>
 
 namespace
 {
     using namespace editor_bench;
 
-    void visualizerFrame (benchmark::State& state)
+    /** A second of a held chord's mono mix. */
+    std::vector<float> playChord (TonvaleProcessor& processor)
     {
-        auto& processor = openEditor().processor;
-        auto& visualizer = childOfMainView<ui::Visualizer>();
-
-        // A second of a held chord, replayed into the scope 768 samples (16 ms) a frame.
         for (int note : { 48, 55, 60, 64, 67 })
             processor.keyboardState.noteOn (1, note, 0.8f);
         std::vector<float> chord;
@@ -27,7 +34,16 @@ namespace
             for (int i = 0; i < 512; ++i)
                 chord.push_back (0.5f * (buffer.getSample (0, i) + buffer.getSample (1, i)));
         }
+        return chord;
+    }
 
+    void visualizerFrame (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        auto& visualizer = childOfMainView<ui::Visualizer>();
+
+        // Replayed into the scope 768 samples (16 ms) a frame.
+        const auto chord = playChord (processor);
         const auto scale = (float) state.range (0);
         juce::Image image (juce::Image::ARGB, (int) (1168 * scale), (int) (96 * scale), true);
         size_t position = 0;
@@ -50,6 +66,36 @@ namespace
         state.counters["particles"] = (double) visualizer.getParticles().size();
         processor.keyboardState.allNotesOff (1);
     }
+
+    void visualizerTrace (benchmark::State& state)
+    {
+        auto& processor = openEditor().processor;
+        const auto chord = playChord (processor);
+        processor.keyboardState.allNotesOff (1);
+
+        ui::ScopeHistory scope;
+        scope.append (chord.data() + chord.size() - (size_t) ui::ScopeHistory::scopeLength, ui::ScopeHistory::scopeLength);
+        ui::TracePoints points;
+        const auto numPoints = ui::layOutTrace (points, scope.getSamples(), ui::findTraceStart (scope.getSamples()), 1168.0f, 96.0f);
+
+        // At the level of a loud chord: the fringes 3 pixels out, the glow at its brightest.
+        const auto glow = ui::glowStrokePasses (ui::colours::cyan, 1.5f, 1.5f);
+        const std::array<ui::TraceStroke, 7> strokes { { { juce::Colour (0x73ff3355), 1.4f, -3.0f, false },
+                                                         { juce::Colour (0x733366ff), 1.4f, 3.0f, false },
+                                                         glow[0], glow[1], glow[2], glow[3], glow[4] } };
+        const auto scale = (float) state.range (0);
+        ui::PixelCanvas canvas;
+        canvas.setSize ((int) (1168 * scale), (int) (96 * scale));
+        ui::TraceRaster raster;
+
+        for (auto _ : state)
+        {
+            raster.draw (canvas, { points.data(), (size_t) numPoints }, strokes, scale);
+            benchmark::DoNotOptimize (canvas.getImage().getPixelAt (10, 10));
+        }
+    }
 }
 
 BENCHMARK (visualizerFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (visualizerTrace)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond)
+    ->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });

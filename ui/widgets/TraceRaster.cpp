@@ -49,6 +49,17 @@ namespace ui
             reach = std::max (reach, runs[(size_t) r].reach + std::abs (runs[(size_t) r].shift));
         sortSegmentsIntoColumns (width, reach);
 
+        // Held apart from the runs: the rows' writes could otherwise alias them and reload them.
+        std::array<float*, maxStrokes> nearestOf {};
+        std::array<const PremultipliedColour*, maxStrokes> lookOf {};
+        std::array<float, maxStrokes> reachSquared {};
+        for (size_t r = 0; r < (size_t) numRuns; ++r)
+        {
+            nearestOf[r] = runs[r].nearest.data();
+            lookOf[r] = runs[r].look.data();
+            reachSquared[r] = runs[r].reach * runs[r].reach;
+        }
+
         for (int column = 0; column < width; ++column)
         {
             if (firstOfColumn[(size_t) column] == firstOfColumn[(size_t) column + 1])
@@ -63,11 +74,11 @@ namespace ui
                 PremultipliedColour pixel;
                 for (int r = 0; r < numRuns; ++r)
                 {
-                    auto& run = runs[(size_t) r];
-                    const auto squared = run.nearest[(size_t) y];
-                    run.nearest[(size_t) y] = far;
-                    if (squared < run.reach * run.reach)
-                        pixel = run.look[(size_t) (std::sqrt (squared) * (float) stepsPerPixel)].over (pixel);
+                    auto& nearest = nearestOf[(size_t) r][y];
+                    const auto squared = nearest;
+                    nearest = far;
+                    if (squared < reachSquared[(size_t) r])
+                        pixel = lookOf[(size_t) r][(size_t) (std::sqrt (squared) * (float) stepsPerPixel)].over (pixel);
                 }
 
                 if (pixel.alpha > 0.0f && y < canvas.getBottomRow())
@@ -147,6 +158,28 @@ namespace ui
                 segments[(size_t) cursor[(size_t) from]++] = (int) j;
     }
 
+    template <bool cutsEnds>
+    void TraceRaster::nearestAlong (const Segment& line, float x, int from, int to, float lowest, float highest, float* nearest) noexcept
+    {
+        const auto abx = line.delta.x, aby = line.delta.y, inverse = line.inverseLengthSquared;
+        const auto apx = x - line.start.x;
+        auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f } + ((float) from - line.start.y);
+        for (int y = from; y < to; y += lanes, apy += (float) lanes)
+        {
+            const auto along = (apx * abx + apy * aby) * inverse;
+            auto t = along < 0.0f ? Lanes {} : along;
+            t = t > 1.0f ? Lanes {} + 1.0f : t;
+            const auto dx = apx - t * abx, dy = apy - t * aby;
+            auto squared = dx * dx + dy * dy;
+            if constexpr (cutsEnds)
+                squared = (along < lowest) | (along > highest) ? Lanes {} + far : squared;
+            Lanes before;
+            std::memcpy (&before, nearest + y, sizeof (Lanes));
+            before = squared < before ? squared : before;
+            std::memcpy (nearest + y, &before, sizeof (Lanes));
+        }
+    }
+
     void TraceRaster::nearestInColumn (Run& run, int column, int firstRow, int endRow, int& top, int& bottom) noexcept
     {
         // The pixel's distance to the line shifted right is its distance, shifted left, to the line.
@@ -170,25 +203,13 @@ namespace ui
             if (from >= to)
                 continue;
 
-            const auto abx = line.delta.x, aby = line.delta.y, inverse = line.inverseLengthSquared;
-            // A flat end cuts the stroke square across at the polyline's first and last point.
-            const auto lowest = ! run.roundEnds && j == 0 ? 0.0f : -far;
-            const auto highest = ! run.roundEnds && j + 1 == lines.size() ? 1.0f : far;
-            const auto apx = x - line.start.x;
-            auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f } + ((float) from - line.start.y);
-            for (int y = from; y < to; y += lanes, apy += (float) lanes)
-            {
-                const auto along = (apx * abx + apy * aby) * inverse;
-                auto t = along < 0.0f ? Lanes {} : along;
-                t = t > 1.0f ? Lanes {} + 1.0f : t;
-                const auto dx = apx - t * abx, dy = apy - t * aby;
-                auto squared = dx * dx + dy * dy;
-                squared = (along < lowest) | (along > highest) ? Lanes {} + far : squared;
-                Lanes before;
-                std::memcpy (&before, nearest + y, sizeof (Lanes));
-                before = squared < before ? squared : before;
-                std::memcpy (nearest + y, &before, sizeof (Lanes));
-            }
+            // A flat end cuts the stroke square across at the polyline's first and last point;
+            // only the end segments of a flat run need the test, kept out of every other's loop.
+            const auto cutsStart = ! run.roundEnds && j == 0, cutsEnd = ! run.roundEnds && j + 1 == lines.size();
+            if (cutsStart || cutsEnd)
+                nearestAlong<true> (line, x, from, to, cutsStart ? 0.0f : -far, cutsEnd ? 1.0f : far, nearest);
+            else
+                nearestAlong<false> (line, x, from, to, -far, far, nearest);
 
             top = std::min (top, from);
             bottom = std::max (bottom, from + (to - from + lanes - 1) / lanes * lanes);

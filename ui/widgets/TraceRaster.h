@@ -55,14 +55,6 @@ namespace ui
             std::vector<float> nearest;             // squared distance of each row of a column
         };
 
-        void layOut (std::span<const juce::Point<float>> points, std::span<const TraceStroke> strokes, float scale, int height);
-        void sortSegmentsIntoColumns (int width, float reach);
-        /** Leaves in run.nearest the squared distances of rows firstRow .. endRow - 1 of column
-            and widens top .. bottom to every row it wrote. */
-        void nearestInColumn (Run& run, int column, int firstRow, int endRow, int& top, int& bottom) noexcept;
-
-        std::array<Run, maxStrokes> runs;
-        int numRuns = 0;
         /** A segment of the polyline in pixels, with what every column asks of it. */
         struct Segment
         {
@@ -71,6 +63,19 @@ namespace ui
             float left, right, top, bottom;
         };
 
+        void layOut (std::span<const juce::Point<float>> points, std::span<const TraceStroke> strokes, float scale, int height);
+        void sortSegmentsIntoColumns (int width, float reach);
+        /** Lowers nearest[from .. to - 1] (and up to the next whole group of rows) to the squared
+            distances of rows whose centres lie on the vertical line at x to the segment, with
+            the points before lowest or past highest along it cut off when cutsEnds. */
+        template <bool cutsEnds>
+        static void nearestAlong (const Segment& line, float x, int from, int to, float lowest, float highest, float* nearest) noexcept;
+        /** Leaves in run.nearest the squared distances of rows firstRow .. endRow - 1 of column
+            and widens top .. bottom to every row it wrote. */
+        void nearestInColumn (Run& run, int column, int firstRow, int endRow, int& top, int& bottom) noexcept;
+
+        std::array<Run, maxStrokes> runs;
+        int numRuns = 0;
         std::vector<Segment> lines;   // the polyline's segments in order
         std::vector<int> firstOfColumn;           // into segments, per column and one past the last
         std::vector<int> segments;                // the segments near each column, by column

@@ -263,28 +263,26 @@ namespace ui
     {
         // Sun, ground lines and perspective lines are all magenta, and layers of one colour
         // give the same pixel in any order; so the lines, which never move, are kept with the
-        // sky and the ground in one image that each frame starts from. In silence the sun
-        // stands still too, and is kept drawn over a copy of it.
+        // sky and the ground in one image, and the sun drawn over a copy of it that each frame
+        // starts from. The sun is drawn again only once the level has moved its colour a step
+        // (its edge moves a third of a pixel then): in silence it stands still, and a held
+        // chord holds the level nearly steady, where fading it every frame cost a tenth of a
+        // frame. Silence always shows the sun of level 0.
         const auto& plain = backdropAt (scale);
+        constexpr auto colourStep = 1.0f / (0.35f * 255.0f);
 
-        if (level > 0.0f)
+        if (sunBackdrop.getWidth() != plain.getWidth() || sunBackdrop.getHeight() != plain.getHeight()
+            || sunBackdropScale != scale || std::abs (level - sunBackdropLevel) >= colourStep
+            || (level == 0.0f) != (sunBackdropLevel == 0.0f))
         {
-            canvas.copyRowsFrom (plain);
-            paintSun (canvas, scale, w, h, horizon);
+            sunBackdropScale = scale;
+            sunBackdropLevel = level;
+            sunBackdrop.setSize (plain.getWidth(), plain.getHeight());
+            sunBackdrop.copyRowsFrom (plain);
+            paintSun (sunBackdrop, scale, w, h, horizon);
         }
-        else
-        {
-            if (quietBackdrop.getWidth() != plain.getWidth() || quietBackdrop.getHeight() != plain.getHeight()
-                || quietBackdropScale != scale)
-            {
-                quietBackdropScale = scale;
-                quietBackdrop.setSize (plain.getWidth(), plain.getHeight());
-                quietBackdrop.copyRowsFrom (plain);
-                paintSun (quietBackdrop, scale, w, h, horizon);
-            }
 
-            canvas.copyRowsFrom (quietBackdrop.getImage());
-        }
+        canvas.copyRowsFrom (sunBackdrop.getImage());
 
         for (const auto& line : groundLines())
             canvas.fillRows ((float) line.row * scale, (float) (line.row + 1) * scale, colours::magenta.withAlpha (line.alpha));
@@ -320,7 +318,7 @@ namespace ui
         }
 
         backdrop = {};
-        quietBackdropScale = 0.0f;
+        sunBackdropScale = 0.0f;
 
         horizonPath.clear();
         horizonPath.startNewSubPath (0.0f, horizon);

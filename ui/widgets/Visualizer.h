@@ -96,8 +96,8 @@ namespace ui
         juce::Image backdrop;   // sky, ground and those lines at backdropScale; null until painted
         float backdropScale = 0.0f;
         ParticleField particles;
-        PixelCanvas quietBackdrop;   // the backdrop with the sun of silence, at quietBackdropScale
-        float quietBackdropScale = 0.0f;
+        PixelCanvas sunBackdrop;   // the backdrop with the sun at sunBackdropLevel and sunBackdropScale
+        float sunBackdropScale = 0.0f, sunBackdropLevel = 0.0f;
         PixelCanvas canvas;   // everything under the meters, at the physical pixel size
         TraceRaster traceRaster;
         juce::Random random;
