@@ -9,7 +9,6 @@
 // while every segment tested the flat ends.
 
 #include "EditorBench.h"
-#include "ui/widgets/Palette.h"
 #include "ui/widgets/ScopeHistory.h"
 #include "ui/widgets/TraceRaster.h"
 #include "ui/widgets/Visualizer.h"
@@ -79,10 +78,7 @@ namespace
         const auto numPoints = ui::layOutTrace (points, scope.getSamples(), ui::findTraceStart (scope.getSamples()), 1168.0f, 96.0f);
 
         // At the level of a loud chord: the fringes 3 pixels out, the glow at its brightest.
-        const auto glow = ui::glowStrokePasses (ui::colours::cyan, 1.5f, 1.5f);
-        const std::array<ui::TraceStroke, 7> strokes { { { juce::Colour (0x73ff3355), 1.4f, -3.0f, false },
-                                                         { juce::Colour (0x733366ff), 1.4f, 3.0f, false },
-                                                         glow[0], glow[1], glow[2], glow[3], glow[4] } };
+        const auto strokes = ui::scopeTraceStrokes (1.0f);
         const auto scale = (float) state.range (0);
         ui::PixelCanvas canvas;
         canvas.setSize ((int) (1168 * scale), (int) (96 * scale));

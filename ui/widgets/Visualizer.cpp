@@ -41,6 +41,16 @@ namespace ui
         }
     }
 
+    std::array<TraceStroke, 7> scopeTraceStrokes (float level)
+    {
+        // The fringes are the trace shifted sideways with flat ends, under its glow.
+        const auto shift = 1.0f + 2.0f * level;
+        const auto glow = glowStrokePasses (colours::cyan, 1.5f, 0.8f + 0.7f * level);
+        return { { { juce::Colour (0x73ff3355), 1.4f, -shift, false },
+                   { juce::Colour (0x733366ff), 1.4f, shift, false },
+                   glow[0], glow[1], glow[2], glow[3], glow[4] } };
+    }
+
     juce::String voicesReadout (int voices)
     {
         return "VOICES " + juce::String (juce::jlimit (0, 16, voices)).paddedLeft ('0', 2);
@@ -352,13 +362,7 @@ namespace ui
     {
         if (! scopePath.isEmpty())
         {
-            // The fringes are the trace shifted sideways with flat ends, under its glow.
-            const auto shift = 1.0f + 2.0f * level;
-            const auto glow = glowStrokePasses (colours::cyan, 1.5f, 0.8f + 0.7f * level);
-            const std::array<TraceStroke, 7> strokes { { { juce::Colour (0x73ff3355), 1.4f, -shift, false },
-                                                         { juce::Colour (0x733366ff), 1.4f, shift, false },
-                                                         glow[0], glow[1], glow[2], glow[3], glow[4] } };
-            traceRaster.draw (canvas, { tracePoints.data(), (size_t) numTracePoints }, strokes, scale);
+            traceRaster.draw (canvas, { tracePoints.data(), (size_t) numTracePoints }, scopeTraceStrokes (level), scale);
         }
 
         for (const auto& p : particles.getParticles())

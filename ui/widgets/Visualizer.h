@@ -114,6 +114,10 @@ namespace ui
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Visualizer)
     };
 
+    /** The scope trace's seven strokes at level 0..1: its red and blue fringes, shifted 1 + 2 *
+        level pixels left and right with flat ends, under its cyan glow. */
+    std::array<TraceStroke, 7> scopeTraceStrokes (float level);
+
     /** "VOICES " and the voice count (clamped to 0..16) as at least two digits. */
     juce::String voicesReadout (int voices);
 
