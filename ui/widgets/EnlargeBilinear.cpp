@@ -22,11 +22,6 @@ namespace ui
             return { juce::jlimit (0, coarseSize - 1, first), juce::jlimit (0, coarseSize - 1, first + 1),
                      (juce::uint32) juce::roundToInt ((at - below) * 256.0f) };
         }
-
-        const juce::PixelRGB& pixelOf (const juce::uint8* line, int x, int stride)
-        {
-            return *reinterpret_cast<const juce::PixelRGB*> (line + x * stride);
-        }
     }
 
     void enlargeBilinear (const juce::Image& coarse, juce::Image& fine, float cellSize, juce::Rectangle<int> area)
@@ -38,48 +33,45 @@ namespace ui
             return;
 
         // A filter of general transforms (the framework's) measured the largest cost of an idle
-        // editor when it enlarged the header's glows; this one blends two rows once per line,
-        // then two columns of that line per pixel, from taps worked out once per column.
+        // editor when it enlarged the header's glows. Both images hold their channels in one
+        // order, so the filter blends bytes: each coarse row the area reaches is widened once,
+        // exactly (x 256), then every fine line blends two widened rows in one straight loop
+        // that the compiler vectorises. Rounding only at the end, it matches blending the
+        // columns after the rows.
         const juce::Image::BitmapData from (coarse, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (fine, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                     juce::Image::BitmapData::writeOnly);
+        const auto bytesPerLine = area.getWidth() * to.pixelStride;
 
-        std::vector<Tap> columns ((size_t) area.getWidth());
+        const auto firstRow = tapAt (area.getY(), cellSize, from.height).first;
+        const auto lastRow = tapAt (area.getBottom() - 1, cellSize, from.height).second;
+        std::vector<juce::uint32> widened ((size_t) ((lastRow - firstRow + 1) * bytesPerLine));
+
         for (int x = 0; x < area.getWidth(); ++x)
-            columns[(size_t) x] = tapAt (area.getX() + x, cellSize, from.width);
+        {
+            const auto tap = tapAt (area.getX() + x, cellSize, from.width);
 
-        std::vector<juce::uint32> line ((size_t) from.width * 3);   // one row blended, x 256
+            for (int row = firstRow; row <= lastRow; ++row)
+            {
+                const auto* line = from.getLinePointer (row);
+                const auto* left = line + tap.first * from.pixelStride;
+                const auto* right = line + tap.second * from.pixelStride;
+                auto* out = widened.data() + (row - firstRow) * bytesPerLine + x * to.pixelStride;
+
+                for (int channel = 0; channel < to.pixelStride; ++channel)
+                    out[channel] = left[channel] * (256 - tap.weight) + right[channel] * tap.weight;
+            }
+        }
 
         for (int y = 0; y < area.getHeight(); ++y)
         {
-            const auto row = tapAt (area.getY() + y, cellSize, from.height);
-            const auto* upper = from.getLinePointer (row.first);
-            const auto* lower = from.getLinePointer (row.second);
-
-            for (int c = 0; c < from.width; ++c)
-            {
-                const auto& a = pixelOf (upper, c, from.pixelStride);
-                const auto& b = pixelOf (lower, c, from.pixelStride);
-                auto* blended = line.data() + c * 3;
-                blended[0] = a.getRed() * (256 - row.weight) + b.getRed() * row.weight;
-                blended[1] = a.getGreen() * (256 - row.weight) + b.getGreen() * row.weight;
-                blended[2] = a.getBlue() * (256 - row.weight) + b.getBlue() * row.weight;
-            }
-
+            const auto tap = tapAt (area.getY() + y, cellSize, from.height);
+            const auto* upper = widened.data() + (tap.first - firstRow) * bytesPerLine;
+            const auto* lower = widened.data() + (tap.second - firstRow) * bytesPerLine;
             auto* out = to.getLinePointer (y);
 
-            for (int x = 0; x < area.getWidth(); ++x)
-            {
-                const auto& tap = columns[(size_t) x];
-                const auto* left = line.data() + tap.first * 3;
-                const auto* right = line.data() + tap.second * 3;
-                const auto mix = [&] (int channel)
-                {
-                    return (juce::uint8) ((left[channel] * (256 - tap.weight) + right[channel] * tap.weight + 32768) >> 16);
-                };
-
-                reinterpret_cast<juce::PixelRGB*> (out + x * to.pixelStride)->setARGB (255, mix (0), mix (1), mix (2));
-            }
+            for (int i = 0; i < bytesPerLine; ++i)
+                out[i] = (juce::uint8) ((upper[i] * (256 - tap.weight) + lower[i] * tap.weight + 32768) >> 16);
         }
     }
 }
