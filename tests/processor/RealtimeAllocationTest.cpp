@@ -90,7 +90,9 @@ TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAndLoadsAllocateNothi
                 processor->keyboardState.noteOff (1, 72, 0.0f);
 
             if (block % 60 == 20)
+            {
                 ASSERT_TRUE (processor->loadStateJson ((block / 60) % 2 == 0 ? richState : plainState));
+            }
 
             if (c.denseMidi)
                 fillDenseMidi (midi, block);

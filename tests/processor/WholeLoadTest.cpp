@@ -316,8 +316,10 @@ TEST_F (WholeLoad, PhrasePostedAfterALoadStartsWithTheLoadedSound)
             phraseStarted |= event.getMessage().isNoteOn() && event.getMessage().getVelocity() == 108;
 
         if (phraseStarted)
+        {
             for (int i = 0; i < tvl::kNumParams; ++i)
                 ASSERT_EQ (processor->engine.param (i), rawValueAt (*processor, i)) << i;
+        }
     }
 
     EXPECT_TRUE (phraseStarted);
