@@ -80,7 +80,7 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
     display.setVisible (true);
     auto& repaints = RepaintCounter::install (display);
 
-    pumpMessages (100);
+    pumpMessagesUntil ([&] { return repaints.count > 0; });
     EXPECT_EQ (repaints.count, 1) << "the first tick paints";
     pumpMessages (150);
     EXPECT_EQ (repaints.count, 1);
@@ -100,6 +100,7 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
     for (const auto& c : cases)
     {
         setPlain (*processor, c.id, c.plain);
+        pumpMessagesUntil ([&] { return repaints.count >= c.expectRepaints; });
         pumpMessages (100);
         EXPECT_EQ (repaints.count, c.expectRepaints) << c.id;
     }

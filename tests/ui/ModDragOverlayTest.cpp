@@ -67,7 +67,9 @@ TEST_F (ModDragOverlayTest, ADropRoutesTheSourceOnlyToAKnobThatTakesIt)
             EXPECT_EQ (overlay.getPointerLabel(), c.label);
             EXPECT_EQ (overlay.getTarget() != nullptr, c.routed);
             if (c.knob >= 0)
+            {
                 EXPECT_EQ (host->knob (c.knob).dropTarget, c.routed);
+            }
         }
 
         mouse.release();

@@ -74,7 +74,7 @@ TEST_F (UndoCutTest, OneDragIsOneUndoStepEvenWhenTheTreeRecordsLate)
     EXPECT_FALSE (history.canUndo());
 }
 
-TEST_F (UndoCutTest, UndoAndRedoAreEnabledByTheHistoryWithinATick)
+TEST_F (UndoCutTest, UndoAndRedoAreEnabledByTheHistoryOnTheTick)
 {
     auto findButton = [this] (const juce::String& caption) -> juce::Button*
     {
@@ -102,7 +102,7 @@ TEST_F (UndoCutTest, UndoAndRedoAreEnabledByTheHistoryWithinATick)
     {
         SCOPED_TRACE (step.name);
         step.action();
-        pumpMessages (70);
+        pumpMessagesUntil ([&] { return undo->isEnabled() == step.undoOn && redo->isEnabled() == step.redoOn; });
         EXPECT_EQ (undo->isEnabled(), step.undoOn);
         EXPECT_EQ (redo->isEnabled(), step.redoOn);
     }

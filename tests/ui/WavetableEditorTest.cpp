@@ -135,7 +135,9 @@ TEST_F (WavetableEditorTest, FrameOperationsChangeTheTableAndApplyItOnlyWhenThey
         EXPECT_EQ (tableEditor.statusText(), "Mine   frame " + juce::String (c.expectCurrent + 1) + " / " + juce::String (c.expectFrames));
 
         if (! c.applied)
+        {
             EXPECT_EQ (frames, before);
+        }
     }
 }
 
