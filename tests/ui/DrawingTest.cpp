@@ -114,3 +114,58 @@ TEST (SpacedText, DrawsItsTextInCapitals)
 
     EXPECT_GT (inked, 50);
 }
+
+TEST (BlendLayer, UnderAClipOfScatteredBoxesDrawsThoseBoxesAsTheWholeLayerWouldAndNothingElse)
+{
+    // A layer whose every pixel differs from its neighbours, drawn at a component's offset the
+    // way a repaint of two far-apart boxes would draw it, against the whole layer drawn.
+    constexpr int width = 60, height = 40;
+    // Even coordinates, so that at scale 1.5 too the boxes' edges fall on whole pixels.
+    const juce::Point<int> offset { 8, 4 };
+    const juce::Rectangle<int> boxes[] = { { 2, 2, 6, 4 }, { 40, 30, 10, 6 } };
+    const auto sentinel = juce::Colour (0xff123456);
+
+    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto layer = ui::drawLayer ((float) width, (float) height, scale, [] (juce::Graphics& g)
+        {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    g.setColour (juce::Colour ((juce::uint8) (x * 4), (juce::uint8) (y * 6), (juce::uint8) ((x * 7 + y * 13) % 256), (juce::uint8) (128 + (x + y) % 128)));
+                    g.fillRect (x, y, 1, 1);
+                }
+        });
+
+        const auto paint = [&] (bool clipped)
+        {
+            return paintToImage (width + 20, height + 20, scale, [&] (juce::Graphics& g)
+            {
+                g.fillAll (sentinel);
+                g.setOrigin (offset);
+
+                if (clipped)
+                {
+                    juce::RectangleList<int> clip;
+                    for (const auto& box : boxes)
+                        clip.add (box);
+                    g.reduceClipRegion (clip);
+                }
+
+                ui::blendLayer (g, layer, scale);
+            });
+        };
+
+        const auto whole = paint (false), part = paint (true);
+
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const auto logical = juce::Point<float> (((float) x + 0.5f) / scale, ((float) y + 0.5f) / scale) - offset.toFloat();
+                const auto inABox = std::any_of (std::begin (boxes), std::end (boxes),
+                                                 [&] (const juce::Rectangle<int>& box) { return box.toFloat().contains (logical); });
+                ASSERT_EQ (part.getPixelAt (x, y), inABox ? whole.getPixelAt (x, y) : sentinel) << x << ", " << y;
+            }
+    }
+}

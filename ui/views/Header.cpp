@@ -186,8 +186,7 @@ namespace ui
             staleGlows = {};
         }
 
-        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (glowPicture, juce::AffineTransform::scale (1.0f / scale));
+        blendLayer (g, glowPicture, scale);
     }
 
     juce::Image Header::markFor (float boxWidth, float scale) const

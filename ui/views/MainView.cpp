@@ -8,6 +8,7 @@
 #include "ui/views/PresetStepping.h"
 #include "ui/views/SaveDialog.h"
 #include "ui/views/UndoRedo.h"
+#include "ui/widgets/Drawing.h"
 
 namespace ui
 {
@@ -228,8 +229,7 @@ namespace ui
             paintMainBackground (cache, (float) getWidth(), (float) getHeight());
         }
 
-        if (! g.getClipBounds().isEmpty())
-            g.drawImageTransformed (backgroundCache, juce::AffineTransform::scale (1.0f / scale));
+        blendLayer (g, backgroundCache, scale);
     }
 
     void MainView::paintOverChildren (juce::Graphics& g)

@@ -86,7 +86,7 @@ namespace ui
             paintPanel (cache);
         }
 
-        g.drawImageTransformed (panelCache, juce::AffineTransform::scale (1.0f / scale));
+        blendLayer (g, panelCache, scale);
 
         g.setColour (colours::text);
         drawSpacedText (g, "Wavetable Editor  -  Osc " + juce::String::charToString ((juce::juce_wchar) ('A' + osc)),

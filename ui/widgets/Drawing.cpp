@@ -113,7 +113,18 @@ namespace ui
 
     void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale)
     {
+        // The framework outlines a drawn image over the whole area being repainted and then
+        // cuts away all that lies outside the clip; under the few small boxes that the live
+        // displays repaint, that cost more than the copy. So only the part under the clip's
+        // bounds is drawn, with two pixels around it for a filter that reads its neighbours.
+        const auto part = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer()
+                              .expanded (2).getIntersection (layer.getBounds());
+
+        if (part.isEmpty())
+            return;
+
         g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale));
+        g.drawImageTransformed (layer.getClippedImage (part),
+                                juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).scaled (1.0f / scale));
     }
 }

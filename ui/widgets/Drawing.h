@@ -41,6 +41,7 @@ namespace ui
         called on it in logical coordinates; for pictures kept between repaints. */
     juce::Image drawLayer (float width, float height, float scale, const std::function<void (juce::Graphics&)>& draw);
 
-    /** Draws a layer made by drawLayer at its logical size and the origin, fully opaque. */
+    /** Draws a layer made by drawLayer, or any picture of the component at that pixel scale,
+        at its logical size and the origin, fully opaque; reads only the part under the clip. */
     void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale);
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/EnlargeBilinear.h"
 
+#include "engine/dsp/LaneClones.h"
+
 #include <cmath>
 #include <vector>
 
@@ -13,6 +15,15 @@ namespace ui
             int first, second;
             juce::uint32 weight;
         };
+
+        /** Blends two widened rows into a line of count bytes, rounding once. Baseline x86-64
+            has no vector multiply of 32-bit lanes, so an AVX2 clone does the work where it can. */
+        TVL_LANE_CLONES void blendLines (const juce::uint32* upper, const juce::uint32* lower, juce::uint32 weight,
+                                         juce::uint8* out, int count) noexcept
+        {
+            for (int i = 0; i < count; ++i)
+                out[i] = (juce::uint8) ((upper[i] * (256 - weight) + lower[i] * weight + 32768) >> 16);
+        }
 
         Tap tapAt (int finePixel, float cellSize, int coarseSize)
         {
@@ -35,9 +46,8 @@ namespace ui
         // A filter of general transforms (the framework's) measured the largest cost of an idle
         // editor when it enlarged the header's glows. Both images hold their channels in one
         // order, so the filter blends bytes: each coarse row the area reaches is widened once,
-        // exactly (x 256), then every fine line blends two widened rows in one straight loop
-        // that the compiler vectorises. Rounding only at the end, it matches blending the
-        // columns after the rows.
+        // exactly (x 256), then every fine line blends two widened rows in one straight loop.
+        // Rounding only at the end, it matches blending the columns after the rows.
         const juce::Image::BitmapData from (coarse, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (fine, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                     juce::Image::BitmapData::writeOnly);
@@ -66,12 +76,8 @@ namespace ui
         for (int y = 0; y < area.getHeight(); ++y)
         {
             const auto tap = tapAt (area.getY() + y, cellSize, from.height);
-            const auto* upper = widened.data() + (tap.first - firstRow) * bytesPerLine;
-            const auto* lower = widened.data() + (tap.second - firstRow) * bytesPerLine;
-            auto* out = to.getLinePointer (y);
-
-            for (int i = 0; i < bytesPerLine; ++i)
-                out[i] = (juce::uint8) ((upper[i] * (256 - tap.weight) + lower[i] * tap.weight + 32768) >> 16);
+            blendLines (widened.data() + (tap.first - firstRow) * bytesPerLine, widened.data() + (tap.second - firstRow) * bytesPerLine,
+                        tap.weight, to.getLinePointer (y), bytesPerLine);
         }
     }
 }

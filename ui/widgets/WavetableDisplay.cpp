@@ -145,8 +145,7 @@ namespace ui
         }
 
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (pictureFor (look, scale), juce::AffineTransform::scale (1.0f / scale));
+        blendLayer (g, pictureFor (look, scale), scale);
 
         if (look.on)
             paintDot (g, look);
