@@ -115,28 +115,33 @@ TEST (SpacedText, DrawsItsTextInCapitals)
     EXPECT_GT (inked, 50);
 }
 
-TEST (BlendLayer, UnderAClipOfScatteredBoxesDrawsThoseBoxesAsTheWholeLayerWouldAndNothingElse)
+namespace
 {
-    // A layer whose every pixel differs from its neighbours, drawn at a component's offset the
-    // way a repaint of two far-apart boxes would draw it, against the whole layer drawn.
-    constexpr int width = 60, height = 40;
-    // Even coordinates, so that at scale 1.5 too the boxes' edges fall on whole pixels.
-    const juce::Point<int> offset { 8, 4 };
-    const juce::Rectangle<int> boxes[] = { { 2, 2, 6, 4 }, { 40, 30, 10, 6 } };
-    const auto sentinel = juce::Colour (0xff123456);
-
-    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+    /** A picture whose every pixel differs from its neighbours, at scale. */
+    juce::Image busyLayer (int width, int height, float scale)
     {
-        SCOPED_TRACE (scale);
-        const auto layer = ui::drawLayer ((float) width, (float) height, scale, [] (juce::Graphics& g)
+        return ui::drawLayer ((float) width, (float) height, scale, [=] (juce::Graphics& g)
         {
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                 {
-                    g.setColour (juce::Colour ((juce::uint8) (x * 4), (juce::uint8) (y * 6), (juce::uint8) ((x * 7 + y * 13) % 256), (juce::uint8) (128 + (x + y) % 128)));
+                    g.setColour (juce::Colour ((juce::uint8) (x * 4), (juce::uint8) (y * 6), (juce::uint8) ((x * 7 + y * 13) % 256),
+                                               (juce::uint8) (128 + (x + y) % 128)));
                     g.fillRect (x, y, 1, 1);
                 }
         });
+    }
+
+    /** Paints draw at a component's offset, once whole and once as a repaint of two far-apart
+        boxes would, and expects the boxes to match the whole painting within tolerance levels
+        and nothing else drawn. The coordinates are even, so that at scale 1.5 too the boxes'
+        edges fall on whole pixels. */
+    void expectOnlyTheBoxesDrawnAsWhole (float scale, int tolerance, const std::function<void (juce::Graphics&)>& draw)
+    {
+        constexpr int width = 60, height = 40;
+        const juce::Point<int> offset { 8, 4 };
+        const juce::Rectangle<int> boxes[] = { { 2, 2, 6, 4 }, { 40, 30, 10, 6 } };
+        const auto sentinel = juce::Colour (0xff123456);
 
         const auto paint = [&] (bool clipped)
         {
@@ -153,7 +158,7 @@ TEST (BlendLayer, UnderAClipOfScatteredBoxesDrawsThoseBoxesAsTheWholeLayerWouldA
                     g.reduceClipRegion (clip);
                 }
 
-                ui::blendLayer (g, layer, scale);
+                draw (g);
             });
         };
 
@@ -165,7 +170,30 @@ TEST (BlendLayer, UnderAClipOfScatteredBoxesDrawsThoseBoxesAsTheWholeLayerWouldA
                 const auto logical = juce::Point<float> (((float) x + 0.5f) / scale, ((float) y + 0.5f) / scale) - offset.toFloat();
                 const auto inABox = std::any_of (std::begin (boxes), std::end (boxes),
                                                  [&] (const juce::Rectangle<int>& box) { return box.toFloat().contains (logical); });
-                ASSERT_EQ (part.getPixelAt (x, y), inABox ? whole.getPixelAt (x, y) : sentinel) << x << ", " << y;
+                const auto actual = part.getPixelAt (x, y), expected = inABox ? whole.getPixelAt (x, y) : sentinel;
+                const auto near = [&] (juce::uint8 a, juce::uint8 b) { return std::abs (a - b) <= (inABox ? tolerance : 0); };
+                ASSERT_TRUE (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+                             && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+                    << x << ", " << y << ": " << actual.toDisplayString (true) << " against " << expected.toDisplayString (true);
             }
+    }
+}
+
+TEST (DrawImageUnderClip, UnderAClipOfScatteredBoxesDrawsThoseBoxesAsTheWholeImageWouldAndNothingElse)
+{
+    for (const auto scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto layer = busyLayer (60, 40, scale);
+        expectOnlyTheBoxesDrawnAsWhole (scale, 0, [&] (juce::Graphics& g) { ui::blendLayer (g, layer, scale); });
+
+        // Stretched and filtered: every pixel reads its neighbours, and the filter's fixed-point
+        // steps start from the part's corner, which may move a channel by a level.
+        const auto small = busyLayer (45, 32, 1.0f);
+        expectOnlyTheBoxesDrawnAsWhole (scale, 1, [&] (juce::Graphics& g)
+        {
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            ui::drawImageUnderClip (g, small, juce::AffineTransform::scale (60.0f / 45.0f, 40.0f / 32.0f));
+        });
     }
 }

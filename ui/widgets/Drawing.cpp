@@ -111,20 +111,23 @@ namespace ui
         return layer;
     }
 
-    void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale)
+    void drawImageUnderClip (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform)
     {
         // The framework outlines a drawn image over the whole area being repainted and then
         // cuts away all that lies outside the clip; under the few small boxes that the live
         // displays repaint, that cost more than the copy. So only the part under the clip's
         // bounds is drawn, with two pixels around it for a filter that reads its neighbours.
-        const auto part = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer()
-                              .expanded (2).getIntersection (layer.getBounds());
+        const auto part = g.getClipBounds().toFloat().transformedBy (transform.inverted())
+                              .getSmallestIntegerContainer().expanded (2).getIntersection (image.getBounds());
 
-        if (part.isEmpty())
-            return;
+        if (! part.isEmpty())
+            g.drawImageTransformed (image.getClippedImage (part),
+                                    juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).followedBy (transform));
+    }
 
+    void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale)
+    {
         g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        g.drawImageTransformed (layer.getClippedImage (part),
-                                juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).scaled (1.0f / scale));
+        drawImageUnderClip (g, layer, juce::AffineTransform::scale (1.0f / scale));
     }
 }

@@ -218,7 +218,8 @@ namespace ui
         // nearest one rather than blurred across two.
         g.setOpacity (1.0f);   // an image is drawn at the current colour's alpha
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImage (canvas.getImage(), getLocalBounds().toFloat());
+        drawImageUnderClip (g, canvas.getImage(), juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                                      .getTransformToFit (canvas.getImage().getBounds().toFloat(), getLocalBounds().toFloat()));
 
         paintMeters (g, w, h);
         paintReadouts (g, getWidth(), getHeight());
