@@ -1,6 +1,6 @@
 // The header left to itself for one second: 30 ticks of its animation in silence, each painting
 // the areas the tick asked to repaint into an image, at scale 1 and 2 (ms per second of an idle
-// editor; measured 2.2 ms at scale 1 and 6.8 ms at scale 2, guards under 8 and 30 ms).
+// editor; measured 2.2 ms at scale 1 and 5.7 ms at scale 2, guards under 8 and 30 ms).
 
 #include "EditorBench.h"
 #include "tests/ui/RepaintCounter.h"

@@ -18,16 +18,6 @@ namespace juce
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
-/** Runs the message loop for milliseconds: timers, asynchronous calls and change messages. */
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 /** Runs the message loop until done() holds, for at most limitMilliseconds; whether it held.
     For what a timer brings about: a loaded machine may run the timer late. */
 inline bool pumpMessagesUntil (const std::function<bool()>& done, int limitMilliseconds = 2000)
@@ -44,6 +34,12 @@ inline bool pumpMessagesUntil (const std::function<bool()>& done, int limitMilli
     }
 
     return true;
+}
+
+/** Runs the message loop for milliseconds: timers, asynchronous calls and change messages. */
+inline void pumpMessages (int milliseconds)
+{
+    pumpMessagesUntil ([] { return false; }, milliseconds);
 }
 
 /** The first child of parent of type Child; fails the test when there is none. */
