@@ -247,3 +247,34 @@ TEST_F (MainViewTest, ScanLinesDarkenEveryThirdRowUnderTheClip)
         probe.expectThat (x + 1, 300, [&] (juce::Colour) { return line < between; }, "darker than the row below");
     }
 }
+
+TEST_F (MainViewTest, ScanLinesUnderAClipOfScatteredBoxesMatchTheWholePaint)
+{
+    openEditor();
+    auto& view = mainView();
+
+    // One pass of an idle editor: a glow in the header, a dot on a page, single grid rows far
+    // down (on a line and between lines) and a box reaching the bottom edge.
+    juce::RectangleList<int> boxes;
+    for (const auto box : { juce::Rectangle<int> { 40, 10, 200, 40 }, { 300, 301, 7, 7 }, { 16, 700, 1168, 1 },
+                            { 16, 702, 1168, 1 }, { 16, 757, 1168, 1 }, { 900, 820, 120, 20 } })
+        boxes.addWithoutMerging (box);
+
+    for (const float scale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        const auto whole = paintToImage (view, scale);
+        const auto underClip = paintToImage (1200, 840, scale, [&] (juce::Graphics& g)
+        {
+            g.drawImageTransformed (whole, juce::AffineTransform::scale (1.0f / scale));
+            g.reduceClipRegion (boxes);
+            view.paintEntireComponent (g, true);
+        });
+
+        int numDifferent = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+                numDifferent += underClip.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (numDifferent, 0) << "a line missed or darkened twice";
+    }
+}

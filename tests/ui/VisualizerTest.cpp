@@ -231,6 +231,28 @@ TEST_F (VisualizerTest, InSilenceSleepsItsFastTickAndRepaintsOnlyTheRowsOfGround
     EXPECT_EQ (recorder->areas.getBounds(), visualizer.getLocalBounds());
 }
 
+TEST_F (VisualizerTest, InSilenceTheHorizonStillGlowsAcrossTheWholeWidth)
+{
+    ui::Visualizer visualizer (*processor);
+    visualizer.setSize (1168, 96);
+    writeSilence (*processor, 4096);
+    visualizer.timerCallback();
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto image = paintToImage (visualizer, scale);
+        const auto horizonRow = (int) (0.58f * 96.0f * scale);
+        for (const int x : { 40, 584, 1100 })
+        {
+            const auto px = (int) ((float) x * scale);
+            const auto onHorizon = image.getPixelAt (px, horizonRow), above = image.getPixelAt (px, horizonRow - (int) (8.0f * scale));
+            EXPECT_GT (onHorizon.getRed() - above.getRed(), 40) << x;
+            EXPECT_GT (onHorizon.getBlue() - above.getBlue(), 20) << x;
+        }
+    }
+}
+
 TEST_F (VisualizerTest, APaintOfSomeRowsShowsThoseRowsAsTheyAreNow)
 {
     ui::Visualizer visualizer (*processor);

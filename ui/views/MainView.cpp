@@ -18,6 +18,27 @@ namespace ui
         constexpr int designHeight = 840;
         constexpr int voiceModeIndex = 2;
         const juce::String abTooltip { "A/B compare: switch between two versions of the sound" };
+
+        /** Fills the rows of band whose y is a multiple of 3 (band's top is one) where the clip
+            reaches them. One pass often repaints a few boxes far apart, a glow at the top and a
+            grid row at the bottom, so bands the clip misses are skipped whole, not row by row. */
+        void fillScanLines (juce::Graphics& g, juce::Rectangle<int> band)
+        {
+            if (! g.clipRegionIntersects (band))
+                return;
+
+            constexpr int rowsFilledOneByOne = 24;
+            if (band.getHeight() <= rowsFilledOneByOne)
+            {
+                for (int y = band.getY(); y < band.getBottom(); y += 3)
+                    g.fillRect (band.getX(), y, band.getWidth(), 1);
+                return;
+            }
+
+            const auto half = band.getHeight() / 6 * 3;
+            fillScanLines (g, band.withHeight (half));
+            fillScanLines (g, band.withTrimmedTop (half));
+        }
     }
 
     MainView::MainView (TonvaleProcessor& p)
@@ -37,6 +58,9 @@ namespace ui
           gestureEndFlush (p.apvts),
           routings (p.apvts)
     {
+        // The background covers every pixel, so the window and the editor need not fill theirs
+        // under it on every repaint.
+        setOpaque (true);
         addAndMakeVisible (header);
         buildTabs();
         buildSourceChips();
@@ -236,9 +260,7 @@ namespace ui
     {
         const auto clip = g.getClipBounds();
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x21));
-
-        for (int y = clip.getY() / 3 * 3; y < clip.getBottom(); y += 3)
-            g.fillRect (clip.getX(), y, clip.getWidth(), 1);
+        fillScanLines (g, clip.withTop (clip.getY() / 3 * 3));
     }
 
     void MainView::timerCallback()

@@ -152,12 +152,17 @@ namespace ui
     bool Visualizer::isQuiet() const
     {
         const auto horizon = 0.58f * (float) getHeight();
-        const auto& bands = spectrum.getLevels();
 
         return scopePath.isEmpty() && particles.getParticles().empty()
             && peakL == 0.0f && peakR == 0.0f && level == 0.0f
             && processor.activeVoiceCount.load (std::memory_order_relaxed) == 0
-            && std::all_of (bands.begin(), bands.end(), [&] (float band) { return band * horizon * 0.95f < 0.5f; });
+            && ! hasBars (horizon);
+    }
+
+    bool Visualizer::hasBars (float horizon) const
+    {
+        const auto& bands = spectrum.getLevels();
+        return std::any_of (bands.begin(), bands.end(), [&] (float band) { return ! (band * horizon * 0.95f < 0.5f); });
     }
 
     void Visualizer::moveGridAndRepaint (bool quiet)
@@ -225,15 +230,37 @@ namespace ui
         paintReadouts (g, getWidth(), getHeight());
 
         g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x59));
-        g.drawRoundedRectangle (nonNegative (0.5f, 0.5f, w - 1.0f, h - 1.0f), 8.0f, 1.0f);
+        g.fillPath (outlineAt (scale));
+    }
+
+    const juce::Path& Visualizer::outlineAt (float scale)
+    {
+        // Stroking the rounded outline again for every repainted row cost more than filling the
+        // stroke; it is made as the framework strokes it at this pixel scale.
+        if (outlineScale != scale)
+        {
+            outlineScale = scale;
+            juce::Path shape;
+            shape.addRoundedRectangle (nonNegative (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f), 8.0f);
+            outline.clear();
+            juce::PathStrokeType (1.0f).createStrokedPath (outline, shape, {}, scale);
+        }
+
+        return outline;
     }
 
     void Visualizer::paintCanvas (juce::Rectangle<int> clip, float scale, float w, float h, float horizon)
     {
         canvas.limitRows ((int) std::floor ((float) clip.getY() * scale), (int) std::ceil ((float) clip.getBottom() * scale));
 
-        paintLandscape (scale, w, h, horizon);
+        // In silence only the ground lines lie over the horizon's glow, and they are magenta
+        // like it and the sun, so the order of those layers gives the same pixels (to a
+        // rounding): the glow is kept drawn with the sun. Stroking it under a row's clip cost a
+        // silent paint more than all the rest.
+        const auto quietHorizon = level == 0.0f && ! hasBars (horizon);
+        paintLandscape (scale, w, h, horizon, quietHorizon);
 
+        if (! quietHorizon)
         {
             juce::Graphics g (canvas.getImage());
             g.addTransform (juce::AffineTransform::scale (scale));
@@ -270,7 +297,7 @@ namespace ui
         return backdrop;
     }
 
-    void Visualizer::paintLandscape (float scale, float w, float h, float horizon)
+    void Visualizer::paintLandscape (float scale, float w, float h, float horizon, bool quietHorizon)
     {
         // Sun, ground lines and perspective lines are all magenta, and layers of one colour
         // give the same pixel in any order; so the lines, which never move, are kept with the
@@ -293,10 +320,27 @@ namespace ui
             paintSun (sunBackdrop, scale, w, h, horizon);
         }
 
-        canvas.copyRowsFrom (sunBackdrop.getImage());
+        canvas.copyRowsFrom (quietHorizon ? quietBackdropAt (scale) : sunBackdrop.getImage());
 
         for (const auto& line : groundLines())
             canvas.fillRows ((float) line.row * scale, (float) (line.row + 1) * scale, colours::magenta.withAlpha (line.alpha));
+    }
+
+    const juce::Image& Visualizer::quietBackdropAt (float scale)
+    {
+        if (quietBackdropScale != scale || quietBackdrop.getWidth() != sunBackdrop.getWidth()
+            || quietBackdrop.getHeight() != sunBackdrop.getHeight())
+        {
+            jassert (sunBackdropLevel == 0.0f);
+            quietBackdropScale = scale;
+            quietBackdrop.setSize (sunBackdrop.getWidth(), sunBackdrop.getHeight());
+            quietBackdrop.copyRowsFrom (sunBackdrop.getImage());
+            juce::Graphics g (quietBackdrop.getImage());
+            g.addTransform (juce::AffineTransform::scale (scale));
+            glowStroke (g, horizonPath, colours::magenta, 1.0f, 0.6f);
+        }
+
+        return quietBackdrop.getImage();
     }
 
     void Visualizer::paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const
@@ -330,6 +374,8 @@ namespace ui
 
         backdrop = {};
         sunBackdropScale = 0.0f;
+        quietBackdropScale = 0.0f;
+        outlineScale = 0.0f;
 
         horizonPath.clear();
         horizonPath.startNewSubPath (0.0f, horizon);

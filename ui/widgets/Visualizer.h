@@ -68,6 +68,9 @@ namespace ui
             bars, voices or level that shows at pixel resolution. */
         bool isQuiet() const;
 
+        /** Whether any spectrum bar is tall enough to be drawn. */
+        bool hasBars (float horizon) const;
+
         /** Moves the grid by the drift held, then repaints, while quiet now and before, only the
             rows of ground lines that moved or changed alpha; else all. */
         void moveGridAndRepaint (bool quiet);
@@ -76,7 +79,13 @@ namespace ui
             scale change. */
         const juce::Image& backdropAt (float scale);
 
-        void paintLandscape (float scale, float w, float h, float horizon);
+        /** The backdrop with the sun, and the horizon's glow when quietHorizon, and the ground
+            lines over them, into the canvas's rows. */
+        void paintLandscape (float scale, float w, float h, float horizon, bool quietHorizon);
+        /** The sun of silence with the horizon's glow over it, at a pixel scale; silence only. */
+        const juce::Image& quietBackdropAt (float scale);
+        /** The outline's stroke at a pixel scale. */
+        const juce::Path& outlineAt (float scale);
         void paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const;
         void paintSpectrum (juce::Graphics&, float w, float horizon) const;
         /** The layers from the sky to the sparks, drawn into the canvas's rows under clip. */
@@ -98,6 +107,10 @@ namespace ui
         ParticleField particles;
         PixelCanvas sunBackdrop;   // the backdrop with the sun at sunBackdropLevel and sunBackdropScale
         float sunBackdropScale = 0.0f, sunBackdropLevel = 0.0f;
+        PixelCanvas quietBackdrop;   // sunBackdrop at level 0 with the horizon's glow, at quietBackdropScale
+        float quietBackdropScale = 0.0f;
+        juce::Path outline;   // the outline stroked at outlineScale
+        float outlineScale = 0.0f;
         PixelCanvas canvas;   // everything under the meters, at the physical pixel size
         TraceRaster traceRaster;
         juce::Random random;
