@@ -311,7 +311,7 @@ TEST (VisualizerReadouts, VoicesAndPeakTexts)
         EXPECT_EQ (ui::voicesReadout (c.count), c.text);
 
     struct Peak { float left, right; const char* text; };
-    for (const auto& c : { Peak { 0.0f, 0.0f, "-60.0 dB" }, Peak { 0.5f, 0.25f, "-6.0 dB" }, Peak { 0.1f, 1.0f, "0.0 dB" },
+    for (const auto& c : { Peak { 0.0f, 0.0f, "-60.0 dB" }, Peak { 0.5f, 0.25f, "-6.0 dB" }, Peak { 0.1f, 1.0f, "0.0 dB" }, Peak { 0.7071f, 0.0f, "-3.0 dB" },
                            Peak { 1.0e-9f, 0.0f, "-60.0 dB" } })
         EXPECT_EQ (ui::peakReadout (c.left, c.right), c.text);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace ui
 {
@@ -60,7 +61,10 @@ namespace ui
     {
         const auto peak = juce::jmax (peakLeft, peakRight);
         const auto db = peak > 0.0f ? juce::jmax (-60.0f, 20.0f * std::log10 (peak)) : -60.0f;
-        return juce::String (db, 1) + " dB";
+        // The framework formats a decimal through a stream, a visible share of a frame's paint.
+        std::array<char, 16> text {};
+        std::snprintf (text.data(), text.size(), "%.1f dB", (double) db);
+        return text.data();
     }
 
     Visualizer::Visualizer (TonvaleProcessor& p)
