@@ -29,6 +29,12 @@ namespace ui
         return strokes;
     }
 
+    void glowAcross (PixelCanvas& canvas, float y, juce::Colour colour, float width, float glow) noexcept
+    {
+        for (const auto& pass : glowPasses (colour, width, glow))
+            canvas.fillRows (y - 0.5f * pass.width, y + 0.5f * pass.width, pass.colour);
+    }
+
     float bandCoverage (float distance, float width) noexcept
     {
         const auto half = 0.5f * width;

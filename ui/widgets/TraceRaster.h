@@ -21,6 +21,11 @@ namespace ui
     /** The five passes of glowStroke (colour, width, glow), wide and faint first. */
     std::array<TraceStroke, 5> glowStrokePasses (juce::Colour colour, float width, float glow);
 
+    /** glowStroke (colour, width, glow) of a straight line across the whole canvas at the row
+        position y, in pixels (width too): each pass covers whole rows alike, so it is composited
+        a row at a time, only in the rows the canvas is limited to. */
+    void glowAcross (PixelCanvas& canvas, float y, juce::Colour colour, float width, float glow) noexcept;
+
     /** The share of a pixel that a straight band width wide covers when its centre line lies
         distance from the pixel's centre (a one-pixel box filter across the band). */
     float bandCoverage (float distance, float width) noexcept;

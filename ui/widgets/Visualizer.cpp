@@ -257,24 +257,19 @@ namespace ui
     {
         canvas.limitRows ((int) std::floor ((float) clip.getY() * scale), (int) std::ceil ((float) clip.getBottom() * scale));
 
-        // In silence only the ground lines lie over the horizon's glow, and they are magenta
-        // like it and the sun, so the order of those layers gives the same pixels (to a
-        // rounding): the glow is kept drawn with the sun. Stroking it under a row's clip cost a
-        // silent paint more than all the rest.
-        const auto quietHorizon = level == 0.0f && ! hasBars (horizon);
-        paintLandscape (scale, w, h, horizon, quietHorizon);
+        paintLandscape (scale, w, h, horizon);
 
-        if (! quietHorizon)
+        if (hasBars (horizon))
         {
             juce::Graphics g (canvas.getImage());
             g.addTransform (juce::AffineTransform::scale (scale));
             g.reduceClipRegion (clip);
             paintSpectrum (g, w, horizon);
-
-            // The horizon's widest pass is 6 wide.
-            if (g.clipRegionIntersects (juce::Rectangle<float> (0.0f, horizon - 4.0f, w, 8.0f).getSmallestIntegerContainer()))
-                glowStroke (g, horizonPath, colours::magenta, 1.0f, 0.6f + 0.6f * level);
         }
+
+        // Stroking the horizon as a path cost a silent paint of a few rows more than all the
+        // rest of it; across the whole strip its passes are bands of whole rows.
+        glowAcross (canvas, horizon * scale, colours::magenta, scale, 0.6f + 0.6f * level);
 
         paintTraceAndParticles (scale);
     }
@@ -301,7 +296,7 @@ namespace ui
         return backdrop;
     }
 
-    void Visualizer::paintLandscape (float scale, float w, float h, float horizon, bool quietHorizon)
+    void Visualizer::paintLandscape (float scale, float w, float h, float horizon)
     {
         // Sun, ground lines and perspective lines are all magenta, and layers of one colour
         // give the same pixel in any order; so the lines, which never move, are kept with the
@@ -324,27 +319,10 @@ namespace ui
             paintSun (sunBackdrop, scale, w, h, horizon);
         }
 
-        canvas.copyRowsFrom (quietHorizon ? quietBackdropAt (scale) : sunBackdrop.getImage());
+        canvas.copyRowsFrom (sunBackdrop.getImage());
 
         for (const auto& line : groundLines())
             canvas.fillRows ((float) line.row * scale, (float) (line.row + 1) * scale, colours::magenta.withAlpha (line.alpha));
-    }
-
-    const juce::Image& Visualizer::quietBackdropAt (float scale)
-    {
-        if (quietBackdropScale != scale || quietBackdrop.getWidth() != sunBackdrop.getWidth()
-            || quietBackdrop.getHeight() != sunBackdrop.getHeight())
-        {
-            jassert (sunBackdropLevel == 0.0f);
-            quietBackdropScale = scale;
-            quietBackdrop.setSize (sunBackdrop.getWidth(), sunBackdrop.getHeight());
-            quietBackdrop.copyRowsFrom (sunBackdrop.getImage());
-            juce::Graphics g (quietBackdrop.getImage());
-            g.addTransform (juce::AffineTransform::scale (scale));
-            glowStroke (g, horizonPath, colours::magenta, 1.0f, 0.6f);
-        }
-
-        return quietBackdrop.getImage();
     }
 
     void Visualizer::paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const
@@ -378,12 +356,7 @@ namespace ui
 
         backdrop = {};
         sunBackdropScale = 0.0f;
-        quietBackdropScale = 0.0f;
         outlineScale = 0.0f;
-
-        horizonPath.clear();
-        horizonPath.startNewSubPath (0.0f, horizon);
-        horizonPath.lineTo (w, horizon);
     }
 
     void Visualizer::paintSpectrum (juce::Graphics& g, float w, float horizon) const

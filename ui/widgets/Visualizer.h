@@ -79,11 +79,7 @@ namespace ui
             scale change. */
         const juce::Image& backdropAt (float scale);
 
-        /** The backdrop with the sun, and the horizon's glow when quietHorizon, and the ground
-            lines over them, into the canvas's rows. */
-        void paintLandscape (float scale, float w, float h, float horizon, bool quietHorizon);
-        /** The sun of silence with the horizon's glow over it, at a pixel scale; silence only. */
-        const juce::Image& quietBackdropAt (float scale);
+        void paintLandscape (float scale, float w, float h, float horizon);
         /** The outline's stroke at a pixel scale. */
         const juce::Path& outlineAt (float scale);
         void paintSun (PixelCanvas& target, float scale, float w, float h, float horizon) const;
@@ -100,15 +96,12 @@ namespace ui
         TracePoints tracePoints;
         int numTracePoints = 0;
         juce::Path scopePath;   // the trace's points as a path, rebuilt on every tick
-        juce::Path horizonPath;        // laid out for the current size, like the next
-        juce::Path perspectiveLines;   // the outlines of the 29 lines, cut at the sides
+        juce::Path perspectiveLines;   // the outlines of the 29 lines, cut at the sides, laid out for the current size
         juce::Image backdrop;   // sky, ground and those lines at backdropScale; null until painted
         float backdropScale = 0.0f;
         ParticleField particles;
         PixelCanvas sunBackdrop;   // the backdrop with the sun at sunBackdropLevel and sunBackdropScale
         float sunBackdropScale = 0.0f, sunBackdropLevel = 0.0f;
-        PixelCanvas quietBackdrop;   // sunBackdrop at level 0 with the horizon's glow, at quietBackdropScale
-        float quietBackdropScale = 0.0f;
         juce::Path outline;   // the outline stroked at outlineScale
         float outlineScale = 0.0f;
         PixelCanvas canvas;   // everything under the meters, at the physical pixel size
