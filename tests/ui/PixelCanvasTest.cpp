@@ -42,7 +42,7 @@ TEST (PixelCanvas, DiscsCoverTheirAreaAndSitOnTheirSubPixelCentre)
     struct Case { float x, y, diameter; };
     const Case cases[] = {
         { 10.0f, 10.0f, 1.5f }, { 10.25f, 10.0f, 1.5f }, { 10.5f, 10.75f, 1.5f },
-        { 10.1f, 9.6f, 3.5f }, { 10.37f, 10.81f, 7.0f }, { 12.0f, 12.0f, 14.0f }, { 12.6f, 11.3f, 14.0f },
+        { 10.1f, 9.6f, 3.5f }, { 10.62f, 10.2f, 5.2f }, { 10.37f, 10.81f, 7.0f }, { 12.0f, 12.0f, 14.0f }, { 12.6f, 11.3f, 14.0f },
     };
 
     for (const auto& c : cases)

@@ -53,7 +53,9 @@ namespace ui
         const auto bottom = std::min (bottomRow, (int) std::ceil (centre.y + radius));
         const auto full = PremultipliedColour::of (colour, 1.0f);
 
-        if (radius >= 4.0f)
+        // From this radius on, coverage by distance is off by at most a twentieth of a pixel,
+        // as sampling is, and costs a third as much: a spark's halo takes that way.
+        if (radius >= 2.5f)
         {
             fillLargeDisc (centre, radius, full, top, bottom);
             return;
