@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace
@@ -131,19 +130,20 @@ TEST (TraceRaster, AGlowAcrossTheCanvasIsTheFrameworksGlowStrokeOfALineAcrossItI
     for (const auto scale : { 1.0f, 2.0f, 1.5f })
     {
         SCOPED_TRACE (scale);
-        for (const auto& [y, glow] : { std::pair { 30.0f, 0.6f }, std::pair { 27.68f, 1.2f } })
+        struct Line { float y, glow; };
+        for (const auto& c : { Line { 30.0f, 0.6f }, Line { 27.68f, 1.2f } })
         {
             juce::Path line;
-            line.startNewSubPath (0.0f, y);
-            line.lineTo (200.0f, y);
+            line.startNewSubPath (0.0f, c.y);
+            line.lineTo (200.0f, c.y);
             const auto expected = paintToImage (200, 60, scale, [&] (juce::Graphics& g)
             {
                 g.fillAll (juce::Colours::black);
-                ui::glowStroke (g, line, ui::colours::magenta, 1.0f, glow);
+                ui::glowStroke (g, line, ui::colours::magenta, 1.0f, c.glow);
             });
 
             auto canvas = blackCanvas (200, 60, scale);
-            ui::glowAcross (canvas, y * scale, ui::colours::magenta, scale, glow);
+            ui::glowAcross (canvas, c.y * scale, ui::colours::magenta, scale, c.glow);
 
             // The framework rounds each of the five passes down, a float blend to the nearest:
             // up to a level a pass. A misplaced pass, or the white core missing, differs by tens.
@@ -151,9 +151,9 @@ TEST (TraceRaster, AGlowAcrossTheCanvasIsTheFrameworksGlowStrokeOfALineAcrossItI
 
             // Limited to rows above the line, only its faint edge there is drawn.
             auto limited = blackCanvas (200, 60, scale);
-            const auto lastRow = (int) (y * scale) - 1;
+            const auto lastRow = (int) (c.y * scale) - 1;
             limited.limitRows (0, lastRow);
-            ui::glowAcross (limited, y * scale, ui::colours::magenta, scale, glow);
+            ui::glowAcross (limited, c.y * scale, ui::colours::magenta, scale, c.glow);
             for (int row = lastRow; row < limited.getHeight(); ++row)
                 ASSERT_EQ (brightness (limited.getImage(), 100, row), 0) << row;
             EXPECT_GT (brightness (limited.getImage(), 100, lastRow - 1), 0);

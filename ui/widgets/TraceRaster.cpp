@@ -178,7 +178,7 @@ namespace ui
             const auto dx = apx - t * abx, dy = apy - t * aby;
             auto squared = dx * dx + dy * dy;
             if constexpr (cutsEnds)
-                squared = (along < lowest) | (along > highest) ? Lanes {} + far : squared;
+                squared = ((along < lowest) | (along > highest)) ? Lanes {} + far : squared;
             Lanes before;
             std::memcpy (&before, nearest + y, sizeof (Lanes));
             before = squared < before ? squared : before;
