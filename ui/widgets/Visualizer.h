@@ -29,7 +29,7 @@ namespace ui
         explicit Visualizer (TonvaleProcessor& processor);
 
         void paint (juce::Graphics&) override;
-        /** Lays out the horizon and the perspective lines, which never move. */
+        /** Lays out the perspective lines, which never move, and drops what was drawn at the old size. */
         void resized() override;
 
         /** Drains the scope, follows the peaks, rebuilds trace, spectrum and sparks, and repaints
