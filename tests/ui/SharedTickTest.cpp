@@ -127,3 +127,28 @@ TEST (SharedTick, ATickMayDestroyItselfOrAnotherFromItsCallback)
     EXPECT_EQ (survivor, nullptr);
     EXPECT_EQ (ui::SharedTick::numTimers(), 0);
 }
+
+TEST (SharedTick, WithAWindowOnTheDesktopTheTicksFollowItsRefreshAndKeepGoingWhenItLeaves)
+{
+    int ticks = 0;
+    ui::SharedTick tick (33, [&] { ++ticks; });
+
+    juce::Component window;
+    window.setBounds (0, 0, 200, 100);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    // The first wake finds the window; from then on the clock's own timer only keeps watch.
+    ASSERT_TRUE (pumpMessagesUntil ([] { return ui::SharedTick::isFollowingRefresh(); }, 500));
+    ticks = 0;
+    pumpMessages (660);
+    EXPECT_GE (ticks, 14) << "a 33 ms tick over 660 ms, woken by the window's refreshes";
+    EXPECT_LE (ticks, 22);
+
+    // The window goes without a word to its listeners; the watch notices and the timer takes over.
+    window.removeFromDesktop();
+    ticks = 0;
+    pumpMessages (660);
+    EXPECT_FALSE (ui::SharedTick::isFollowingRefresh());
+    EXPECT_GE (ticks, 10) << "the ticks stopped when the window they followed left";
+}

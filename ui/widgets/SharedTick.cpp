@@ -1,5 +1,7 @@
 #include "ui/widgets/SharedTick.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -8,10 +10,22 @@
 
 namespace ui
 {
-    class SharedTick::Clock : private juce::Timer
+    /**
+        While a window is on the desktop the clock wakes in that window's own refresh callbacks,
+        which the framework runs anyway, rather than on a timer of its own: each timer firing
+        costs the framework's timer thread several wakes. Its timer then only watches that the
+        refreshes keep coming, since the framework does not say when a window leaves the
+        desktop; without a window it wakes on its timer.
+    */
+    class SharedTick::Clock : private juce::Timer,
+                              private juce::ComponentPeer::VBlankListener
     {
     public:
-        ~Clock() override { stopTimer(); }
+        ~Clock() override
+        {
+            stopTimer();
+            stopFollowing();
+        }
 
         /** The running clock, or null while no tick exists. */
         static std::unique_ptr<Clock>& instance()
@@ -35,6 +49,8 @@ namespace ui
         }
 
         int getWakePeriodMs() const noexcept { return stride * basePeriodMs; }
+
+        bool isFollowingRefresh() const noexcept { return followed != nullptr; }
 
         void add (SharedTick* tick)
         {
@@ -61,8 +77,80 @@ namespace ui
         }
 
     private:
+        /** How often the timer checks that the followed window still refreshes, and how long
+            without a refresh means it has gone; a tick waits at most about this long then. */
+        static constexpr int watchdogMs = 200;
+        static constexpr double staleMs = 150.0;
+
+        /** A refresh this close before a wake is due runs it, so jitter in the refresh's own
+            timing does not push the wake a whole refresh later. */
+        static constexpr double earlyMs = 2.0;
+
+        static double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+
         void timerCallback() override
         {
+            if (followed != nullptr)
+            {
+                if (nowMs() - lastRefreshMs < staleMs)
+                    return;
+
+                stopFollowing();
+            }
+            else
+            {
+                startFollowing();
+            }
+
+            wake();
+        }
+
+        void onVBlank() override
+        {
+            lastRefreshMs = nowMs();
+
+            if (lastRefreshMs >= dueMs - earlyMs)
+                wake();
+        }
+
+        /** The largest window that is no menu or tooltip: the one the editor lives in. */
+        static juce::ComponentPeer* windowToFollow()
+        {
+            juce::ComponentPeer* best = nullptr;
+            for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            {
+                auto* peer = juce::ComponentPeer::getPeer (i);
+                if ((peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0
+                    && (best == nullptr || peer->getBounds().getWidth() * peer->getBounds().getHeight()
+                                               > best->getBounds().getWidth() * best->getBounds().getHeight()))
+                    best = peer;
+            }
+            return best;
+        }
+
+        void startFollowing()
+        {
+            followed = windowToFollow();
+            if (followed == nullptr)
+                return;
+
+            followed->addVBlankListener (this);
+            lastRefreshMs = nowMs();
+        }
+
+        void stopFollowing()
+        {
+            // A window that left the desktop took its listeners with it.
+            if (juce::ComponentPeer::isValidPeer (followed))
+                followed->removeVBlankListener (this);
+
+            followed = nullptr;
+        }
+
+        void wake()
+        {
+            const auto now = nowMs();
+            lastWakeMs = now - dueMs < basePeriodMs ? dueMs : now;   // late by more than a period: start afresh
             wakes = nextWake;
             calling = true;
 
@@ -108,8 +196,11 @@ namespace ui
 
             // The first wake after a change of stride may come sooner, to land on a multiple.
             const auto untilNextMs = (int) (nextWake - wakes) * basePeriodMs;
-            if (! isTimerRunning() || getTimerInterval() != untilNextMs)
-                startTimer (untilNextMs);
+            dueMs = lastWakeMs + untilNextMs;
+
+            const auto timerMs = followed != nullptr ? watchdogMs : untilNextMs;
+            if (! isTimerRunning() || getTimerInterval() != timerMs)
+                startTimer (timerMs);
         }
 
         std::vector<SharedTick*> ticks;
@@ -117,6 +208,11 @@ namespace ui
         std::uint64_t nextWake = 0;   // likewise, of the wake the timer is set for
         int stride = 0;
         bool calling = false;
+
+        juce::ComponentPeer* followed = nullptr;   // the window whose refreshes wake the clock, if any
+        double lastRefreshMs = 0.0;
+        double lastWakeMs = nowMs();   // when the last wake was due, or ran if far later
+        double dueMs = 0.0;            // when the next wake is due
     };
 
     SharedTick::SharedTick (int intervalMs, std::function<void()> callback)
@@ -145,6 +241,12 @@ namespace ui
     {
         const auto& clock = Clock::instance();
         return clock == nullptr ? 0 : clock->getWakePeriodMs();
+    }
+
+    bool SharedTick::isFollowingRefresh()
+    {
+        const auto& clock = Clock::instance();
+        return clock != nullptr && clock->isFollowingRefresh();
     }
 
     int SharedTick::numTimers()

@@ -40,6 +40,9 @@ namespace ui
             number that divides the periods of all ticks; 0 while no tick exists. */
         static int getWakePeriodMs();
 
+        /** Whether the ticks wake in a window's refresh callbacks rather than on their own timer. */
+        static bool isFollowingRefresh();
+
         /** The number of framework timers that run shared ticks: 1 while any exists, else 0. */
         static int numTimers();
 
