@@ -5,8 +5,9 @@
 // Trace: the scope trace of one fixed moment of the chord (its fringes and glow, 7 strokes)
 // rastered into a canvas at scale 1 and 2, the part of the paint that grows with the
 // sound; run with repetitions and read the minimum, the frame's sparks and sun vary too much.
-// About 0.5 ms at scale 1 on a quiet machine, 4.35 million instructions (callgrind); 4.8 million
-// while every segment tested the flat ends.
+// About 0.45 ms at scale 1 on a quiet machine, 3.7 million instructions (callgrind, which runs
+// the AVX2 build of the distance loop); 4.35 million before the loop had one, 4.8 million while
+// every segment tested the flat ends.
 
 #include "EditorBench.h"
 #include "ui/widgets/ScopeHistory.h"

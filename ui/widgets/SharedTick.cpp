@@ -11,7 +11,7 @@
 namespace ui
 {
     /**
-        While a window is on the desktop the clock wakes in that window's own refresh callbacks,
+        While a top-level window is on the desktop the clock wakes in its refresh callbacks,
         which the framework runs anyway, rather than on a timer of its own: each timer firing
         costs the framework's timer thread several wakes. Its timer then only watches that the
         refreshes keep coming, since the framework does not say when a window leaves the
@@ -113,18 +113,16 @@ namespace ui
                 wake();
         }
 
-        /** The largest window that is no menu or tooltip: the one the editor lives in. */
+        /** The largest top-level window on the desktop: the one the editor lives in. Asks no
+            more of the framework than its list of such windows, which costs nothing while
+            there are none. */
         static juce::ComponentPeer* windowToFollow()
         {
+            const auto area = [] (const juce::ComponentPeer& peer) { return peer.getBounds().getWidth() * peer.getBounds().getHeight(); };
             juce::ComponentPeer* best = nullptr;
-            for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-            {
-                auto* peer = juce::ComponentPeer::getPeer (i);
-                if ((peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0
-                    && (best == nullptr || peer->getBounds().getWidth() * peer->getBounds().getHeight()
-                                               > best->getBounds().getWidth() * best->getBounds().getHeight()))
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                if (auto* peer = juce::TopLevelWindow::getTopLevelWindow (i)->getPeer(); peer != nullptr && (best == nullptr || area (*peer) > area (*best)))
                     best = peer;
-            }
             return best;
         }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/TraceRaster.h"
 
+#include "engine/dsp/LaneClones.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Palette.h"
 
@@ -14,9 +15,9 @@ namespace ui
     {
         constexpr auto far = std::numeric_limits<float>::max();
 
-        // A portable vector of four floats for the distance loop, which the compiler will not
-        // vectorise by itself (float selects may trap).
-        constexpr int lanes = 4;
+        // A portable vector of eight floats for the distance loop, which the compiler will not
+        // vectorise by itself (float selects may trap): one AVX register, or two SSE ones.
+        constexpr int lanes = 8;
         using Lanes = float __attribute__ ((vector_size (lanes * sizeof (float))));
     }
 
@@ -39,58 +40,6 @@ namespace ui
     {
         const auto half = 0.5f * width;
         return juce::jlimit (0.0f, 1.0f, std::min (distance + 0.5f, half) - std::max (distance - 0.5f, -half));
-    }
-
-    void TraceRaster::draw (PixelCanvas& canvas, std::span<const juce::Point<float>> points, std::span<const TraceStroke> strokes, float scale)
-    {
-        jassert (strokes.size() <= (size_t) maxStrokes);
-        const auto width = canvas.getWidth(), height = canvas.getHeight();
-        if (points.size() < 2 || strokes.empty() || strokes.size() > (size_t) maxStrokes || width == 0)
-            return;
-
-        layOut (points, strokes, scale, height);
-
-        auto reach = 0.0f;
-        for (int r = 0; r < numRuns; ++r)
-            reach = std::max (reach, runs[(size_t) r].reach + std::abs (runs[(size_t) r].shift));
-        sortSegmentsIntoColumns (width, reach);
-
-        // Held apart from the runs: the rows' writes could otherwise alias them and reload them.
-        std::array<float*, maxStrokes> nearestOf {};
-        std::array<const PremultipliedColour*, maxStrokes> lookOf {};
-        std::array<float, maxStrokes> reachSquared {};
-        for (size_t r = 0; r < (size_t) numRuns; ++r)
-        {
-            nearestOf[r] = runs[r].nearest.data();
-            lookOf[r] = runs[r].look.data();
-            reachSquared[r] = runs[r].reach * runs[r].reach;
-        }
-
-        for (int column = 0; column < width; ++column)
-        {
-            if (firstOfColumn[(size_t) column] == firstOfColumn[(size_t) column + 1])
-                continue;
-
-            auto top = height, bottom = 0;
-            for (int r = 0; r < numRuns; ++r)
-                nearestInColumn (runs[(size_t) r], column, canvas.getTopRow(), canvas.getBottomRow(), top, bottom);
-
-            for (int y = top; y < bottom; ++y)
-            {
-                PremultipliedColour pixel;
-                for (int r = 0; r < numRuns; ++r)
-                {
-                    auto& nearest = nearestOf[(size_t) r][y];
-                    const auto squared = nearest;
-                    nearest = far;
-                    if (squared < reachSquared[(size_t) r])
-                        pixel = lookOf[(size_t) r][(size_t) (std::sqrt (squared) * (float) stepsPerPixel)].over (pixel);
-                }
-
-                if (pixel.alpha > 0.0f && y < canvas.getBottomRow())
-                    canvas.blend (column, y, pixel);
-            }
-        }
     }
 
     void TraceRaster::layOut (std::span<const juce::Point<float>> points, std::span<const TraceStroke> strokes, float scale, int height)
@@ -169,7 +118,7 @@ namespace ui
     {
         const auto abx = line.delta.x, aby = line.delta.y, inverse = line.inverseLengthSquared;
         const auto apx = x - line.start.x;
-        auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f } + ((float) from - line.start.y);
+        auto apy = Lanes { 0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f } + ((float) from - line.start.y);
         for (int y = from; y < to; y += lanes, apy += (float) lanes)
         {
             const auto along = (apx * abx + apy * aby) * inverse;
@@ -186,7 +135,9 @@ namespace ui
         }
     }
 
-    void TraceRaster::nearestInColumn (Run& run, int column, int firstRow, int endRow, int& top, int& bottom) noexcept
+    // Most of a trace's time: built for AVX2 as well, where it takes about a fifth less. Defined
+    // before draw, since a function built twice must be before its first call.
+    TVL_LANE_CLONES void TraceRaster::nearestInColumn (Run& run, int column, int firstRow, int endRow, int& top, int& bottom) noexcept
     {
         // The pixel's distance to the line shifted right is its distance, shifted left, to the line.
         const auto x = (float) column + 0.5f - run.shift;
@@ -219,6 +170,58 @@ namespace ui
 
             top = std::min (top, from);
             bottom = std::max (bottom, from + (to - from + lanes - 1) / lanes * lanes);
+        }
+    }
+
+    void TraceRaster::draw (PixelCanvas& canvas, std::span<const juce::Point<float>> points, std::span<const TraceStroke> strokes, float scale)
+    {
+        jassert (strokes.size() <= (size_t) maxStrokes);
+        const auto width = canvas.getWidth(), height = canvas.getHeight();
+        if (points.size() < 2 || strokes.empty() || strokes.size() > (size_t) maxStrokes || width == 0)
+            return;
+
+        layOut (points, strokes, scale, height);
+
+        auto reach = 0.0f;
+        for (int r = 0; r < numRuns; ++r)
+            reach = std::max (reach, runs[(size_t) r].reach + std::abs (runs[(size_t) r].shift));
+        sortSegmentsIntoColumns (width, reach);
+
+        // Held apart from the runs: the rows' writes could otherwise alias them and reload them.
+        std::array<float*, maxStrokes> nearestOf {};
+        std::array<const PremultipliedColour*, maxStrokes> lookOf {};
+        std::array<float, maxStrokes> reachSquared {};
+        for (size_t r = 0; r < (size_t) numRuns; ++r)
+        {
+            nearestOf[r] = runs[r].nearest.data();
+            lookOf[r] = runs[r].look.data();
+            reachSquared[r] = runs[r].reach * runs[r].reach;
+        }
+
+        for (int column = 0; column < width; ++column)
+        {
+            if (firstOfColumn[(size_t) column] == firstOfColumn[(size_t) column + 1])
+                continue;
+
+            auto top = height, bottom = 0;
+            for (int r = 0; r < numRuns; ++r)
+                nearestInColumn (runs[(size_t) r], column, canvas.getTopRow(), canvas.getBottomRow(), top, bottom);
+
+            for (int y = top; y < bottom; ++y)
+            {
+                PremultipliedColour pixel;
+                for (int r = 0; r < numRuns; ++r)
+                {
+                    auto& nearest = nearestOf[(size_t) r][y];
+                    const auto squared = nearest;
+                    nearest = far;
+                    if (squared < reachSquared[(size_t) r])
+                        pixel = lookOf[(size_t) r][(size_t) (std::sqrt (squared) * (float) stepsPerPixel)].over (pixel);
+                }
+
+                if (pixel.alpha > 0.0f && y < canvas.getBottomRow())
+                    canvas.blend (column, y, pixel);
+            }
         }
     }
 }
