@@ -90,19 +90,20 @@ namespace ui
 
         void timerCallback() override
         {
+            const auto now = nowMs();
             if (followed != nullptr)
             {
-                if (nowMs() - lastRefreshMs < staleMs)
+                if (now - lastRefreshMs < staleMs)
                     return;
 
                 stopFollowing();
             }
             else
             {
-                startFollowing();
+                startFollowing (now);
             }
 
-            wake();
+            wake (now);
         }
 
         void onVBlank() override
@@ -110,7 +111,7 @@ namespace ui
             lastRefreshMs = nowMs();
 
             if (lastRefreshMs >= dueMs - earlyMs)
-                wake();
+                wake (lastRefreshMs);
         }
 
         /** The largest top-level window on the desktop: the one the editor lives in. Asks no
@@ -118,22 +119,31 @@ namespace ui
             there are none. */
         static juce::ComponentPeer* windowToFollow()
         {
-            const auto area = [] (const juce::ComponentPeer& peer) { return peer.getBounds().getWidth() * peer.getBounds().getHeight(); };
             juce::ComponentPeer* best = nullptr;
+            int bestArea = -1;
             for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-                if (auto* peer = juce::TopLevelWindow::getTopLevelWindow (i)->getPeer(); peer != nullptr && (best == nullptr || area (*peer) > area (*best)))
+            {
+                auto* peer = juce::TopLevelWindow::getTopLevelWindow (i)->getPeer();
+                if (peer == nullptr)
+                    continue;
+
+                if (const auto area = peer->getBounds().getWidth() * peer->getBounds().getHeight(); area > bestArea)
+                {
                     best = peer;
+                    bestArea = area;
+                }
+            }
             return best;
         }
 
-        void startFollowing()
+        void startFollowing (double now)
         {
             followed = windowToFollow();
             if (followed == nullptr)
                 return;
 
             followed->addVBlankListener (this);
-            lastRefreshMs = nowMs();
+            lastRefreshMs = now;
         }
 
         void stopFollowing()
@@ -145,9 +155,8 @@ namespace ui
             followed = nullptr;
         }
 
-        void wake()
+        void wake (double now)
         {
-            const auto now = nowMs();
             lastWakeMs = now - dueMs < basePeriodMs ? dueMs : now;   // late by more than a period: start afresh
             wakes = nextWake;
             calling = true;
