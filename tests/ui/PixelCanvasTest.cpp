@@ -114,3 +114,63 @@ TEST (PixelCanvas, RowsAndFadesCoverWhatTheyShould)
     EXPECT_EQ (fade.getImage().getPixelAt (7, 5).getRed(), 96);    // 255 (1 - 2.5 / 4)
     EXPECT_EQ (fade.getImage().getPixelAt (4, 5).getRed(), 0);
 }
+
+TEST (PixelCanvas, ColourOverManyPixelsBlendsEachAsASingleBlendWould)
+{
+    // Rows this wide, and the inside of a disc this large, go through a table of the colour's
+    // blend, narrow rows through the arithmetic: every byte must come out as blend gives it, for
+    // every byte below (the canvas holds each level in each channel) and at alpha 0 and 1. The
+    // colours follow one another on one canvas, so a table kept from the last colour shows.
+    const auto gradient = [] (int width, int height)
+    {
+        ui::PixelCanvas canvas;
+        canvas.setSize (width, height);
+        auto image = canvas.getImage();   // shares the canvas's pixels
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x + y), (juce::uint8) (7 * x + 3), (juce::uint8) (255 - x)));
+        return canvas;
+    };
+    const auto scaled = [] (ui::PremultipliedColour c, float share) { return ui::PremultipliedColour { c.alpha * share, c.red * share, c.green * share, c.blue * share }; };
+    const juce::Colour colours[] = { juce::Colour (0x00ff8040), juce::Colour (0xffff8040), juce::Colour (0x80ffffff),
+                                     juce::Colour (0x0f00f0ff), juce::Colour (0xe6ff2bd6), juce::Colour (0x01000000) };
+
+    for (const auto width : { 40, 1168 })
+    {
+        auto canvas = gradient (width, 4), expected = gradient (width, 4);
+        for (const auto colour : colours)
+        {
+            SCOPED_TRACE (testing::Message() << "width " << width << ", colour " << colour.toDisplayString (true));
+            // Three quarters of row 0, row 1 whole, half of row 2.
+            canvas.fillRows (0.25f, 2.5f, colour);
+            const auto full = ui::PremultipliedColour::of (colour, 1.0f);
+            for (int x = 0; x < width; ++x)
+            {
+                expected.blend (x, 0, scaled (full, 0.75f));
+                expected.blend (x, 1, full);
+                expected.blend (x, 2, scaled (full, 0.5f));
+            }
+
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ (canvas.getImage().getPixelAt (x, y), expected.getImage().getPixelAt (x, y)) << x << ", " << y;
+        }
+    }
+
+    for (const auto colour : colours)
+    {
+        SCOPED_TRACE (colour.toDisplayString (true));
+        auto canvas = gradient (300, 64), expected = gradient (300, 64);
+        canvas.fillDisc ({ 150.0f, 32.0f }, 60.0f, colour);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 300; ++x)
+            {
+                // Pixels wholly inside, with a pixel to spare for the rim's rounding.
+                if (juce::Point<float> ((float) x + 0.5f, (float) y + 0.5f).getDistanceFrom ({ 150.0f, 32.0f }) < 28.5f)
+                {
+                    expected.blend (x, y, ui::PremultipliedColour::of (colour, 1.0f));
+                    ASSERT_EQ (canvas.getImage().getPixelAt (x, y), expected.getImage().getPixelAt (x, y)) << x << ", " << y;
+                }
+            }
+    }
+}

@@ -7,6 +7,29 @@
 
 namespace ui
 {
+    namespace
+    {
+        // Building a table costs about 2,850 instructions, as much as a hundred blends (28 each),
+        // and a pixel through it costs 13: from this many pixels of one colour on, it pays.
+        constexpr int tableWorthPixels = 192;
+    }
+
+    void PixelCanvas::BlendTable::setColour (PremultipliedColour newColour) noexcept
+    {
+        if (built && newColour == colour)
+            return;
+
+        colour = newColour;
+        built = true;
+        const auto keep = 1.0f - colour.alpha;
+        for (int below = 0; below < 256; ++below)
+        {
+            red[(size_t) below] = blendChannel (colour.red, keep, (juce::uint8) below);
+            green[(size_t) below] = blendChannel (colour.green, keep, (juce::uint8) below);
+            blue[(size_t) below] = blendChannel (colour.blue, keep, (juce::uint8) below);
+        }
+    }
+
     void PixelCanvas::setSize (int newWidth, int newHeight)
     {
         newWidth = std::max (1, newWidth);
@@ -62,38 +85,49 @@ namespace ui
         }
 
         // Each pixel's share of a small disc: the chord of every sub-row is exact across, so
-        // only the height is sampled. A pixel inside every chord is covered whole.
+        // only the height is sampled. A pixel inside every chord is covered whole. A sub-row that
+        // misses the disc adds exactly nothing to any pixel, so only those crossing it are kept.
         constexpr int subRows = 8;
         std::array<float, subRows> from {}, to {};
 
         for (int y = top; y < bottom; ++y)
         {
+            size_t crossing = 0;
             auto innerFrom = centre.x - radius, innerTo = centre.x + radius, widest = 0.0f;
             for (int s = 0; s < subRows; ++s)
             {
                 const auto dy = (float) y + ((float) s + 0.5f) / (float) subRows - centre.y;
-                const auto half = std::sqrt (std::max (0.0f, radius * radius - dy * dy));
-                from[(size_t) s] = centre.x - half;
-                to[(size_t) s] = centre.x + half;
-                innerFrom = std::max (innerFrom, from[(size_t) s]);
-                innerTo = std::min (innerTo, to[(size_t) s]);
+                const auto squared = radius * radius - dy * dy;
+                if (! (squared > 0.0f))
+                    continue;
+
+                const auto half = std::sqrt (squared);
+                from[crossing] = centre.x - half;
+                to[crossing] = centre.x + half;
+                innerFrom = std::max (innerFrom, from[crossing]);
+                innerTo = std::min (innerTo, to[crossing]);
                 widest = std::max (widest, half);
+                ++crossing;
             }
 
+            if (crossing == 0)
+                continue;
+
+            const auto allCross = crossing == (size_t) subRows;
             const auto first = std::max (left, (int) std::floor (centre.x - widest));
             const auto last = std::min (right, (int) std::ceil (centre.x + widest));
             for (int x = first; x < last; ++x)
             {
                 const auto pixelLeft = (float) x, pixelRight = (float) x + 1.0f;
-                if (pixelLeft >= innerFrom && pixelRight <= innerTo)
+                if (allCross && pixelLeft >= innerFrom && pixelRight <= innerTo)
                 {
                     blend (x, y, full);
                     continue;
                 }
 
                 auto covered = 0.0f;
-                for (int s = 0; s < subRows; ++s)
-                    covered += std::max (0.0f, std::min (pixelRight, to[(size_t) s]) - std::max (pixelLeft, from[(size_t) s]));
+                for (size_t s = 0; s < crossing; ++s)
+                    covered += std::max (0.0f, std::min (pixelRight, to[s]) - std::max (pixelLeft, from[s]));
 
                 const auto coverage = covered / (float) subRows;
                 if (coverage > 0.0f)
@@ -108,6 +142,12 @@ namespace ui
         // disc's centre is covered by r + 0.5 - d: wholly within r - 0.5, not at all past r + 0.5.
         const auto reach = radius + 0.5f;
         const auto outside = reach * reach, inside = (radius - 0.5f) * (radius - 0.5f);
+
+        // The inside, covered whole, holds about pi inside pixels, fewer where the rows cut it.
+        const auto insidePixels = std::min (juce::MathConstants<float>::pi * inside, (float) (bottom - top) * 2.0f * radius);
+        const auto throughTable = insidePixels >= (float) tableWorthPixels;
+        if (throughTable)
+            table.setColour (full);
 
         for (int y = top; y < bottom; ++y)
         {
@@ -136,8 +176,10 @@ namespace ui
 
             for (int x = first; x < innerFirst; ++x)
                 rim (x);
-            for (int x = innerFirst; x < innerLast; ++x)
-                blend (x, y, full);
+            if (throughTable)
+                blendRunThroughTable (innerFirst, y, innerLast - innerFirst);
+            else
+                blendRun (innerFirst, y, innerLast - innerFirst, full);
             for (int x = innerLast; x < last; ++x)
                 rim (x);
         }
@@ -185,8 +227,15 @@ namespace ui
         {
             const auto coverage = std::min ((float) y + 1.0f, bottom) - std::max ((float) y, top);
             const PremultipliedColour row { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage };
-            for (int x = 0; x < width; ++x)
-                blend (x, y, row);
+            if (width >= tableWorthPixels)
+            {
+                table.setColour (row);
+                blendRunThroughTable (0, y, width);
+            }
+            else
+            {
+                blendRun (0, y, width, row);
+            }
         }
     }
 }

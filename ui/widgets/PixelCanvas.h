@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 namespace ui
 {
     /** A colour with premultiplied channels: alpha 0..1, red, green and blue 0..255 times alpha. */
@@ -22,6 +24,8 @@ namespace ui
             const auto keep = 1.0f - alpha;
             return { alpha + keep * below.alpha, red + keep * below.red, green + keep * below.green, blue + keep * below.blue };
         }
+
+        bool operator== (const PremultipliedColour&) const noexcept = default;
     };
 
     /**
@@ -50,11 +54,7 @@ namespace ui
         /** Composites colour over the pixel (x, y), which must lie inside the canvas. */
         void blend (int x, int y, PremultipliedColour colour) noexcept
         {
-            auto& pixel = *reinterpret_cast<juce::PixelRGB*> (pixels + (size_t) y * (size_t) lineStride + (size_t) x * pixelStride);
-            const auto keep = 1.0f - colour.alpha;
-            pixel.setARGB (255, (juce::uint8) (colour.red + keep * (float) pixel.getRed() + 0.5f),
-                           (juce::uint8) (colour.green + keep * (float) pixel.getGreen() + 0.5f),
-                           (juce::uint8) (colour.blue + keep * (float) pixel.getBlue() + 0.5f));
+            blendPixel (pixelAt (x, y), colour);
         }
 
         /** Composites colour (at its own alpha) over a disc centred on centre with diameter, both
@@ -72,11 +72,72 @@ namespace ui
         const juce::Image& getImage() const noexcept { return image; }
 
     private:
+        /** One channel of a colour composited over the byte below, keep being 1 - alpha: every
+            blend, direct or through a table, takes its bytes from here. */
+        static juce::uint8 blendChannel (float channel, float keep, juce::uint8 below) noexcept
+        {
+            return (juce::uint8) (channel + keep * (float) below + 0.5f);
+        }
+
+        static void blendPixel (juce::uint8* at, PremultipliedColour colour) noexcept
+        {
+            auto& pixel = *reinterpret_cast<juce::PixelRGB*> (at);
+            const auto keep = 1.0f - colour.alpha;
+            pixel.setARGB (255, blendChannel (colour.red, keep, pixel.getRed()),
+                           blendChannel (colour.green, keep, pixel.getGreen()),
+                           blendChannel (colour.blue, keep, pixel.getBlue()));
+        }
+
+        /** One colour's blend as a map from each byte of a channel to its result, for a colour
+            composited over many pixels: each then costs three loads in place of the arithmetic. */
+        class BlendTable
+        {
+        public:
+            /** Holds colour's map, building it unless it holds it already. */
+            void setColour (PremultipliedColour newColour) noexcept;
+
+            void blend (juce::uint8* at) const noexcept
+            {
+                auto& pixel = *reinterpret_cast<juce::PixelRGB*> (at);
+                pixel.setARGB (255, red[pixel.getRed()], green[pixel.getGreen()], blue[pixel.getBlue()]);
+            }
+
+        private:
+            PremultipliedColour colour;
+            bool built = false;
+            std::array<juce::uint8, 256> red {}, green {}, blue {};
+        };
+
+        juce::uint8* pixelAt (int x, int y) const noexcept
+        {
+            return pixels + (size_t) y * (size_t) lineStride + (size_t) x * (size_t) pixelStride;
+        }
+
+        // Runs are walked with a pointer and a local stride: a store to a byte could be to any of
+        // the canvas's members, so the compiler would otherwise reload them for every pixel.
+
+        /** Composites colour over count pixels of row y from x on. */
+        void blendRun (int x, int y, int count, PremultipliedColour colour) noexcept
+        {
+            auto* pixel = pixelAt (x, y);
+            for (const auto stride = (size_t) pixelStride; count > 0; --count, pixel += stride)
+                blendPixel (pixel, colour);
+        }
+
+        /** Composites the table's colour over count pixels of row y from x on. */
+        void blendRunThroughTable (int x, int y, int count) noexcept
+        {
+            auto* pixel = pixelAt (x, y);
+            for (const auto stride = (size_t) pixelStride; count > 0; --count, pixel += stride)
+                table.blend (pixel);
+        }
+
         void fillLargeDisc (juce::Point<float> centre, float radius, PremultipliedColour full, int top, int bottom) noexcept;
 
         juce::Image image;
         juce::uint8* pixels = nullptr;   // the image's first line, valid while it lives
         int width = 0, height = 0, lineStride = 0, pixelStride = 0;
         int topRow = 0, bottomRow = 0;
+        BlendTable table;
     };
 }
