@@ -131,7 +131,6 @@ TEST (PixelCanvas, ColourOverManyPixelsBlendsEachAsASingleBlendWould)
                 image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x + y), (juce::uint8) (7 * x + 3), (juce::uint8) (255 - x)));
         return canvas;
     };
-    const auto scaled = [] (ui::PremultipliedColour c, float share) { return ui::PremultipliedColour { c.alpha * share, c.red * share, c.green * share, c.blue * share }; };
     const juce::Colour colours[] = { juce::Colour (0x00ff8040), juce::Colour (0xffff8040), juce::Colour (0x80ffffff),
                                      juce::Colour (0x0f00f0ff), juce::Colour (0xe6ff2bd6), juce::Colour (0x01000000) };
 
@@ -146,9 +145,9 @@ TEST (PixelCanvas, ColourOverManyPixelsBlendsEachAsASingleBlendWould)
             const auto full = ui::PremultipliedColour::of (colour, 1.0f);
             for (int x = 0; x < width; ++x)
             {
-                expected.blend (x, 0, scaled (full, 0.75f));
+                expected.blend (x, 0, full.times (0.75f));
                 expected.blend (x, 1, full);
-                expected.blend (x, 2, scaled (full, 0.5f));
+                expected.blend (x, 2, full.times (0.5f));
             }
 
             for (int y = 0; y < 4; ++y)

@@ -131,7 +131,7 @@ namespace ui
 
                 const auto coverage = covered / (float) subRows;
                 if (coverage > 0.0f)
-                    blend (x, y, { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage });
+                    blend (x, y, full.times (coverage));
             }
         }
     }
@@ -170,7 +170,7 @@ namespace ui
                 else if (squared < outside)
                 {
                     const auto coverage = reach - std::sqrt (squared);
-                    blend (x, y, { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage });
+                    blend (x, y, full.times (coverage));
                 }
             };
 
@@ -212,7 +212,7 @@ namespace ui
                 const auto ex = ((float) x + 0.5f - middle.x) * toUnitX;
                 const auto fade = 1.0f - std::sqrt (dx * dx + dy * dy) / radius;
                 if (fade > 0.0f && ex * ex + ey * ey <= 1.0f)
-                    blend (x, y, { full.alpha * fade, full.red * fade, full.green * fade, full.blue * fade });
+                    blend (x, y, full.times (fade));
             }
         }
     }
@@ -226,7 +226,7 @@ namespace ui
         for (int y = from; y < to; ++y)
         {
             const auto coverage = std::min ((float) y + 1.0f, bottom) - std::max ((float) y, top);
-            const PremultipliedColour row { full.alpha * coverage, full.red * coverage, full.green * coverage, full.blue * coverage };
+            const auto row = full.times (coverage);
             if (width >= tableWorthPixels)
             {
                 table.setColour (row);

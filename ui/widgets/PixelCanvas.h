@@ -18,6 +18,12 @@ namespace ui
             return { a, a * (float) colour.getRed(), a * (float) colour.getGreen(), a * (float) colour.getBlue() };
         }
 
+        /** This colour with every channel times share, as a pixel covered by that share takes it. */
+        PremultipliedColour times (float share) const noexcept
+        {
+            return { alpha * share, red * share, green * share, blue * share };
+        }
+
         /** This colour composited over below. */
         PremultipliedColour over (PremultipliedColour below) const noexcept
         {
@@ -116,20 +122,25 @@ namespace ui
         // Runs are walked with a pointer and a local stride: a store to a byte could be to any of
         // the canvas's members, so the compiler would otherwise reload them for every pixel.
 
-        /** Composites colour over count pixels of row y from x on. */
-        void blendRun (int x, int y, int count, PremultipliedColour colour) noexcept
+        /** Calls blendOne on each of count pixels of row y from x on. */
+        template <typename BlendOne>
+        void forRun (int x, int y, int count, BlendOne&& blendOne) noexcept
         {
             auto* pixel = pixelAt (x, y);
             for (const auto stride = (size_t) pixelStride; count > 0; --count, pixel += stride)
-                blendPixel (pixel, colour);
+                blendOne (pixel);
+        }
+
+        /** Composites colour over count pixels of row y from x on. */
+        void blendRun (int x, int y, int count, PremultipliedColour colour) noexcept
+        {
+            forRun (x, y, count, [colour] (juce::uint8* pixel) { blendPixel (pixel, colour); });
         }
 
         /** Composites the table's colour over count pixels of row y from x on. */
         void blendRunThroughTable (int x, int y, int count) noexcept
         {
-            auto* pixel = pixelAt (x, y);
-            for (const auto stride = (size_t) pixelStride; count > 0; --count, pixel += stride)
-                table.blend (pixel);
+            forRun (x, y, count, [this] (juce::uint8* pixel) { table.blend (pixel); });
         }
 
         void fillLargeDisc (juce::Point<float> centre, float radius, PremultipliedColour full, int top, int bottom) noexcept;
