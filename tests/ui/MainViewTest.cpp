@@ -2,6 +2,8 @@
 #include "MouseInput.h"
 #include "PaintProbe.h"
 
+#include <algorithm>
+
 namespace
 {
     juce::Button* buttonAt (ui::MainView& view, int childIndex)
@@ -107,6 +109,33 @@ TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
 
         closeEditor();
     }
+}
+
+TEST_F (MainViewTest, AtFirstLaunchUndoWithNothingToUndoLooksDimmerThanSave)
+{
+    openEditor();
+    auto& view = mainView();
+    view.timerCallback();
+    ASSERT_FALSE (buttonAt (view, undo)->isEnabled());
+
+    // The brightest channel over each caption: Save's dim grey, Undo's far below it.
+    const auto image = paintToImage (view);
+    const auto brightest = [&image] (juce::Rectangle<int> area)
+    {
+        int most = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                most = std::max ({ most, (int) p.getRed(), (int) p.getGreen(), (int) p.getBlue() });
+            }
+        return most;
+    };
+
+    const auto save = brightest ({ 262 + 364 + 6, 8 + 6 + 10, 38, 18 });
+    const auto undoCaption = brightest ({ 876 + 4, 20 + 6, 36, 14 });
+    EXPECT_GT (save, 100);
+    EXPECT_LT (undoCaption, save * 6 / 10) << "Save " << save;
 }
 
 TEST_F (MainViewTest, VoiceModeBoxHasOneItemPerChoiceBoundBothWays)
