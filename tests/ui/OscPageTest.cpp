@@ -97,7 +97,7 @@ TEST_F (OscPageTest, LaysOutSevenPanelsAt1168By520)
     }
 
     EXPECT_EQ (panelArea (page->filters[1].panelIndex).getRight(), 1168);
-    EXPECT_EQ (page->routingCombo->getBounds(), Box (904, 336, 92, 22));
+    EXPECT_EQ (page->routingCombo->getBounds(), Box (936, 336, 92, 22));   // 8 left of the type box
 }
 
 TEST_F (OscPageTest, KnobsReachTheKnobListInPanelOrder)

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
+#include "PaintProbe.h"
 
 class PresetBarTest : public EditorFixture
 {
@@ -84,4 +85,27 @@ TEST_F (PresetBarTest, ClicksReachTheirCallbacksAndTheNameAreaEndsWhereItIsDrawn
     mouse.dragBy ({ 0.0f, 20.0f });
     mouse.release();
     EXPECT_EQ (calls.joinIntoString (","), "browse");
+}
+
+TEST_F (PresetBarTest, AtTheSmallestWindowTheNamesDescendersClearTheGenreLine)
+{
+    ASSERT_TRUE (processor->loadStateJson (R"({"format": "tonvale-preset", "name": "Gypsy Jig", "genre": "Hip Hop",
+                                               "category": "Keys", "params": {}})"));
+
+    // Painted as the 900 x 630 window shows it (scale 0.75). White is the name, cyan the genre
+    // line: between the last row with white and the first with cyan lies at least one empty row.
+    const auto image = paintToImage (*bar, 0.75f);
+    int lastNameRow = -1, firstGenreRow = image.getHeight();
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 30; x < 200; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (c.getAlpha() > 128 && c.getRed() > 120 && c.getGreen() > 120)
+                lastNameRow = juce::jmax (lastNameRow, y);
+            else if (c.getAlpha() > 128 && c.getRed() < 100 && c.getGreen() > 120)
+                firstGenreRow = juce::jmin (firstGenreRow, y);
+        }
+
+    ASSERT_GT (lastNameRow, 0);
+    EXPECT_GE (firstGenreRow - lastNameRow, 2) << "name to row " << lastNameRow << ", genre from row " << firstGenreRow;
 }

@@ -1,5 +1,6 @@
 #include "WavetableEditorFixture.h"
 #include "MouseInput.h"
+#include "PaintProbe.h"
 
 #include "engine/wavetable/WavetableBank.h"
 #include "ui/views/FrameOperations.h"
@@ -55,6 +56,27 @@ TEST_F (WavetableEditorTest, LaysOutItsViewsAndTenButtonsOverThePageArea)
         items.emplace_back (it.getItem().itemID, it.getItem().text);
     EXPECT_EQ (items, (std::vector<std::pair<int, juce::String>> { { 8, "8 frames" }, { 16, "16 frames" }, { 32, "32 frames" },
                                                                    { 64, "64 frames" }, { 128, "128 frames" }, { 256, "256 frames" } }));
+}
+
+TEST_F (WavetableEditorTest, TheTallestHarmonicBarStopsBelowTheLabel)
+{
+    auto& harmonics = openTableEditor (0).harmonics;
+    harmonics.bars.assign (64, 0.0f);
+    harmonics.bars[0] = 1.0f;
+    harmonics.bars[1] = 0.5f;
+
+    // Bar 0 spans x 4 to 14, under the label's first letters (mono 9 from y 3).
+    const auto image = paintToImage (harmonics);
+    const auto isBar = [] (juce::Colour c) { return c.getGreen() > 150 && c.getBlue() > 150; };
+    int barPixelsInTheLabelsRows = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 4; x < 15; ++x)
+            barPixelsInTheLabelsRows += isBar (image.getPixelAt (x, y)) ? 1 : 0;
+    EXPECT_EQ (barPixelsInTheLabelsRows, 0);
+
+    PixelProbe probe (image);
+    probe.expectThat (9, 17, isBar, "the bar's top under the label");
+    probe.expectThat (9, 160, isBar, "the bar near the bottom");
 }
 
 TEST_F (WavetableEditorTest, OpeningOnABuiltInTableMakesAnEditableCopyOfItTheUserTable)
