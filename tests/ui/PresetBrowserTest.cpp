@@ -145,26 +145,26 @@ TEST_F (PresetBrowserTest, AnAuditionPlaysItsCategorysPhraseAndASecondReplacesTh
     EXPECT_EQ (playNotes().started, notesOf ("FX"));
 }
 
-TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone)
+TEST_F (PresetBrowserTest, ARebuildSetsTheCategoryToAllAndKeepsTheGenreByNameUntilItIsGone)
 {
     auto& library = processor->library;
-    auto* pad = buttonWithText (*browser, "Pad");
-    ASSERT_NE (pad, nullptr);
-    pad->triggerClick();
-    pumpMessages (50);
-    ASSERT_TRUE (pad->getToggleState());
-
-    // Pick the genre of the first entry; then a user preset of a new genre and category, both
-    // sorting before the chosen ones, shifts every row and button after them.
     const auto genre = library.entries.front().genre;
-    juce::StringArray genres;
-    for (const auto& e : library.entries)
-        genres.addIfNotAlreadyThere (e.genre);
     auto* genreList = dynamic_cast<juce::ListBox*> (browser->getChildComponent (3));
     ASSERT_NE (genreList, nullptr);
-    genreList->selectRow (1);
-    ASSERT_EQ (browser->currentFilter().genre, genre);
 
+    const auto chooseGenreAndPad = [&]
+    {
+        genreList->selectRow (1);
+        ASSERT_EQ (browser->currentFilter().genre, genre);
+        auto* pad = buttonWithText (*browser, "Pad");
+        ASSERT_NE (pad, nullptr);
+        pad->triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return browser->currentFilter().category == "Pad"; }));
+    };
+
+    // A user preset of a new genre and category, both sorting before the chosen ones, shifts
+    // every genre row and category button after them.
+    chooseGenreAndPad();
     PresetEntry early;
     early.name = "Mine";
     early.genre = "!First";
@@ -175,21 +175,25 @@ TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone
 
     auto filter = browser->currentFilter();
     EXPECT_EQ (filter.genre, genre);
-    EXPECT_EQ (filter.category, "Pad");
+    EXPECT_TRUE (filter.category.isEmpty());
+    EXPECT_TRUE (buttonWithText (*browser, "All")->getToggleState());
+    EXPECT_FALSE (buttonWithText (*browser, "Pad")->getToggleState());
     for (int index : browser->getFiltered())
-    {
         EXPECT_EQ (library.entries[(size_t) index].genre, genre);
-        EXPECT_EQ (library.entries[(size_t) index].category, "Pad");
-    }
 
-    // Gone: the genre's entries and every Pad vanish, and both filters fall back to all.
-    std::erase_if (library.entries, [&] (const PresetEntry& e) { return e.genre == genre || e.category == "Pad"; });
+    // Favourites too gives way to All.
+    buttonWithText (*browser, "Favourites")->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return browser->currentFilter().favouritesOnly; }));
+    browser->rebuildCategories();
+    EXPECT_FALSE (browser->currentFilter().favouritesOnly);
+
+    // Gone: with the genre's entries removed the genre falls back to all genres.
+    std::erase_if (library.entries, [&] (const PresetEntry& e) { return e.genre == genre; });
     browser->rebuildCategories();
     browser->refilter();
     filter = browser->currentFilter();
     EXPECT_TRUE (filter.genre.isEmpty());
     EXPECT_TRUE (filter.category.isEmpty());
-    EXPECT_TRUE (buttonWithText (*browser, "All")->getToggleState());
     EXPECT_EQ (browser->getFiltered().size(), library.entries.size());
 }
 

@@ -121,7 +121,7 @@ namespace ui
 
     void PresetBrowser::rebuildCategories()
     {
-        const auto filter = currentFilter();
+        const auto keptGenre = currentFilter().genre;
         const auto& entries = processor.library.entries;
 
         juce::StringArray genres, categories;
@@ -133,17 +133,15 @@ namespace ui
         categories.sortNatural();
 
         categoryButtons.clear();
-        const auto keptCategory = filter.favouritesOnly ? favouritesCategory : filter.category;
-        const bool categoryKept = keptCategory == favouritesCategory || categories.contains (keptCategory);
-        addCategoryButton (allCategories, ! categoryKept);
+        addCategoryButton (allCategories, true);
         for (const auto& category : categories)
-            addCategoryButton (category, categoryKept && category == keptCategory);
-        addCategoryButton (favouritesCategory, categoryKept && keptCategory == favouritesCategory);
+            addCategoryButton (category, false);
+        addCategoryButton (favouritesCategory, false);
 
         genreNames = genres;
         genreNames.insert (0, "All Genres");
         genreList.updateContent();
-        const int keptRow = filter.genre.isEmpty() ? 0 : juce::jmax (0, genreNames.indexOf (filter.genre));
+        const int keptRow = keptGenre.isEmpty() ? 0 : juce::jmax (0, genreNames.indexOf (keptGenre));
         genreList.selectRow (keptRow);
 
         resized();

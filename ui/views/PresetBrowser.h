@@ -34,8 +34,8 @@ namespace ui
         /** A preset was loaded: repaints the list so its highlight follows. */
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-        /** Rebuilds the genre rows and category buttons from the library, keeping the chosen
-            genre and category by name; one that is gone falls back to all. */
+        /** Rebuilds the genre rows and category buttons from the library: the category filter
+            is "All" again, the chosen genre is kept by name (all genres once it is gone). */
         void rebuildCategories();
 
         /** Recomputes the listed presets from the filters and repaints. */
