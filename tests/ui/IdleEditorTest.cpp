@@ -62,11 +62,11 @@ TEST_F (IdleEditorTest, OnlyTheShownPagesTicksRun)
     }
 
     // The wavetable editor covers the oscillator page, whose displays stop with it: the main
-    // view's, the header's and the visualizer's grid ticks are left.
+    // view's, the header's, the visualizer's grid and the arpeggiator trail's watch are left.
     const auto withPage = ui::SharedTick::numTicksOf (33);
     mainView().openTableEditor (0);
-    EXPECT_EQ (ui::SharedTick::numTicksOf (33), 3);
-    EXPECT_GT (withPage, 3);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (33), 4);
+    EXPECT_GT (withPage, 4);
     mainView().closeTableEditor();
     EXPECT_EQ (ui::SharedTick::numTicksOf (33), withPage);
 
