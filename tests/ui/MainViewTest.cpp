@@ -2,7 +2,10 @@
 #include "MouseInput.h"
 #include "PaintProbe.h"
 
+#include "ui/views/pages/ArpPage.h"
+
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -136,6 +139,35 @@ TEST_F (MainViewTest, AtFirstLaunchUndoWithNothingToUndoLooksDimmerThanSave)
     const auto undoCaption = brightest ({ 876 + 4, 20 + 6, 36, 14 });
     EXPECT_GT (save, 100);
     EXPECT_LT (undoCaption, save * 6 / 10) << "Save " << save;
+}
+
+TEST_F (MainViewTest, APageShownAfterAChangeWhileHiddenShowsItsCurrentControlsAtOnce)
+{
+    // Off the desktop no tick runs: only the showing itself can bring the controls up to date.
+    openEditor();
+    auto& view = mainView();
+    const auto& lfo1 = view.getModPage().getLfo (0);
+    auto& chordPanel = *dynamic_cast<ui::ArpPage*> (view.getChildComponent (arpPage));
+    constexpr int chordKeyBox = 10, chordTypeBox = 14;   // the Arp page's children
+
+    struct Case { const char* name; int tab; const char* id; std::function<bool()> showsTheChange; };
+    const Case cases[] = {
+        { "Mod, after LFO 1's sync turned on", mod, "lfo1_sync",
+          [&] { return ! lfo1.rateKnob->isVisible() && lfo1.divisionCombo->isVisible(); } },
+        { "Arp, after the chord mode became Fixed Shape", arp, "chord_mode",
+          [&] { return ! chordPanel.getChildComponent (chordKeyBox)->isVisible() && chordPanel.getChildComponent (chordTypeBox)->isVisible(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        buttonAt (view, osc)->setToggleState (true, juce::sendNotificationSync);
+        ASSERT_FALSE (c.showsTheChange());
+
+        setPlain (*processor, c.id, 1.0f);
+        buttonAt (view, c.tab)->setToggleState (true, juce::sendNotificationSync);
+        EXPECT_TRUE (c.showsTheChange());
+    }
 }
 
 TEST_F (MainViewTest, VoiceModeBoxHasOneItemPerChoiceBoundBothWays)
