@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
+#include "PaintProbe.h"
 
 class PresetBarTest : public EditorFixture
 {
@@ -84,4 +85,31 @@ TEST_F (PresetBarTest, ClicksReachTheirCallbacksAndTheNameAreaEndsWhereItIsDrawn
     mouse.dragBy ({ 0.0f, 20.0f });
     mouse.release();
     EXPECT_EQ (calls.joinIntoString (","), "browse");
+}
+
+TEST_F (PresetBarTest, ANoticeTakesTheGenreLineInWarningColourUntilTheNextLoad)
+{
+    // Pixels of the genre line far more red and blue than green: the warning's magenta, where
+    // the line is otherwise cyan.
+    const auto warningPixels = [this]
+    {
+        const auto image = paintToImage (*bar);
+        int count = 0;
+
+        for (int y = 21; y < 46; ++y)
+            for (int x = 44; x < 300; ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getRed() > 128 && c.getBlue() > 128 && c.getGreen() < 96)
+                    ++count;
+
+        return count;
+    };
+
+    EXPECT_EQ (warningPixels(), 0);
+
+    bar->showNotice ("The last sound could not be restored");
+    EXPECT_GT (warningPixels(), 100);
+
+    processor->loadStateJson (R"({"format":"tonvale-preset","name":"Next"})");
+    processor->presetChanged.dispatchPendingMessages();
+    EXPECT_EQ (warningPixels(), 0);
 }
