@@ -2,6 +2,7 @@
 
 #include "processor/library/AtomicFileWrite.h"
 #include "processor/library/BoundedTextRead.h"
+#include "processor/library/SetAside.h"
 #include "processor/state/JsonWriter.h"
 #include "processor/state/StateReader.h"
 
@@ -65,13 +66,6 @@ namespace
         return value.isString() || value.isInt() || value.isInt64() || (value.isDouble() && std::isfinite ((double) value));
     }
 
-    /** "library.unreadable.json", or "library.unreadable(2).json" and so on when taken. */
-    juce::File asideFileFor (const juce::File& file)
-    {
-        return file.getSiblingFile (file.getFileNameWithoutExtension() + ".unreadable" + file.getFileExtension())
-                   .getNonexistentSibling (true);
-    }
-
     /** The marks file's root: "favourites" then "ratings", in their orders. */
     juce::var toDocument (const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
     {
@@ -118,7 +112,7 @@ Marks readMarks (const juce::File& file)
 
 bool writeMarks (const juce::File& file, const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
 {
-    if (loadDocument (file).unreadable && ! file.moveFileTo (asideFileFor (file)))
+    if (loadDocument (file).unreadable && ! setAside (file))
         return false;
 
     if (! file.getParentDirectory().createDirectory().wasOk())

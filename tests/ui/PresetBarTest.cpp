@@ -109,3 +109,30 @@ TEST_F (PresetBarTest, AtTheSmallestWindowTheNamesDescendersClearTheGenreLine)
     ASSERT_GT (lastNameRow, 0);
     EXPECT_GE (firstGenreRow - lastNameRow, 2) << "name to row " << lastNameRow << ", genre from row " << firstGenreRow;
 }
+
+TEST_F (PresetBarTest, ANoticeTakesTheGenreLineInWarningColourUntilTheNextLoad)
+{
+    // Pixels of the genre line far more red and blue than green: the warning's magenta, where
+    // the line is otherwise cyan.
+    const auto warningPixels = [this]
+    {
+        const auto image = paintToImage (*bar);
+        int count = 0;
+
+        for (int y = 21; y < 46; ++y)
+            for (int x = 44; x < 300; ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getRed() > 128 && c.getBlue() > 128 && c.getGreen() < 96)
+                    ++count;
+
+        return count;
+    };
+
+    EXPECT_EQ (warningPixels(), 0);
+
+    bar->showNotice ("The last sound could not be restored");
+    EXPECT_GT (warningPixels(), 100);
+
+    processor->loadStateJson (R"({"format":"tonvale-preset","name":"Next"})");
+    processor->presetChanged.dispatchPendingMessages();
+    EXPECT_EQ (warningPixels(), 0);
+}

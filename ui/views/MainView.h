@@ -94,6 +94,9 @@ namespace ui
 
         // The flows' entry points.
 
+        /** The preset bar, which names the loaded sound. */
+        PresetBar& getPresetBar() noexcept { return presetBar; }
+
         /** The preset browser; its filtered list is what the preset bar's arrows step through. */
         PresetBrowser& getBrowser() noexcept { return browser; }
 

@@ -70,8 +70,9 @@ namespace ui
         g.drawText (info.name, juce::Rectangle<float> (44.0f, 6.0f, juce::jmax (0.0f, aw - 24.0f), juce::jmax (0.0f, ah - 20.0f)),
                     juce::Justification::centredLeft, true);
 
-        g.setColour (colours::cyan.withAlpha ((juce::uint8) 0xCC));
-        const auto subLine = info.genre.isNotEmpty() ? info.genre + "  /  " + info.category
+        g.setColour (notice.isNotEmpty() ? colours::magenta : colours::cyan.withAlpha ((juce::uint8) 0xCC));
+        const auto subLine = notice.isNotEmpty()     ? notice
+                           : info.genre.isNotEmpty() ? info.genre + "  /  " + info.category
                                                      : juce::String ("Click to browse presets");
         drawSpacedText (g, subLine, { 44.0f, 27.0f, juce::jmax (0.0f, aw - 24.0f), juce::jmax (0.0f, ah - 28.0f) },
                         juce::Justification::centredLeft, 8.5f, 0.2f, false);
@@ -113,6 +114,13 @@ namespace ui
 
     void PresetBar::changeListenerCallback (juce::ChangeBroadcaster*)
     {
+        notice.clear();
+        repaint();
+    }
+
+    void PresetBar::showNotice (const juce::String& text)
+    {
+        notice = text;
         repaint();
     }
 
