@@ -1,26 +1,20 @@
 #include "processor/library/BoundedTextRead.h"
 
+#include "processor/library/RegularFileInput.h"
 #include "processor/state/Utf8Text.h"
-
-#include <filesystem>
-#include <system_error>
 
 std::optional<juce::String> readTextBounded (const juce::File& file, size_t maxBytes)
 {
-    std::error_code error;
+    const auto in = openRegularFile (file);
 
-    if (! std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error))
-        return std::nullopt;
-
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
+    if (in == nullptr)
         return std::nullopt;
 
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
+    in->readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
 
-    if (bytes.getSize() > maxBytes || in.getStatus().failed())
+    // Fewer bytes than the file held when opened means a read failed part-way.
+    if (bytes.getSize() > maxBytes || (juce::int64) bytes.getSize() != in->getTotalLength())
         return std::nullopt;
 
     // UTF-16 text (with its byte-order mark) goes through the framework's reader; everything else

@@ -1,13 +1,12 @@
 #include "ParameterAccess.h"
 #include "ProcessorFixture.h"
+#include "ScopedFifo.h"
 
 #include "processor/library/FactoryPresetSource.h"
 
 #include <cstring>
 #include <map>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -109,19 +108,26 @@ TEST_F (PresetLibraryScan, SkipsFilesThatAreNoReadablePresetDocuments)
     EXPECT_EQ (listed (library), juce::String (juce::CharPointer_UTF8 ("Big | Pad | Big\nOk | Lead | Ok\nOk | Lead | Utf16 \xc3\xa9")));
 }
 
-TEST_F (PresetLibraryScan, FifosAreNeverOpened)
+TEST_F (PresetLibraryScan, FifosAreNeverOpenedAndAMarksFifoIsSetAsideOnSave)
 {
     // Opening a FIFO for reading waits for a writer: the start-up scan hung on one.
     writePreset ("Ok/ok.tvlpreset", presetJson ("Ok", "Lead", "Ok"));
     const auto pipe = PresetLibrary::userFolder().getChildFile ("Ok/pipe.tvlpreset");
     const auto marks = PresetLibrary::userFolder().getSiblingFile ("library.json");
-    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    ASSERT_EQ (mkfifo (marks.getFullPathName().toRawUTF8(), 0600), 0);
+    const ScopedFifo presetPipe (pipe), marksPipe (marks);
+    ASSERT_TRUE (presetPipe.wasCreated() && marksPipe.wasCreated());
+    ASSERT_TRUE (pipe.createSymbolicLink (PresetLibrary::userFolder().getChildFile ("Ok/link to pipe.tvlpreset"), false));
 
     PresetLibrary library;
     dropFactoryEntries (library);
     EXPECT_EQ (listed (library), "Ok | Lead | Ok");
     EXPECT_TRUE (library.favourites.isEmpty());
+
+    library.favourites.add ("Ok/Ok");
+    ASSERT_TRUE (library.saveMarks());
+    EXPECT_EQ (PresetLibrary().favourites, juce::StringArray ("Ok/Ok"));
+    EXPECT_FALSE (presetPipe.wasOpened());
+    EXPECT_FALSE (marksPipe.wasOpened());
 }
 
 TEST_F (PresetLibraryScan, FollowsFolderLinksButNotLinkCycles)
