@@ -3,6 +3,7 @@
 #include "processor/library/BoundedTextRead.h"
 #include "processor/library/FactoryPresetSource.h"
 #include "processor/library/MarksFile.h"
+#include "processor/library/MarksMerge.h"
 
 #include <juce_events/juce_events.h>
 
@@ -36,9 +37,9 @@ PresetLibrary::PresetLibrary()
 {
     rescan();
 
-    auto marks = readMarks (marksFile());
-    favourites = std::move (marks.favourites);
-    ratings = std::move (marks.ratings);
+    savedMarks = readMarks (marksFile());
+    favourites = savedMarks.favourites;
+    ratings = savedMarks.ratings;
 }
 
 void PresetLibrary::rescan()
@@ -90,8 +91,21 @@ int PresetLibrary::rating (const PresetEntry& entry) const
     return stars != nullptr ? (int) *stars : 0;
 }
 
-bool PresetLibrary::saveMarks() const
+bool PresetLibrary::saveMarks()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return writeMarks (marksFile(), favourites, ratings);
+
+    // Another copy of the program may have rewritten the file since this one read it. A file
+    // that is gone or unreadable says nothing of other copies, so it leaves every mark as known.
+    const auto file = marksFile();
+    const auto stored = readStoredMarks (file);
+    auto merged = mergeMarks (savedMarks, { favourites, ratings }, stored.value_or (savedMarks));
+
+    if (! writeMarks (file, merged.favourites, merged.ratings))
+        return false;
+
+    favourites = merged.favourites;
+    ratings = merged.ratings;
+    savedMarks = std::move (merged);
+    return true;
 }

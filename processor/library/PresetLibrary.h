@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/library/MarksFile.h"
 #include "processor/library/PresetEntry.h"
 
 #include <juce_core/juce_core.h>
@@ -37,9 +38,12 @@ public:
     /** The entry's stars, 1 to 5, or 0 when it has no rating. */
     int rating (const PresetEntry& entry) const;
 
-    /** Writes favourites and ratings to the marks file, creating its folder when missing; false
-        when that failed, which leaves the file as it was. Message thread; blocks on I/O. */
-    bool saveMarks() const;
+    /** Writes favourites and ratings to the marks file, creating its folder when missing, merged
+        with what another copy of the program wrote there since this one last read or wrote it:
+        the marks changed here win for their presets, the file's hold for every other, and the
+        merged marks become these. False when the write failed, which leaves the file and these
+        marks as they were. Message thread; blocks on I/O. */
+    bool saveMarks();
 
     /** All presets in sort order; the processor's current entry and the browser's rows are
         positions here. */
@@ -52,5 +56,8 @@ public:
     juce::NamedValueSet ratings;
 
 private:
+    // The marks as this copy last read or wrote the file, against which its own changes show.
+    Marks savedMarks;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetLibrary)
 };
