@@ -21,9 +21,13 @@ public:
     PresetLibrary();
 
     /** Rebuilds entries from the factory presets and every preset file at any depth under the
-        user folder; leaves the marks alone. Entry positions may change. Message thread; blocks
-        on I/O. */
+        user folder, each file once however many links lead to it; leaves the marks alone. Entry
+        positions may change. Message thread; blocks on I/O. */
     void rescan();
+
+    /** The files of the last scan that were skipped: named as preset files but unreadable, too
+        large or no preset document. */
+    const juce::Array<juce::File>& getUnreadableFiles() const noexcept { return unreadableFiles; }
 
     /** Fills the entry's name, genre, category, author and json and returns true when json is a
         preset document; otherwise returns false and leaves the entry alone. */
@@ -58,6 +62,7 @@ public:
 private:
     // The marks as this copy last read or wrote the file, against which its own changes show.
     Marks savedMarks;
+    juce::Array<juce::File> unreadableFiles;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetLibrary)
 };
