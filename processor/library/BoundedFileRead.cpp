@@ -1,5 +1,7 @@
 #include "processor/library/BoundedFileRead.h"
 
+#include "processor/library/RegularFileInput.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -11,19 +13,20 @@ BoundedFileRead readFileBounded (const juce::File& file, size_t maxBytes)
     if (! std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error))
         return { Outcome::notRegular, {} };
 
-    juce::FileInputStream in (file);
+    const auto in = openRegularFile (file);
 
-    if (! in.openedOk())
+    if (in == nullptr)
         return { Outcome::unreadable, {} };
 
     BoundedFileRead result { Outcome::read, {} };
-    in.readIntoMemoryBlock (result.bytes, (ssize_t) maxBytes + 1);
-
-    if (in.getStatus().failed())
-        return { Outcome::unreadable, {} };
+    in->readIntoMemoryBlock (result.bytes, (ssize_t) maxBytes + 1);
 
     if (result.bytes.getSize() > maxBytes)
         return { Outcome::tooLarge, {} };
+
+    // Fewer bytes than the file held when opened means a read failed part-way.
+    if ((juce::int64) result.bytes.getSize() != in->getTotalLength())
+        return { Outcome::unreadable, {} };
 
     return result;
 }

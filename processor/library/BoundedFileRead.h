@@ -18,6 +18,6 @@ struct BoundedFileRead
 };
 
 /** Reads file whole when it is a regular file of at most maxBytes bytes. A FIFO or device is
-    never opened (it would block the read), and never more than maxBytes + 1 bytes are read,
+    never opened (openRegularFile), and never more than maxBytes + 1 bytes are read,
     whatever size the file claims. Blocks on I/O. */
 BoundedFileRead readFileBounded (const juce::File& file, size_t maxBytes);

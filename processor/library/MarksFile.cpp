@@ -86,10 +86,14 @@ namespace
     }
 }
 
-Marks readMarks (const juce::File& file)
+std::optional<Marks> readStoredMarks (const juce::File& file)
 {
-    Marks marks;
     const auto document = loadDocument (file);
+
+    if (document.root.isVoid())
+        return std::nullopt;
+
+    Marks marks;
 
     if (const auto* favourites = document.root["favourites"].getArray())
         for (const auto& key : *favourites)
@@ -108,6 +112,11 @@ Marks readMarks (const juce::File& file)
     }
 
     return marks;
+}
+
+Marks readMarks (const juce::File& file)
+{
+    return readStoredMarks (file).value_or (Marks {});
 }
 
 bool writeMarks (const juce::File& file, const juce::StringArray& favourites, const juce::NamedValueSet& ratings)

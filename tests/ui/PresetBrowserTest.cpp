@@ -3,6 +3,8 @@
 
 #include "processor/Audition.h"
 
+#include <functional>
+
 namespace
 {
     juce::File marksFile() { return PresetLibrary::userFolder().getSiblingFile ("library.json"); }
@@ -245,4 +247,96 @@ TEST_F (PresetBrowserTest, AMarkThatCannotBeSavedSaysSoUntilASaveSucceeds)
     browser->clickRow (row, 575.0f);
     EXPECT_TRUE (browser->getMarksSaveError().isEmpty());
     EXPECT_FALSE (PresetLibrary().favourites.isEmpty());
+}
+
+TEST_F (PresetBrowserTest, LongAndUnknownCategoriesAreNarrowedSoFavouritesStaysInTheRow)
+{
+    auto& library = processor->library;
+    const juce::String longCategory ("Atmospheres and Textures for Film and Games");
+
+    const auto addUserPreset = [&library] (const juce::String& category)
+    {
+        PresetEntry entry;
+        entry.name = "Mine " + juce::String ((int) library.entries.size());
+        entry.genre = "User";
+        entry.category = category;
+        library.entries.push_back (entry);
+    };
+
+    // The row ends where the list does, at 1156. A long category beside the ten and an unknown
+    // short one: only the long one gives up width. Then twenty more: every category shares.
+    struct Case { const char* name; juce::StringArray categories; bool bassKeepsItsWidth; };
+    const Case cases[] {
+        { "one long, one short", { longCategory, "Misc" }, true },
+        { "twenty more", [] { juce::StringArray more; for (int i = 0; i < 20; ++i) more.add ("Extra " + juce::String (i)); return more; }(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const auto& category : c.categories)
+            addUserPreset (category);
+
+        browser->rebuildCategories();
+
+        auto* all = buttonWithText (*browser, "All");
+        auto* favourites = buttonWithText (*browser, "Favourites");
+        auto* longButton = buttonWithText (*browser, longCategory);
+        auto* bass = buttonWithText (*browser, "Bass");
+        auto* misc = buttonWithText (*browser, "Misc");
+        ASSERT_TRUE (all != nullptr && favourites != nullptr && longButton != nullptr && bass != nullptr && misc != nullptr);
+
+        EXPECT_EQ (all->getBounds(), juce::Rectangle<int> (250, 84, 46, 24));
+        EXPECT_EQ (favourites->getWidth(), 102);
+        EXPECT_EQ (favourites->getY(), 84);
+        EXPECT_LE (favourites->getRight(), 1156);
+        EXPECT_LT (longButton->getWidth(), 8 * longCategory.length() + 22);
+        EXPECT_EQ (longButton->getTooltip(), longCategory);
+        EXPECT_EQ (bass->getWidth() == 54 && misc->getWidth() == 54, c.bassKeepsItsWidth);
+        EXPECT_EQ (bass->getTooltip().isEmpty(), c.bassKeepsItsWidth);
+
+        for (auto* child : browser->getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button != favourites && button->getY() == 84)
+            {
+                EXPECT_LE (button->getRight(), favourites->getX() - 4) << button->getButtonText();
+            }
+        }
+    }
+
+    // A narrowed button still filters by its whole category.
+    buttonWithText (*browser, longCategory)->triggerClick();
+    pumpMessages (50);
+    EXPECT_EQ (browser->getFiltered().size(), 1u);
+}
+
+TEST_F (PresetBrowserTest, PresetFilesThatCouldNotBeReadAreCountedAndNamedInPlace)
+{
+    auto& note = browser->getUnreadableNote();
+    EXPECT_FALSE (note.isVisible());
+
+    const auto folder = PresetLibrary::userFolder().getChildFile ("Dub");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("zero.tvlpreset").replaceWithText ("{\"format\": \"tonvale-preset\", \"name\": \"A\\u0000\"}"));
+
+    struct Case { const char* name; std::function<void()> change; const char* text; };
+    const Case cases[] {
+        { "one",  [] {}, "1 preset file could not be read" },
+        { "two",  [&] { folder.getChildFile ("cut.tvlpreset").replaceWithText ("{\"format\": \"tonvale-pre"); }, "2 preset files could not be read" },
+        { "none", [&] { folder.deleteRecursively(); }, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.change();
+        processor->library.rescan();
+        browser->rebuildCategories();
+
+        EXPECT_EQ (note.isVisible(), juce::String (c.text).isNotEmpty());
+        EXPECT_EQ (note.getText(), c.text);
+        EXPECT_EQ (note.getTooltip().contains ("Dub/zero.tvlpreset"), juce::String (c.text).isNotEmpty());
+    }
+
+    EXPECT_EQ (note.getBounds(), juce::Rectangle<int> (712, 49, 444, 26));
 }

@@ -1,3 +1,4 @@
+#include "../processor/ScopedFifo.h"
 #include "EditorFixture.h"
 #include "ModDragHost.h"
 #include "MouseInput.h"
@@ -163,11 +164,22 @@ TEST_F (WavetableDisplayTest, AFileThatDoesNotDecodeChangesNothingAndSaysSoUntil
     setPlain (*processor, "osc_b_table", 1.0f);
     const auto framesBefore = userTable().frames;
 
-    display->filesDropped ({ textFile ("broken.wav") }, 0, 0);
-    EXPECT_EQ (display->getError(), "Could not read broken.wav");
-    EXPECT_EQ (juce::String (userTable().name), "first");
-    EXPECT_EQ (userTable().frames, framesBefore);
-    EXPECT_EQ (tableChoice(), 1.0f);
+    // A named pipe is refused as unreadable without being opened, which would wait for a writer.
+    const ScopedFifo pipe (folder.getChildFile ("pipe.wav"));
+    ASSERT_TRUE (pipe.wasCreated());
+
+    for (const auto& [path, message] : { std::pair { textFile ("broken.wav"), "Could not read broken.wav" },
+                                         std::pair { folder.getChildFile ("pipe.wav").getFullPathName(), "Could not read pipe.wav" } })
+    {
+        SCOPED_TRACE (message);
+        display->filesDropped ({ path }, 0, 0);
+        EXPECT_EQ (display->getError(), message);
+        EXPECT_EQ (juce::String (userTable().name), "first");
+        EXPECT_EQ (userTable().frames, framesBefore);
+        EXPECT_EQ (tableChoice(), 1.0f);
+    }
+
+    EXPECT_FALSE (pipe.wasOpened());
 
     display->filesDropped ({ tone ("second.aif", Format::aiff) }, 0, 0);
     EXPECT_EQ (display->getError(), juce::String());
