@@ -56,12 +56,12 @@ TEST_F (EditorFrame, DestroyingTheEditorWithWorkPendingIsHarmless)
     for (int round = 0; round < 3; ++round)
     {
         openEditor();
-        pumpMessages (100 + 40 * round);
+        ASSERT_TRUE (waitForTicks (33, 3 + round));   // the header's: a different point of a burst each time
         processor->presetChanged.sendChangeMessage();
         closeEditor();
-        pumpMessages (80);
+        dispatchPendingMessages();
     }
 
     processor->presetChanged.sendChangeMessage();
-    pumpMessages (50);
+    dispatchPendingMessages();
 }

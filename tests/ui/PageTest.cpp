@@ -97,7 +97,7 @@ TEST_F (PageTest, ControlsWriteTheirParametersAndDestroyingThePageUnbindsThem)
     const auto syncBefore = processor->apvts.getRawParameterValue ("lfo1_sync")->load();
     sync->triggerClick();
     plain->triggerClick();
-    pumpMessages (50);
+    dispatchPendingMessages();
     EXPECT_EQ (processor->apvts.getRawParameterValue ("lfo1_sync")->load(), 1.0f - syncBefore);
     EXPECT_EQ (sync->getTooltip(), "Lock the rate to the tempo");
     EXPECT_EQ (clicks, 1);
@@ -108,7 +108,7 @@ TEST_F (PageTest, ControlsWriteTheirParametersAndDestroyingThePageUnbindsThem)
     page.reset();
     for (const char* id : { "flt_cutoff", "flt_type", "osc_b_on", "lfo1_sync" })
         setPlain (*processor, id, 1.0f);
-    pumpMessages (50);
+    dispatchPendingMessages();
 }
 
 TEST_F (PageTest, PaintsATagPillElevenPixelsPerTitleCharacterAfterTheTitle)

@@ -151,7 +151,7 @@ TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone
     auto* pad = buttonWithText (*browser, "Pad");
     ASSERT_NE (pad, nullptr);
     pad->triggerClick();
-    pumpMessages (50);
+    dispatchPendingMessages();
     ASSERT_TRUE (pad->getToggleState());
 
     // Pick the genre of the first entry; then a user preset of a new genre and category, both
@@ -195,8 +195,8 @@ TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone
 
 TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
 {
-    browser->addToDesktop (0);
-    pumpMessages (50);
+    showOnDesktop (*browser);
+    dispatchPendingMessages();
     auto* search = dynamic_cast<juce::TextEditor*> (browser->getChildComponent (0));
     ASSERT_NE (search, nullptr);
 
@@ -218,7 +218,7 @@ TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
             browser->grabKeyboardFocus();
 
         browser->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, c.modifiers, 0));
-        pumpMessages (20);
+        dispatchPendingMessages();
         EXPECT_EQ (closes, c.closes);
     }
 }
