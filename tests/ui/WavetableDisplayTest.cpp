@@ -334,16 +334,18 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
     playSineTable();
     setPlain (*processor, "osc_b_on", 1.0f);
     processor->peakLeft.store (0.0f);
-    display->setVisible (true);
+    showOnDesktop (*display);   // its tick runs only while it shows
     auto& repaints = RepaintCounter::install (*display);
     ASSERT_TRUE (waitForTicks (33));
     Screen screen (*display, repaints);
+    int numTicksThatRepainted = 0;
 
     // The boxes hold the dot's halo at its widest, 32 pixels, with a pixel of its edge all
     // round, and one more where the centre falls between pixels.
     for (int step = 0; step < 8; ++step)
     {
         ASSERT_TRUE (waitForTicks (33));
+        numTicksThatRepainted += repaints.regions.isEmpty() ? 0 : 1;
         for (const auto& area : repaints.regions)
         {
             EXPECT_LE (area.getWidth(), 35);
@@ -358,12 +360,14 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
         SCOPED_TRACE (peak);
         processor->peakLeft.store (peak);
         ASSERT_TRUE (waitForTicks (33));
+        numTicksThatRepainted += repaints.regions.isEmpty() ? 0 : 1;
         for (const auto& area : repaints.regions)
             EXPECT_LT (area.getWidth(), display->getWidth() - 60);
         screen.update();
     }
 
     // What the repaints left on the screen is what a full paint shows now.
+    EXPECT_EQ (numTicksThatRepainted, 13) << "the dot moves on every tick";
     EXPECT_LE (largestDifference (screen.image, paintToImage (*display)), 2);
 }
 
