@@ -38,10 +38,9 @@ inline void showOnDesktop (juce::Component& window, int styleFlags = 0)
         const auto line = std::string (test->test_suite_name()) + "." + test->name() + "\n";
 
         // Appended whole in one write: the suite's tests run in parallel processes.
-        if (const auto file = ::open (list, O_WRONLY | O_CREAT | O_APPEND, 0644); file >= 0)
-        {
-            [[maybe_unused]] const auto written = ::write (file, line.data(), line.size());
-            ::close (file);
-        }
+        const auto file = ::open (list, O_WRONLY | O_CREAT | O_APPEND, 0644);
+        ASSERT_GE (file, 0) << "cannot note the window in " << list;
+        EXPECT_EQ (::write (file, line.data(), line.size()), (ssize_t) line.size()) << "cannot note the window in " << list;
+        ::close (file);
     }
 }
