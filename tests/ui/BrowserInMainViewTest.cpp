@@ -39,14 +39,14 @@ TEST_F (BrowserInMainViewTest, ADoubleClickOnThePlayButtonLoadsClosesAndLeavesNo
     auto& view = mainView();
     auto& browser = view.getBrowser();
     view.toggleBrowser();
-    pumpMessages (50);
+    dispatchPendingMessages();
 
     // Row 1's play button: the list starts at (16 + 250, 104 + 116), its rows are 30 high.
     PeerMouse mouse (*editor);
     const juce::Point<float> play { 266.0f + 790.0f, 220.0f + 45.0f };
     mouse.click (play);
     mouse.click (play);
-    pumpMessages (50);
+    dispatchPendingMessages();
 
     EXPECT_FALSE (browser.isVisible());
     EXPECT_EQ (processor->currentPresetIndex, browser.getFiltered()[1]);

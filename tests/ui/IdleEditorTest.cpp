@@ -77,7 +77,10 @@ TEST_F (IdleEditorTest, OnlyTheShownPagesTicksRun)
 TEST_F (IdleEditorTest, InSilenceOnTheOscillatorPageTheTimerWakesEveryThirtyTwoMilliseconds)
 {
     openEditorOnDesktop();
-    pumpMessages (200);   // the visualizer's 16 ms tick runs until it has seen silence
+
+    // The visualizer's 16 ms tick runs until it has seen silence, then sleeps.
+    EXPECT_TRUE (pumpMessagesUntil ([] { return ui::SharedTick::getWakePeriodMs() == 32; }));
+    ASSERT_TRUE (waitForTicks (33, 3));
     EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
 }
 

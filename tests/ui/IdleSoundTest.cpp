@@ -26,7 +26,9 @@ TEST_F (IdleSound, AnIdleEditorLeavesTheSoundAloneOnEveryPage)
                 tab->setToggleState (true, juce::sendNotificationSync);
 
         ASSERT_EQ (view.getVisiblePage(), page);
-        pumpMessages (600);
+        // The slowest page tick is 125 ms and the save follows a change by 100 ms: three of
+        // those ticks give every tick of the page two runs and a save time to show.
+        ASSERT_TRUE (waitForTicks (125, 3));
         EXPECT_EQ (saves, 0);
     }
 

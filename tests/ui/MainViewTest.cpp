@@ -191,7 +191,7 @@ TEST_F (MainViewTest, VoiceModeBoxHasOneItemPerChoiceBoundBothWays)
 
         const auto other = (choice + 1) % 3;
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) other));
-        pumpMessages (20);
+        dispatchPendingMessages();
         EXPECT_EQ (box.getSelectedId(), other + 1);
     }
 }
@@ -217,7 +217,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         for (int tab : c.clicks)
         {
             buttonAt (view, osc + tab)->triggerClick();
-            pumpMessages (10);
+            dispatchPendingMessages();
         }
 
         EXPECT_EQ (view.getVisiblePage(), c.page);
@@ -261,7 +261,7 @@ TEST_F (MainViewTest, MacroCaptionsFollowTheLoadedPresetsNames)
         const auto preset = juce::String (R"({"format": "tonvale-preset", "name": "Test", "genre": "House", "category": "Pad", "macros": )")
                             + c.macros + "}";
         ASSERT_TRUE (processor->loadStateJson (preset));
-        pumpMessages (30);
+        dispatchPendingMessages();   // the change message
         EXPECT_EQ (captions(), c.captions);
     }
 }

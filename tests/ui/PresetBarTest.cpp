@@ -55,8 +55,7 @@ TEST_F (PresetBarTest, ButtonsAndNameAreaAtTheirPlaces)
 
 TEST_F (PresetBarTest, ClicksReachTheirCallbacksAndTheNameAreaEndsWhereItIsDrawn)
 {
-    bar->addToDesktop (0);
-    bar->setVisible (true);
+    showOnDesktop (*bar);
     PeerMouse mouse (*bar);
 
     struct Case { float x, y; const char* call; };

@@ -201,8 +201,8 @@ TEST_F (PresetBrowserTest, ARebuildSetsTheCategoryToAllAndKeepsTheGenreByNameUnt
 
 TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
 {
-    browser->addToDesktop (0);
-    pumpMessages (50);
+    showOnDesktop (*browser);
+    dispatchPendingMessages();
     auto* search = dynamic_cast<juce::TextEditor*> (browser->getChildComponent (0));
     ASSERT_NE (search, nullptr);
 
@@ -224,7 +224,7 @@ TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
             browser->grabKeyboardFocus();
 
         browser->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, c.modifiers, 0));
-        pumpMessages (20);
+        dispatchPendingMessages();
         EXPECT_EQ (closes, c.closes);
     }
 }
@@ -306,7 +306,7 @@ TEST_F (PresetBrowserTest, LongAndUnknownCategoriesAreNarrowedSoFavouritesStaysI
 
     // A narrowed button still filters by its whole category.
     buttonWithText (*browser, longCategory)->triggerClick();
-    pumpMessages (50);
+    dispatchPendingMessages();
     EXPECT_EQ (browser->getFiltered().size(), 1u);
 }
 

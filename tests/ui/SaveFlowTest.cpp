@@ -36,7 +36,7 @@ protected:
         while (auto* alert = modalAlert())
         {
             alert->exitModalState (0);
-            pumpMessages (20);
+            dispatchPendingMessages();
         }
 
         EditorFixture::TearDown();
@@ -67,7 +67,7 @@ protected:
                 category->setSelectedItemIndex (i);
 
         dialog->exitModalState (result);
-        pumpMessages (50);
+        dispatchPendingMessages();
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F (SaveFlowTest, TheDialogSavesAFileTheReaderTakesBackWholeAndTheBrowserLis
     EXPECT_EQ (dialog->getName(), "Save Preset");
     EXPECT_EQ (ui::readSaveDialog (*dialog).name, "My Preset");
     dialog->exitModalState (0);
-    pumpMessages (50);
+    dispatchPendingMessages();
     EXPECT_FALSE (PresetLibrary::userFolder().exists());
 
     // A blank genre saves as "User"; a name that is no legal file name stays in the document.
@@ -229,7 +229,7 @@ TEST_F (SaveFlowTest, AFailedSaveShowsAnErrorAndLeavesTheOldFileAndTheCurrentPre
     EXPECT_EQ (box->getName(), "Save failed");
     EXPECT_EQ (box->getDescription(), "Save failed. Could not write to " + PresetLibrary::userFolder().getFullPathName());
     box->exitModalState (0);
-    pumpMessages (20);
+    dispatchPendingMessages();
 
     // A genre folder that cannot be made: a file stands in its place.
     ASSERT_TRUE (PresetLibrary::userFolder().getChildFile ("Blocked").create().wasOk());

@@ -211,7 +211,7 @@ TEST_F (WavetableEditorTest, ThePageUnderTheEditorIsHiddenWhileCoveredSoItsDispl
     openEditor();
     auto& view = mainView();
     dynamic_cast<juce::Button*> (view.getChildComponent (3))->triggerClick();   // the FX tab
-    pumpMessages (20);
+    dispatchPendingMessages();
     juce::Component* fxPage = nullptr;
     for (auto* child : view.getChildren())
         if (dynamic_cast<ui::FxPage*> (child) != nullptr)
@@ -244,7 +244,7 @@ TEST_F (WavetableEditorTest, TheOscPagesEditButtonOpensTheEditorOverThePage)
 
     ASSERT_EQ (editButtons.size(), 3u);
     editButtons[1]->triggerClick();
-    pumpMessages (20);
+    dispatchPendingMessages();
 
     auto& tableEditor = mainView().getTableEditor();
     EXPECT_TRUE (tableEditor.isVisible());
@@ -263,7 +263,7 @@ TEST_F (WavetableEditorTest, ClosingByButtonOrTabHidesTheEditor)
 
     openTableEditor (0);
     dynamic_cast<juce::Button*> (mainView().getChildComponent (2))->triggerClick();   // the Mod tab
-    pumpMessages (20);
+    dispatchPendingMessages();
     EXPECT_EQ (mainView().getVisiblePage(), 1);
     EXPECT_FALSE (tableEditor.isVisible());
 }
@@ -343,7 +343,7 @@ TEST_F (WavetableEditorTest, APresetLoadClosesTheEditorSoItsCopyCannotReplaceThe
     mouse.dragBy ({ 100.0f, -50.0f });
 
     ASSERT_TRUE (processor->loadStateJson (R"({"format": "tonvale-preset", "name": "Glass", "params": {"osc_a_table": "vowels"}})"));
-    pumpMessages (30);
+    dispatchPendingMessages();
     EXPECT_FALSE (tableEditor.isVisible());
 
     mouse.release();
@@ -367,7 +367,7 @@ TEST_F (WavetableEditorTest, AnswersOfDialogsAndMenusThatOutliveTheirOpeningDoNo
     struct Case { const char* name; std::function<void (ui::MainView&)> end; };
     const Case cases[] = {
         { "closed by its button", [] (ui::MainView& v) { v.getTableEditor().getButtons()[closeButton]->onClick(); } },
-        { "closed by a tab",      [] (ui::MainView& v) { dynamic_cast<juce::Button*> (v.getChildComponent (1))->triggerClick(); pumpMessages (20); } },
+        { "closed by a tab",      [] (ui::MainView& v) { dynamic_cast<juce::Button*> (v.getChildComponent (1))->triggerClick(); dispatchPendingMessages(); } },
         { "opened again",         [] (ui::MainView& v) { v.openTableEditor (0); } },
     };
 
