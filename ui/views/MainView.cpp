@@ -384,6 +384,7 @@ namespace ui
     {
         browser.setVisible (false);
         processor.stopPreview();
+        keyboard.grabKeyboardFocus();
     }
 
     void MainView::closeTableEditor()
