@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
+tools/install-deps.sh test
 
 # Optimised as the application ships, without debug information: the suites need none, and
 # writing it took a third of the compile time. The benchmarks are built where they are measured

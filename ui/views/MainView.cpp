@@ -394,6 +394,7 @@ namespace ui
         browser.setVisible (false);
         showWhatIsUncovered();
         processor.stopPreview();
+        keyboard.grabKeyboardFocus();
     }
 
     void MainView::closeTableEditor()

@@ -2,6 +2,7 @@
 
 #include "ui/views/GestureEndFlush.h"
 #include "ui/views/Header.h"
+#include "ui/views/KeyboardFocusKeeper.h"
 #include "ui/views/PresetBar.h"
 #include "ui/views/PresetBrowser.h"
 #include "ui/views/WavetableEditor.h"
@@ -119,7 +120,8 @@ namespace ui
         /** Opens the wavetable editor on oscillator osc (0 to 2) over the page, which it hides
             meanwhile so that its live displays stop repainting under the cover. */
         void openTableEditor (int osc);
-        /** Hides the preset browser, shows what it covered and stops the audition. */
+        /** Hides the preset browser, shows what it covered, stops the audition and gives the
+            keyboard focus back to the on-screen keyboard. */
         void closeBrowser();
         /** Hides the wavetable editor and shows the page under it again. */
         void closeTableEditor();
@@ -153,6 +155,7 @@ namespace ui
         PresetBar presetBar;
         PresetBrowser browser;
         WavetableEditor tableEditor;
+        KeyboardFocusKeeper focusKeeper { *this, keyboard, browser };
         juce::TextButton aButton, bButton, copyButton, undoButton, redoButton;
         std::unique_ptr<Knob> masterKnob, glideKnob;
         juce::ComboBox voiceModeBox;
