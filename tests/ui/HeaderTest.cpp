@@ -17,21 +17,6 @@ namespace
         return best;
     }
 
-    /** The largest difference of one colour channel between two images of one size. */
-    int largestChannelDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int largest = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                largest = juce::jmax (largest, std::abs ((int) p.getRed() - (int) q.getRed()),
-                                      std::abs ((int) p.getGreen() - (int) q.getGreen()),
-                                      std::abs ((int) p.getBlue() - (int) q.getBlue()));
-            }
-        return largest;
-    }
-
     /** Whether an area holds a pixel that passes check. */
     bool anyPixel (const juce::Image& image, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& check)
     {
@@ -153,7 +138,7 @@ TEST_F (HeaderTest, SkipsTheRepaintOfTicksThatChangeNoColourLevel)
 
         // Each of the three glows moved by less than a level, and a pixel may lie under all
         // three; enlarging the coarse glow layer rounds once more.
-        EXPECT_LE (largestChannelDifference (now, shown), 4);
+        EXPECT_LE (largestDifference (now, shown), 4);
     }
 
     // A glow drifts a colour level in two ticks at its fastest and in many at its slowest; over
@@ -190,7 +175,7 @@ TEST_F (HeaderTest, RepaintingOnlyTheAreasAskedForKeepsTheWholePictureCurrent)
                 header->paintEntireComponent (g, true);
             }
 
-            ASSERT_EQ (largestChannelDifference (screen, paintToImage (*header, scale)), 0);
+            ASSERT_EQ (largestDifference (screen, paintToImage (*header, scale)), 0);
 
             // The copies stand at most 8 pixels right of the title, which ends at x = 262.
             if (repaints.regions.getBounds().getRight() <= 271)

@@ -166,21 +166,6 @@ namespace
             component.paintEntireComponent (g, true);
         return image;
     }
-
-    /** The largest difference of any channel between two images of one size. */
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int largest = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                for (const auto d : { p.getAlpha() - q.getAlpha(), p.getRed() - q.getRed(),
-                                      p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue() })
-                    largest = juce::jmax (largest, std::abs (d));
-            }
-        return largest;
-    }
 }
 
 TEST_F (LfoEditorTest, AFrameRepaintsThePlayheadWhereItMovedAndTheWholePlotWhenItsLookChanged)

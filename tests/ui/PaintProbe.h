@@ -24,6 +24,21 @@ inline juce::Image paintToImage (juce::Component& component, float scale = 1.0f)
     return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
 }
 
+/** The largest difference of one colour channel or alpha between two images of one size. */
+inline int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            for (const auto d : { p.getAlpha() - q.getAlpha(), p.getRed() - q.getRed(),
+                                  p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue() })
+                largest = juce::jmax (largest, std::abs (d));
+        }
+    return largest;
+}
+
 /**
     Checks pixels of one image; every failed check also writes the image as a PNG beside the
     test's output (the current folder, named after the test), once per probe, for a look.

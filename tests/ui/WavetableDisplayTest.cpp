@@ -304,20 +304,6 @@ TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTake
 
 namespace
 {
-    /** The largest difference of one colour channel (or alpha) between two images of one size. */
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int largest = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                for (auto channel : { &juce::Colour::getRed, &juce::Colour::getGreen, &juce::Colour::getBlue, &juce::Colour::getAlpha })
-                    largest = juce::jmax (largest, std::abs ((int) (p.*channel)() - (int) (q.*channel)()));
-            }
-        return largest;
-    }
-
     /** Repaints of one component applied to an image as a screen would: only the areas asked. */
     struct Screen
     {
