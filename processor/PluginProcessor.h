@@ -4,6 +4,8 @@
 #include "engine/wavetable/WavetableData.h"
 #include "params/FxRegistry.h"
 #include "params/ParamSpec.h"
+#include "processor/LfoPoint.h"
+#include "processor/PresetInfo.h"
 #include "processor/RetiredTableRelease.h"
 #include "processor/SoundHandOver.h"
 #include "processor/SwitchFade.h"
@@ -27,22 +29,11 @@
 class TonvaleProcessor : public juce::AudioProcessor
 {
 public:
-    /** The header of the loaded preset. A plain value. */
-    struct PresetInfo
-    {
-        juce::String name;
-        juce::String genre;
-        juce::String category;
-        juce::StringArray macroNames;   ///< four names for macros 1 to 4; "" means unnamed
-    };
+    /** The header of a preset. */
+    using PresetInfo = ::PresetInfo;
 
     /** One point of a drawn LFO shape. */
-    struct LfoPoint
-    {
-        float x = 0.0f;       ///< position in the cycle, 0..1
-        float y = 0.0f;       ///< value there; the default shape and the editor use -1..1
-        float curve = 0.0f;   ///< bend of the segment ending here, -1..1; 0 is straight
-    };
+    using LfoPoint = ::LfoPoint;
 
     /** Builds the tree, the engine and the default shapes, and warms every static table the
         audio thread can reach. Message thread; allocates. */
