@@ -4,6 +4,7 @@
 #include "engine/wavetable/WavetableData.h"
 #include "params/FxRegistry.h"
 #include "params/ParamSpec.h"
+#include "processor/EditorFeed.h"
 #include "processor/LfoPoint.h"
 #include "processor/PresetInfo.h"
 #include "processor/RetiredTableRelease.h"
@@ -145,11 +146,20 @@ private:
     // Declared here so that it is built before the library below; only the processor drives it.
     tvl::Engine synthEngine;
 
+    // Reads the engine, so it is built after it.
+    EditorFeed editorFeed { synthEngine };
+
 public:
-    /** The synthesizer, read-only outside the processor: its tables, LFO shapes and the fracture's
-        display state are there to read; notes, values and blocks reach it only through the
-        processor. */
+    /** The synthesizer, read-only outside the processor: notes, values and blocks reach it only
+        through the processor, and the editor reads it through the feed. */
     const tvl::Engine& engine = synthEngine;
+
+    /** The editor's feed: what the audio thread publishes after every block, and the engine's
+        tables and fracture display. The editor reads it; only the processor writes. */
+    EditorFeed& feed() noexcept { return editorFeed; }
+
+    /** The feed, for a reader that holds the processor as const. */
+    const EditorFeed& feed() const noexcept { return editorFeed; }
 
     /** Every preset the user can load, with the user's favourites and ratings. Constructed
         after the engine, so its scan runs once the engine exists. Message thread. */
@@ -194,9 +204,6 @@ public:
     /** Most events one posted phrase keeps; a longer phrase loses its latest events. */
     static constexpr int kMaxPreviewEvents = 32;
 
-    /** Capacity of scopeFifo and scopeBuffer in samples. */
-    static constexpr int kScopeSize = 16384;
-
     /** Posts the audition phrase of category, timed at the current sample rate (48 kHz before
         there is one); the next block that takes it first ends the notes of the previous phrase.
         Message thread; allocates, and spins while the audio thread holds previewLock. */
@@ -209,23 +216,6 @@ public:
     /** The on-screen keyboard's keys, merged into every block's MIDI under its own lock. Its
         listeners are called on the audio thread and must never touch a component. */
     juce::MidiKeyboardState keyboardState;
-
-    /** Index manager of scopeBuffer: the audio thread writes, the visualizer reads. */
-    juce::AbstractFifo scopeFifo { kScopeSize };
-
-    /** Mono mix (left + right) / 2 of the output, for the visualizer. */
-    std::vector<float> scopeBuffer = std::vector<float> ((size_t) kScopeSize, 0.0f);
-
-    // The values published for the editor: stored relaxed by the audio thread after every block,
-    // loaded relaxed by the editor's timers. A reader may see two successive blocks side by side.
-
-    std::atomic<float> peakLeft { 0.0f };         ///< largest absolute sample of the left output
-    std::atomic<float> peakRight { 0.0f };        ///< the same for the right output
-    std::atomic<int> activeVoiceCount { 0 };      ///< sounding voices, 0..16
-    std::array<std::atomic<float>, tvl::kNumLfos> lfoPhases {};   ///< global LFO phases, 0..1
-    std::array<std::atomic<int>, tvl::kMaxStackNotes> heldNotes {}; ///< held notes, newest first
-    std::atomic<int> heldNoteCount { 0 };         ///< valid entries of heldNotes; stored after them
-    std::array<std::atomic<float>, tvl::kNumParams> modValues {}; ///< normalised offset by parameter index
 
 private:
     friend struct AuditionTestAccess;
@@ -267,7 +257,6 @@ private:
     std::array<juce::uint8, 128> previewNoteOn {};  // 1 for each note the audition holds on
 
     // The audio thread's work areas.
-    std::array<float, tvl::kNumParams> modScratch {};
     std::vector<float> rightScratch;            // right output of a one-channel block; sized in prepareToPlay
     juce::MidiBuffer shortMidi;                 // dropLongMidiEvents' work area; room made in prepareToPlay
     juce::MidiBuffer blockMidi;                 // the block's events, incoming and added; room made in prepareToPlay
@@ -298,12 +287,6 @@ private:
     /** Renders samples from..to-1; without a right channel the engine's right output goes to
         rightScratch. Audio thread. */
     void renderSegment (float* left, float* right, int from, int to) noexcept;
-
-    /** Publishes peaks, voices, LFO phases, held notes and modulation offsets. Audio thread. */
-    void publishValues (const float* left, const float* right, int numSamples) noexcept;
-
-    /** Writes as much of the block's mono mix as the scope FIFO has room for. Audio thread. */
-    void writeScope (const float* left, const float* right, int numSamples) noexcept;
 
     /** The triangle (0, -1), (0.5, 1), (1, -1) with straight segments. */
     static const std::vector<LfoPoint>& defaultLfoPoints();

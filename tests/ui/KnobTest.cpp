@@ -6,6 +6,7 @@
 
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
+#include "tests/support/EditorFeedTestAccess.h"
 
 namespace
 {
@@ -314,10 +315,10 @@ TEST_F (KnobTest, TheTickGivesEachKnobItsOwnPublishedOffset)
     route (*processor, 1, (int) tvl::ModSource::lfo1, "flt_reso", 0.5f);
     ui::Knob cutoffKnob (processor->apvts, cutoff, {});
     ui::Knob resoKnob (processor->apvts, tvl::kFilterBase + tvl::FilterParam::reso, {});
-    processor->modValues[(size_t) cutoff] = 0.125f;
-    processor->modValues[(size_t) resoKnob.getParamIndex()] = -0.25f;
+    EditorFeedTestAccess::setModValue (processor->feed(), cutoff, 0.125f);
+    EditorFeedTestAccess::setModValue (processor->feed(), resoKnob.getParamIndex(), -0.25f);
 
-    ui::refreshModulation ({ &cutoffKnob, &resoKnob }, processor->modValues, 0);
+    ui::refreshModulation ({ &cutoffKnob, &resoKnob }, processor->feed(), 0);
 
     EXPECT_EQ (cutoffKnob.getLiveDepth(), 0.125f);
     EXPECT_EQ (resoKnob.getLiveDepth(), -0.25f);

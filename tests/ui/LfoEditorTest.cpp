@@ -2,6 +2,7 @@
 #include "PaintProbe.h"
 
 #include "engine/voice/Lfo.h"
+#include "tests/support/EditorFeedTestAccess.h"
 
 namespace
 {
@@ -129,8 +130,8 @@ TEST_F (LfoEditorTest, DraggingACurveCircleUpOverThePlotBendsItsSegmentBy2)
 
 TEST_F (LfoEditorTest, ThePlayheadRidesTheWaveAtThePublishedPhase)
 {
-    processor->lfoPhases[0] = 0.25f;   // the sine's peak: dot at (14 + 133, 20)
-    processor->lfoPhases[1] = 0.75f;
+    EditorFeedTestAccess::setLfoPhase (processor->feed(), 0, 0.25f);   // the sine's peak: dot at (14 + 133, 20)
+    EditorFeedTestAccess::setLfoPhase (processor->feed(), 1, 0.75f);
     const auto image = paintToImage (*lfoEditor);
     PixelProbe probe (image);
 

@@ -155,7 +155,7 @@ TEST_F (ModDragOverlayTest, TheOverlayTakesNoClickAndHoveringM2LightsTheKnobsItM
 
     mouse.moveTo (host->centreOf (host->chip (m2)));
     EXPECT_EQ (overlay.getHoverSource(), (int) tvl::ModSource::macro2);
-    ui::refreshModulation (host->knobList(), processor->modValues, overlay.getHighlightSource());
+    ui::refreshModulation (host->knobList(), processor->feed(), overlay.getHighlightSource());
     EXPECT_TRUE (cutoff.isSourceHighlighted());
     EXPECT_FALSE (host->knob (feedbackKnob).isSourceHighlighted());
 

@@ -4,6 +4,7 @@
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
 
+#include "tests/support/EditorFeedTestAccess.h"
 #include "ui/widgets/WavetableDisplay.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -333,7 +334,7 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
 {
     playSineTable();
     setPlain (*processor, "osc_b_on", 1.0f);
-    processor->peakLeft.store (0.0f);
+    EditorFeedTestAccess::setPeakLeft (processor->feed(), 0.0f);
     display->setVisible (true);
     auto& repaints = RepaintCounter::install (*display);
     pumpMessages (60);
@@ -356,7 +357,7 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
     for (const float peak : { 0.3f, 0.05f, 0.5f, 0.2f, 0.0f })
     {
         SCOPED_TRACE (peak);
-        processor->peakLeft.store (peak);
+        EditorFeedTestAccess::setPeakLeft (processor->feed(), peak);
         pumpMessages (30);
         for (const auto& area : repaints.regions)
             EXPECT_LT (area.getWidth(), display->getWidth() - 60);

@@ -228,7 +228,7 @@ namespace
 
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
-        for (int block = 0; block < 200 && ! (processor.lfoPhases[0].load() > 0.4f && processor.lfoPhases[0].load() < 0.5f); ++block)
+        for (int block = 0; block < 200 && ! (processor.feed().lfoPhase (0) > 0.4f && processor.feed().lfoPhase (0) < 0.5f); ++block)
         {
             midi.clear();
             processor.processBlock (buffer, midi);

@@ -50,7 +50,7 @@ namespace ui
         {
             --glitchTicks;
         }
-        else if (0.05f * processor.peakLeft.load (std::memory_order_relaxed) + 0.012f > random.nextFloat())
+        else if (0.05f * processor.feed().peakLeft() + 0.012f > random.nextFloat())
         {
             glitchTicks = 2 + random.nextInt (4);
             glitchSeed = random.nextFloat();

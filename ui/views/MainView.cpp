@@ -265,7 +265,7 @@ namespace ui
 
     void MainView::timerCallback()
     {
-        refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource(), routings.refresh());
+        refreshModulation (allKnobs, processor.feed(), dragOverlay.getHighlightSource(), routings.refresh());
         if (matrixView.isVisible())
             matrixView.refreshSlotNumbers();
         keyboard.refreshHeldNotes();

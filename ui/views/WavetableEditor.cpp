@@ -115,7 +115,7 @@ namespace ui
 
         ++opening;
         osc = newOsc;
-        table = frames::tableToEdit (processor.userTables[(size_t) osc], processor.engine.tableFor (osc));
+        table = frames::tableToEdit (processor.userTables[(size_t) osc], processor.feed().tableFor (osc));
         currentFrame = 0;
         commit();
     }

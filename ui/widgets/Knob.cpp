@@ -1,5 +1,6 @@
 #include "ui/widgets/Knob.h"
 
+#include "processor/EditorFeed.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/FormatValue.h"
@@ -321,13 +322,12 @@ namespace ui
             juce::Slider::mouseDoubleClick (e);
     }
 
-    void refreshModulation (const std::vector<Knob*>& knobs,
-                            const std::array<std::atomic<float>, tvl::kNumParams>& modValues,
+    void refreshModulation (const std::vector<Knob*>& knobs, const EditorFeed& feed,
                             int highlightSource, bool routingsChanged)
     {
         for (auto* knob : knobs)
         {
-            const auto depth = modValues[(size_t) knob->getParamIndex()].load (std::memory_order_relaxed);
+            const auto depth = feed.modValue (knob->getParamIndex());
 
             if (routingsChanged)
                 knob->refreshModulation (depth, highlightSource);

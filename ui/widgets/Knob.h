@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class EditorFeed;
+
 namespace ui
 {
     /** One modulation routing as a knob shows it. */
@@ -183,9 +185,8 @@ namespace ui
     };
 
     /** The main view's tick over knobs: each knob's rescan (or, when routingsChanged is false,
-        only its live depth) with its parameter's published offset from modValues and
+        only its live depth) with its parameter's published offset from feed and
         highlightSource. Allocates nothing while no routing changes. */
-    void refreshModulation (const std::vector<Knob*>& knobs,
-                            const std::array<std::atomic<float>, tvl::kNumParams>& modValues,
+    void refreshModulation (const std::vector<Knob*>& knobs, const EditorFeed& feed,
                             int highlightSource, bool routingsChanged = true);
 }

@@ -71,7 +71,7 @@ namespace ui
     float LfoEditor::value (float t) const noexcept
     {
         const auto shape = (int) values[(size_t) lfo].shape->load (std::memory_order_relaxed);
-        return lfoPlotValue (shape, t, processor.engine.lfoTables[(size_t) lfo].current());
+        return lfoPlotValue (shape, t, processor.feed().lfoTable (lfo));
     }
 
     const lfoedit::Points& LfoEditor::shownPoints() const noexcept
@@ -253,7 +253,7 @@ namespace ui
 
     void LfoEditor::paintPlayhead (juce::Graphics& g, const LfoPlot& area) const
     {
-        auto phase = processor.lfoPhases[(size_t) lfo].load (std::memory_order_relaxed);
+        auto phase = processor.feed().lfoPhase (lfo);
         phase = std::isfinite (phase) ? juce::jlimit (0.0f, 1.0f, phase) : 0.0f;
 
         const auto px = 14.0f + area.xs * phase;

@@ -14,10 +14,9 @@ namespace ui
     namespace
     {
         /** A published peak as a follower may use it: a non-finite or negative value reads 0. */
-        float loadPeak (const std::atomic<float>& published) noexcept
+        float usablePeak (float published) noexcept
         {
-            const auto value = published.load (std::memory_order_relaxed);
-            return std::isfinite (value) ? juce::jmax (0.0f, value) : 0.0f;
+            return std::isfinite (published) ? juce::jmax (0.0f, published) : 0.0f;
         }
 
         /** Fills 0..width across, top..bottom down, with a vertical gradient from topColour to
@@ -76,10 +75,11 @@ namespace ui
 
     void Visualizer::timerCallback()
     {
-        scope.drain (processor.scopeFifo, processor.scopeBuffer);
+        auto& feed = processor.feed();
+        scope.drain (feed);
 
-        peakL = juce::jmax (0.9f * peakL, loadPeak (processor.peakLeft));
-        peakR = juce::jmax (0.9f * peakR, loadPeak (processor.peakRight));
+        peakL = juce::jmax (0.9f * peakL, usablePeak (feed.peakLeft()));
+        peakR = juce::jmax (0.9f * peakR, usablePeak (feed.peakRight()));
         level = 0.85f * level + 0.15f * juce::jmin (1.6f * juce::jmax (peakL, peakR), 1.0f);
 
         // Below this the meters, the sun and the horizon's glow would change by under a colour
@@ -159,7 +159,7 @@ namespace ui
 
         return scopePath.isEmpty() && particles.getParticles().empty()
             && peakL == 0.0f && peakR == 0.0f && level == 0.0f
-            && processor.activeVoiceCount.load (std::memory_order_relaxed) == 0
+            && processor.feed().activeVoiceCount() == 0
             && ! hasBars (horizon);
     }
 
@@ -421,7 +421,7 @@ namespace ui
 
         g.setFont (mono (10.0f));
         g.setColour (colours::cyan.withAlpha ((juce::uint8) 0xcc));
-        g.drawText (voicesReadout (processor.activeVoiceCount.load (std::memory_order_relaxed)),
+        g.drawText (voicesReadout (processor.feed().activeVoiceCount()),
                     12, 8, juce::jmax (0, w - 24), juce::jmax (0, h - 16), juce::Justification::topLeft, true);
         g.drawText (peakReadout (peakL, peakR), 34, 8, juce::jmax (0, w - 68), juce::jmax (0, h - 16),
                     juce::Justification::topRight, true);

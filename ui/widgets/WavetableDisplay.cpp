@@ -64,7 +64,7 @@ namespace ui
 
     float WavetableDisplay::outputPeak() const noexcept
     {
-        const float peak = processor.peakLeft.load (std::memory_order_relaxed);
+        const float peak = processor.feed().peakLeft();
         return std::isfinite (peak) && peak > 0.0f ? peak : 0.0f;
     }
 
@@ -76,7 +76,7 @@ namespace ui
     WavetableDisplay::Look WavetableDisplay::currentLook() const
     {
         Look look;
-        look.table = processor.engine.tableFor (osc);
+        look.table = processor.feed().tableFor (osc);
         look.on = onValue->load (std::memory_order_relaxed) > 0.5f;
         look.position = juce::jlimit (0.0f, 1.0f, positionValue->load (std::memory_order_relaxed));
         look.width = getWidth();

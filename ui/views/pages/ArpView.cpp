@@ -30,13 +30,12 @@ namespace ui
     void ArpView::timerCallback()
     {
         constexpr auto relaxed = std::memory_order_relaxed;
-        const int count = juce::jlimit (0, (int) processor.heldNotes.size(), processor.heldNoteCount.load (relaxed));
-        const int newest = count > 0 ? processor.heldNotes[0].load (relaxed) : -1;
+        const auto held = processor.feed().heldNotes();
 
-        bool changed = trail.observe (count, newest);
+        bool changed = trail.observe (held.count, held.newest());
         const bool empty = trail.getNotes().empty();
 
-        const bool glow = count > 0 && ! empty;
+        const bool glow = held.count > 0 && ! empty;
         changed |= glow != glowing;
         glowing = glow;
 

@@ -151,19 +151,7 @@ namespace ui
 
     std::bitset<128> ChordView::readHeldNotes() const noexcept
     {
-        constexpr auto relaxed = std::memory_order_relaxed;
-        const int count = juce::jlimit (0, (int) processor.heldNotes.size(), processor.heldNoteCount.load (relaxed));
-        std::bitset<128> held;
-
-        for (int i = 0; i < count; ++i)
-        {
-            const int note = processor.heldNotes[(size_t) i].load (relaxed);
-
-            if (juce::isPositiveAndBelow (note, 128))
-                held.set ((size_t) note);
-        }
-
-        return held;
+        return processor.feed().heldNotes().asSet();
     }
 
     ChordView::Shown ChordView::shownNow() const noexcept

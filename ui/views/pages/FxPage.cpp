@@ -243,13 +243,11 @@ namespace ui
     FxPage::LiveViews FxPage::readLiveViews() const noexcept
     {
         constexpr auto relaxed = std::memory_order_relaxed;
-        const auto& effects = processor.engine.effects;
+        const auto& feed = processor.feed();
 
-        return { makeDistortionView (distOn->load (relaxed), distMode->load (relaxed), distDrive->load (relaxed),
-                                     processor.peakLeft.load (relaxed)),
-                 makeFractureView (frcOn->load (relaxed), effects.fractureStep.load (relaxed), effects.fractureRepeating.load (relaxed)),
-                 makeResonatorView (resOn->load (relaxed), processor.heldNotes.data(), (int) processor.heldNotes.size(),
-                                    processor.heldNoteCount.load (relaxed)) };
+        return { makeDistortionView (distOn->load (relaxed), distMode->load (relaxed), distDrive->load (relaxed), feed.peakLeft()),
+                 makeFractureView (frcOn->load (relaxed), feed.fractureStep(), feed.isFractureRepeating()),
+                 makeResonatorView (resOn->load (relaxed), feed.heldNotes()) };
     }
 
     void FxPage::timerCallback()
