@@ -25,7 +25,9 @@
 
     Everything except `processBlock` runs on the message thread. The audio thread reads the
     parameters through `rawParams` and sees shapes, tables and the effect order only through the
-    engine's own published copies.
+    engine's own published copies. The editor changes the sound through the parameter tree and
+    the operations below, which keep the processor's state consistent, and reads what the audio
+    thread publishes through `feed`.
 */
 class TonvaleProcessor : public juce::AudioProcessor
 {
@@ -105,10 +107,25 @@ public:
         Message thread. */
     void loadPreset (int index);
 
-    /** Loads json with loadStateJson as one undo step named transactionName: parameter changes
-        still pending join the step before, the load's own changes are all in this one. Returns
-        what loadStateJson returned. Message thread. */
-    bool loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json);
+    /** Loads a generated preset document as one undo step named "Generate"; afterwards no library
+        entry is current. Returns what loadStateJson returned. Message thread. */
+    bool loadGeneratedPreset (const juce::String& json);
+
+    /** Makes a user preset just written to the user folder the current one: rescans the library,
+        takes name, genre and category into the header (the macro names stay), makes the first
+        entry of that name and genre current (none when the scan did not find it) and announces
+        it on presetChanged. Message thread; reads the user folder. */
+    void makeSavedPresetCurrent (const juce::String& name, const juce::String& genre, const juce::String& category);
+
+    /** Makes compare slot slot (0 A, 1 B) the current sound: the current state goes into the
+        active slot, a slot never used before takes a copy of it, and the slot's state is loaded
+        as one undo step named "A/B". The active slot changes even when the reader refuses the
+        text. Selecting the active slot does nothing. Message thread. */
+    void selectAbSlot (int slot);
+
+    /** Stores the current state in the compare slot that is not active; nothing is loaded.
+        Message thread. */
+    void copyToOtherAbSlot();
 
     /** Makes the first 30 seconds of an audio file, mixed to mono, into oscillator slot's (0..2)
         user table through setUserTable. On failure returns false, leaves the table and sets
@@ -165,23 +182,19 @@ public:
         after the engine, so its scan runs once the engine exists. Message thread. */
     PresetLibrary library;
 
-    /** The loaded preset's header; guarded by presetLock. */
-    PresetInfo currentPreset { "Init", {}, {}, juce::StringArray ("", "", "", "") };
+    // Read-only views of what only the processor writes (through its operations above and the
+    // state reader).
 
-    /** Guards currentPreset. Message thread only. */
-    juce::CriticalSection presetLock;
+    /** Library position of the loaded preset; -1 when the sound is no library entry. Message
+        thread. */
+    const int& currentPresetIndex = currentPresetIndexStore;
 
-    /** Library position of the loaded preset; -1 when the sound is no library entry. */
-    int currentPresetIndex = -1;
-
-    /** The A and B state documents of the editor's compare. Message thread. */
-    juce::String abSlots[2];
+    /** The A and B state documents of the editor's compare; empty until first used. Message
+        thread. */
+    const juce::String (&abSlots)[2] = abSlotStore;
 
     /** The active compare slot: 0 = A, 1 = B. Message thread. */
-    int abActive = 0;
-
-    // Read-only views of what only the processor writes (through setLfoPoints, setUserTable,
-    // setFxOrder and the state reader).
+    const int& abActive = abActiveStore;
 
     /** Drawn shapes of LFOs 1 to 8, each sorted with its ends at x 0 and 1. Message thread. */
     const std::array<std::vector<LfoPoint>, tvl::kNumLfos>& lfoPoints = lfoPointStore;
@@ -219,11 +232,22 @@ public:
 
 private:
     friend struct AuditionTestAccess;
+    friend struct ProcessorTestAccess;
 
-    // The storage behind lfoPoints, userTables and fxOrder. Message thread.
+    /** The loaded preset's header; guarded by presetLock. */
+    PresetInfo currentPreset { "Init", {}, {}, juce::StringArray ("", "", "", "") };
+
+    /** Guards currentPreset; never taken on the audio thread. */
+    juce::CriticalSection presetLock;
+
+    // The storage behind lfoPoints, userTables, fxOrder, currentPresetIndex, abSlots and
+    // abActive. Message thread.
     std::array<std::vector<LfoPoint>, tvl::kNumLfos> lfoPointStore;
     std::array<tvl::WavetableData, tvl::kNumOscs> userTableStore;
     int fxOrderStore[tvl::kNumFxModules] {};
+    int currentPresetIndexStore = -1;
+    juce::String abSlotStore[2];
+    int abActiveStore = 0;
 
     /** Each parameter's atomic plain value, by parameter index. Read by the audio thread. */
     std::vector<std::atomic<float>*> rawParams;
@@ -287,6 +311,14 @@ private:
     /** Renders samples from..to-1; without a right channel the engine's right output goes to
         rightScratch. Audio thread. */
     void renderSegment (float* left, float* right, int from, int to) noexcept;
+
+    /** Loads json with loadStateJson as one undo step named transactionName: parameter changes
+        still pending join the step before, the load's own changes are all in this one. Returns
+        what loadStateJson returned. Message thread. */
+    bool loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json);
+
+    /** The first library entry of name and genre; -1 when there is none. Message thread. */
+    int libraryPositionOf (const juce::String& name, const juce::String& genre) const;
 
     /** The triangle (0, -1), (0.5, 1), (1, -1) with straight segments. */
     static const std::vector<LfoPoint>& defaultLfoPoints();

@@ -361,13 +361,13 @@ namespace ui
 
     void MainView::selectAbSlot (int slot)
     {
-        ui::selectAbSlot (processor, slot);
+        processor.selectAbSlot (slot);
         showActiveAbSlot (processor, aButton, bButton);
     }
 
     void MainView::copyToOtherAbSlot()
     {
-        ui::copyToOtherAbSlot (processor);
+        processor.copyToOtherAbSlot();
     }
 
     void MainView::openTableEditor (int osc)
