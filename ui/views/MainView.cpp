@@ -9,6 +9,7 @@
 #include "ui/views/SaveDialog.h"
 #include "ui/views/UndoRedo.h"
 #include "ui/widgets/Drawing.h"
+#include "ui/widgets/ParamId.h"
 
 namespace ui
 {
@@ -188,7 +189,7 @@ namespace ui
             voiceModeBox.addItem (juce::String::fromUTF8 (choices[i].label.c_str()), (int) i + 1);
 
         voiceModeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            apvts, juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) voiceModeIndex].id.c_str()), voiceModeBox);
+            apvts, paramIdOf (voiceModeIndex), voiceModeBox);
         voiceModeBox.setTooltip ("Poly: chords. Mono: one note, retriggers. Legato: one note, slides without retriggering");
         addAndMakeVisible (voiceModeBox);
     }

@@ -7,6 +7,7 @@
 #include "ui/widgets/ModRoutes.h"
 #include "ui/widgets/ModSourceLook.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 #include "ui/widgets/PopupClick.h"
 
 #include <cmath>
@@ -19,11 +20,6 @@ namespace ui
         constexpr float startAngle = 1.22f * pi;
         constexpr float travel = 1.56f * pi;
         constexpr int stripHeight = 16;
-
-        juce::String idOf (int paramIndex)
-        {
-            return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str());
-        }
 
         float angleOf (float normalised) noexcept
         {
@@ -50,7 +46,7 @@ namespace ui
           apvts (tree),
           paramIndex (index),
           spec (tvl::paramSpecs()[(size_t) index]),
-          value (tree.getRawParameterValue (idOf (index))),
+          value (tree.getRawParameterValue (paramIdOf (index))),
           destination (destinationPosition (index))
     {
         jassert (value != nullptr);
@@ -60,9 +56,9 @@ namespace ui
             for (int k = 0; k < tvl::kNumModSlots; ++k)
             {
                 const auto base = tvl::kModSlotBase + k * tvl::kModSlotStride;
-                slots.push_back ({ tree.getRawParameterValue (idOf (base + tvl::ModSlotParam::src)),
-                                   tree.getRawParameterValue (idOf (base + tvl::ModSlotParam::dst)),
-                                   tree.getRawParameterValue (idOf (base + tvl::ModSlotParam::amt)) });
+                slots.push_back ({ tree.getRawParameterValue (paramIdOf (base + tvl::ModSlotParam::src)),
+                                   tree.getRawParameterValue (paramIdOf (base + tvl::ModSlotParam::dst)),
+                                   tree.getRawParameterValue (paramIdOf (base + tvl::ModSlotParam::amt)) });
             }
 
             mods.reserve ((size_t) tvl::kNumModSlots);   // so the tick's rescans never allocate
@@ -79,7 +75,7 @@ namespace ui
         addAndMakeVisible (slider);
         addChildComponent (badge);
 
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, idOf (index), slider);
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, paramIdOf (index), slider);
         slider.setDoubleClickReturnValue (true, spec.defaultValue, juce::ModifierKeys::altModifier);
         updateTooltip();
     }

@@ -4,6 +4,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 #include "ui/widgets/WavetableSlice.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ namespace ui
     {
         constexpr int stackSlices = 22;
         const juce::String acceptedExtensions { "wav;aif;aiff;flac" };
-
-        juce::String idOf (int paramIndex)
-        {
-            return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str());
-        }
 
         bool isAccepted (const juce::String& path)
         {
@@ -40,8 +36,8 @@ namespace ui
     WavetableDisplay::WavetableDisplay (TonvaleProcessor& p, int oscIndex)
         : processor (p),
           osc (oscIndex),
-          onValue (p.apvts.getRawParameterValue (idOf (tvl::oscParam (oscIndex, tvl::OscParam::on)))),
-          positionValue (p.apvts.getRawParameterValue (idOf (tvl::oscParam (oscIndex, tvl::OscParam::pos)))),
+          onValue (p.apvts.getRawParameterValue (paramIdOf (tvl::oscParam (oscIndex, tvl::OscParam::on)))),
+          positionValue (p.apvts.getRawParameterValue (paramIdOf (tvl::oscParam (oscIndex, tvl::OscParam::pos)))),
           routings (p.apvts)
     {
         jassert (osc >= 0 && osc < tvl::kNumOscs);

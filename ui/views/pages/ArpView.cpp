@@ -5,6 +5,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ namespace ui
 
         std::atomic<float>& rawValue (TonvaleProcessor& processor, int paramIndex)
         {
-            return *processor.apvts.getRawParameterValue (juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str()));
+            return *processor.apvts.getRawParameterValue (paramIdOf (paramIndex));
         }
     }
 

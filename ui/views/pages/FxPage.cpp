@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/views/pages/FxCardLayout.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ namespace ui
 
     std::atomic<float>* FxPage::rawValue (F field) const
     {
-        return apvts.getRawParameterValue (juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramOf (field)].id.c_str()));
+        return apvts.getRawParameterValue (paramIdOf (paramOf (field)));
     }
 
     void FxPage::buildCards()
