@@ -70,7 +70,7 @@ namespace editor_bench
                 list.push_back (&knob);
             }
 
-            ui::refreshModulation (list, processor.feed(), 0);
+            ui::refreshModulation (list, processor.feed(), tvl::ModSource::none);
         }
 
         static void set (TonvaleProcessor& processor, const juce::String& id, float plain)

@@ -68,7 +68,7 @@ namespace
         const GridRepaints repaints (grid, state);
 
         for (auto _ : state)
-            ui::refreshModulation (grid.list, feed, 0);
+            ui::refreshModulation (grid.list, feed, tvl::ModSource::none);
     }
 
     void knobsTickLive (benchmark::State& state)
@@ -84,7 +84,7 @@ namespace
                 offset = offset > 0.5f ? 0.0f : offset + 0.01f;
                 for (auto* knob : grid.list)
                     EditorFeedTestAccess::setModValue (feed, knob->getParamIndex(), offset);
-                ui::refreshModulation (grid.list, feed, 0);
+                ui::refreshModulation (grid.list, feed, tvl::ModSource::none);
             }
         }
 

@@ -4,18 +4,17 @@
 
 #include "../../tests/ui/XErrors.h"
 #include "engine/ModSource.h"
-#include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/SaveDialog.h"
 #include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/FxReorder.h"
+#include "ui/widgets/ModRoutes.h"
 #include "ui/widgets/NeonLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -122,11 +121,7 @@ namespace
         rendered so the engine plays the new tables. */
     void voiceAllSources (TonvaleProcessor& processor)
     {
-        const auto destinationOf = [] (const char* id)
-        {
-            const auto& destinations = tvl::modDestinations();
-            return (float) (std::find (destinations.begin() + 1, destinations.end(), tvl::findParam (id)) - destinations.begin());
-        };
+        const auto destinationOf = [] (const char* id) { return (float) ui::destinationPosition (tvl::findParam (id)); };
 
         const std::pair<const char*, float> values[] = {
             { "osc_b_on", 1.0f }, { "osc_b_table", 1.0f }, { "osc_b_pos", 0.45f },

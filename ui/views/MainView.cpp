@@ -9,6 +9,7 @@
 #include "ui/views/SaveDialog.h"
 #include "ui/views/UndoRedo.h"
 #include "ui/widgets/Drawing.h"
+#include "ui/widgets/ModIds.h"
 #include "ui/widgets/ParamId.h"
 
 namespace ui
@@ -119,7 +120,7 @@ namespace ui
                                     Family { "E", tvl::ModSource::env1, 4 },
                                     Family { "M", tvl::ModSource::macro1, 4 } })
             for (int n = 0; n < family.count; ++n)
-                sourceChips.push_back (std::make_unique<SourceChip> ((int) family.first + n, family.letter + juce::String (n + 1)));
+                sourceChips.push_back (std::make_unique<SourceChip> (sourceAfter (family.first, n), family.letter + juce::String (n + 1)));
 
         for (auto& chip : sourceChips)
             addAndMakeVisible (*chip);

@@ -51,16 +51,9 @@ namespace ui
     {
         jassert (value != nullptr);
 
-        if (destination > 0)
+        if (destination != DestinationPosition::none)
         {
-            for (int k = 0; k < tvl::kNumModSlots; ++k)
-            {
-                const auto base = tvl::kModSlotBase + k * tvl::kModSlotStride;
-                slots.push_back ({ tree.getRawParameterValue (paramIdOf (base + tvl::ModSlotParam::src)),
-                                   tree.getRawParameterValue (paramIdOf (base + tvl::ModSlotParam::dst)),
-                                   tree.getRawParameterValue (paramIdOf (base + tvl::ModSlotParam::amt)) });
-            }
-
+            slots.emplace (tree);
             mods.reserve ((size_t) tvl::kNumModSlots);   // so the tick's rescans never allocate
         }
 
@@ -114,20 +107,14 @@ namespace ui
         repaint();
     }
 
-    void Knob::refreshModulation (float newLiveDepth, int newHighlightSource)
+    void Knob::refreshModulation (float newLiveDepth, tvl::ModSource newHighlightSource)
     {
         std::array<ModSlotInfo, tvl::kNumModSlots> found;
         size_t numFound = 0;
 
-        for (int k = 0; k < (int) slots.size(); ++k)
-        {
-            const auto& slot = slots[(size_t) k];
-            const auto source = (int) slot.source->load (std::memory_order_relaxed);
-            const auto target = (int) slot.destination->load (std::memory_order_relaxed);
-
-            if (source > 0 && target == destination)
-                found[numFound++] = { k, source, slot.amount->load (std::memory_order_relaxed) };
-        }
+        if (slots.has_value())
+            forEachRouteTo (destination, [this] (int k) { return slots->read (k); },
+                            [&] (int k, const ModSlot& slot) { found[numFound++] = { k, slot.getSource(), slot.amount }; });
 
         const auto same = [] (const ModSlotInfo& a, const ModSlotInfo& b)
         {
@@ -147,16 +134,16 @@ namespace ui
         showModulation (newLiveDepth, newHighlightSource, changed);
     }
 
-    void Knob::refreshLiveDepth (float newLiveDepth, int newHighlightSource)
+    void Knob::refreshLiveDepth (float newLiveDepth, tvl::ModSource newHighlightSource)
     {
         showModulation (newLiveDepth, newHighlightSource, false);
     }
 
-    void Knob::showModulation (float newLiveDepth, int newHighlightSource, bool routingsChanged)
+    void Knob::showModulation (float newLiveDepth, tvl::ModSource newHighlightSource, bool routingsChanged)
     {
         bool highlight = false;
         for (const auto& mod : mods)
-            highlight = highlight || (newHighlightSource >= 1 && mod.source == newHighlightSource);
+            highlight = highlight || (newHighlightSource != tvl::ModSource::none && mod.source == newHighlightSource);
 
         const auto depth = mods.empty() ? 0.0f : newLiveDepth;
 
@@ -319,7 +306,7 @@ namespace ui
     }
 
     void refreshModulation (const std::vector<Knob*>& knobs, const EditorFeed& feed,
-                            int highlightSource, bool routingsChanged)
+                            tvl::ModSource highlightSource, bool routingsChanged)
     {
         for (auto* knob : knobs)
         {

@@ -8,6 +8,7 @@
 #include "ui/widgets/FormatValue.h"
 #include "ui/widgets/ModDragOverlay.h"
 #include "ui/widgets/ModDragSource.h"
+#include "ui/widgets/ModIds.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/ParamId.h"
 #include "ui/widgets/PopupClick.h"
@@ -19,7 +20,6 @@ namespace ui
     namespace
     {
         constexpr int waveSteps = 240;
-        constexpr int sourceOffset = 5;   // LFO n (0-based) is modulation source n + 5
 
         std::atomic<float>* rawValue (TonvaleProcessor& processor, int paramIndex)
         {
@@ -96,12 +96,12 @@ namespace ui
 
     void LfoEditor::mouseEnter (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, lfo + sourceOffset);
+        setHoveredSource (*this, sourceAfter (tvl::ModSource::lfo1, lfo));
     }
 
     void LfoEditor::mouseExit (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, 0);
+        setHoveredSource (*this, tvl::ModSource::none);
     }
 
     void LfoEditor::mouseDown (const juce::MouseEvent& e)
@@ -145,7 +145,7 @@ namespace ui
     {
         if (! isCustom())
         {
-            ModDragOverlay::sourceDrag (*this, lfo + sourceOffset, e);
+            ModDragOverlay::sourceDrag (*this, sourceAfter (tvl::ModSource::lfo1, lfo), e);
             return;
         }
 

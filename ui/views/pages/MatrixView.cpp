@@ -93,7 +93,7 @@ namespace ui
         if (row.sourceCombo.getSelectedItemIndex() < 1 || row.destinationCombo.getSelectedItemIndex() < 1)
             return colours::dim;
 
-        return familyColour (row.sourceCombo.getSelectedItemIndex());
+        return familyColour ((tvl::ModSource) row.sourceCombo.getSelectedItemIndex());
     }
 
     void MatrixView::resized()
