@@ -235,27 +235,21 @@ namespace ui
         dragOverlay.setBounds (getLocalBounds());
         arpPage.setBounds (16, 104, 1168, 520);
 
-        backgroundCache = {};
+        background.clear();
     }
 
     void MainView::paint (juce::Graphics& g)
     {
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto width = (float) getWidth(), height = (float) getHeight();
 
-        if (! backgroundCache.isValid() || backgroundScale != scale)
-        {
-            backgroundScale = scale;
-            // The first layer is opaque, so an opaque image holds the same pixels and is
-            // copied to the screen without blending (measured three times faster at scale 2).
-            backgroundCache = juce::Image (juce::Image::RGB,
-                                           juce::jmax (1, (int) ((float) getWidth() * scale)),
-                                           juce::jmax (1, (int) ((float) getHeight() * scale)), true);
-            juce::Graphics cache (backgroundCache);
-            cache.addTransform (juce::AffineTransform::scale (scale));
-            paintMainBackground (cache, (float) getWidth(), (float) getHeight());
-        }
+        // The first layer is opaque, so an opaque image holds the same pixels and is
+        // copied to the screen without blending (measured three times faster at scale 2).
+        if (! background.isMadeFor (width, height, scale))
+            background.draw (width, height, scale, juce::Image::RGB,
+                             [width, height] (juce::Graphics& cache) { paintMainBackground (cache, width, height); });
 
-        blendLayer (g, backgroundCache, scale);
+        background.blend (g);
     }
 
     void MainView::paintOverChildren (juce::Graphics& g)

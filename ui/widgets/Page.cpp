@@ -85,17 +85,15 @@ namespace ui
         // page is translucent): they are drawn once per layout and pixel scale into an image,
         // and each repaint copies the part it needs.
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto width = (float) getWidth(), height = (float) getHeight();
 
-        if (! panelCache.isValid() || panelCacheScale != scale || panelCacheSize != getLocalBounds() || cachedPanels != panels)
+        if (! panelLayer.isMadeFor (width, height, scale) || cachedPanels != panels)
         {
-            panelCacheScale = scale;
-            panelCacheSize = getLocalBounds();
             cachedPanels = panels;
-            panelCache = drawLayer ((float) getWidth(), (float) getHeight(), scale,
-                                    [this] (juce::Graphics& cache) { drawPanels (cache); });
+            panelLayer.draw (width, height, scale, juce::Image::ARGB, [this] (juce::Graphics& cache) { drawPanels (cache); });
         }
 
-        blendLayer (g, panelCache, scale);
+        panelLayer.blend (g);
     }
 
     void Page::drawPanels (juce::Graphics& g) const

@@ -52,8 +52,8 @@ namespace ui
 
     void WavetableDisplay::changeListenerCallback (juce::ChangeBroadcaster*)
     {
-        stackCache = {};
-        pictureCache = {};
+        stackCache.clear();
+        pictureCache.clear();
         outlineKey = {};
         repaint();
     }
@@ -141,7 +141,7 @@ namespace ui
         }
 
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        blendLayer (g, pictureFor (look, scale), scale);
+        pictureFor (look, scale).blend (g);
 
         if (look.on)
             paintDot (g, look);
@@ -149,47 +149,33 @@ namespace ui
         paintDropState (g);
     }
 
-    namespace
-    {
-        juce::Image blankImage (int width, int height, float scale)
-        {
-            return { juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) width * scale)),
-                     juce::jmax (1, (int) std::ceil ((float) height * scale)), true };
-        }
-    }
-
     const juce::Image& WavetableDisplay::stackFor (const Look& look, float scale)
     {
         const StackKey key { look.table, look.position, look.on, look.width, look.height, scale };
 
-        if (! stackCache.isValid() || ! (key == stackKey))
+        if (! stackCache.isMadeFor ((float) look.width, (float) look.height, scale) || ! (key == stackKey))
         {
             stackKey = key;
-            stackCache = blankImage (look.width, look.height, scale);
-            juce::Graphics cache (stackCache);
-            cache.addTransform (juce::AffineTransform::scale (scale));
-            drawDisplayFrame (cache, getLocalBounds().toFloat());
-            drawStack (cache, look);
+            stackCache.draw ((float) look.width, (float) look.height, scale, juce::Image::ARGB, [&] (juce::Graphics& cache)
+            {
+                drawDisplayFrame (cache, getLocalBounds().toFloat());
+                drawStack (cache, look);
+            });
         }
 
-        return stackCache;
+        return stackCache.getImage();
     }
 
-    const juce::Image& WavetableDisplay::pictureFor (const Look& look, float scale)
+    const CachedLayer& WavetableDisplay::pictureFor (const Look& look, float scale)
     {
         const auto& stack = stackFor (look, scale);
         const PictureKey key { stackKey, look.reach, look.numRoutes, look.on ? levelStepNow() : 0 };
 
-        if (! pictureCache.isValid() || ! (key == pictureKey))
+        if (! pictureCache.isMadeFor ((float) look.width, (float) look.height, scale) || ! (key == pictureKey))
         {
             // During a chord the level changes the lit frame on most ticks: the image is reused.
-            if (! pictureCache.isValid() || pictureCache.getBounds() != stack.getBounds())
-                pictureCache = blankImage (look.width, look.height, scale);
-            else
-                pictureCache.clear (pictureCache.getBounds());
-
             pictureKey = key;
-            juce::Graphics cache (pictureCache);
+            juce::Graphics cache (pictureCache.makeBlank ((float) look.width, (float) look.height, scale, juce::Image::ARGB));
             cache.drawImageAt (stack, 0, 0);
             cache.addTransform (juce::AffineTransform::scale (scale));
 
