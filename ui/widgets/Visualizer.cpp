@@ -209,7 +209,7 @@ namespace ui
         // our own code, and drawn as one copy; the framework's strokes and fills of the trace
         // and sparks cost most of a frame.
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        canvas.setSize (juce::roundToInt (w * scale), juce::roundToInt (h * scale));
+        canvas.setSize (CachedLayer::pixelsFor (w, scale), CachedLayer::pixelsFor (h, scale));
 
         // The grid drifting in silence asks for a few scattered rows, which come as one clip of
         // several strips: only the strips are composited, not every row between them.
@@ -278,22 +278,19 @@ namespace ui
     {
         // Filling the 29 lines' outline every frame cost more than all the rest of the paint,
         // most of it growing the framework's edge table for a shape with 58 edges to a row.
-        if (backdrop.isNull() || backdropScale != scale)
-        {
-            const auto w = (float) getWidth(), h = (float) getHeight();
-            const auto horizon = 0.58f * h;
-            backdropScale = scale;
-            backdrop = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (w * scale)),
-                                    juce::jmax (1, juce::roundToInt (h * scale)), true);
-            juce::Graphics g (backdrop);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
-            fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
-            g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
-            g.fillPath (perspectiveLines);
-        }
+        const auto w = (float) getWidth(), h = (float) getHeight();
 
-        return backdrop;
+        if (! backdrop.isMadeFor (w, h, scale))
+            backdrop.draw (w, h, scale, juce::Image::RGB, [this, w, h] (juce::Graphics& g)
+            {
+                const auto horizon = 0.58f * h;
+                fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
+                fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
+                g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
+                g.fillPath (perspectiveLines);
+            });
+
+        return backdrop.getImage();
     }
 
     void Visualizer::paintLandscape (float scale, float w, float h, float horizon)
@@ -354,7 +351,7 @@ namespace ui
             perspectiveLines.addLineSegment ({ line.getStart(), line.getPointAlongLineProportionally (juce::jlimit (0.0f, 1.0f, t)) }, 1.0f);
         }
 
-        backdrop = {};
+        backdrop.clear();
         sunBackdropScale = 0.0f;
         outlineScale = 0.0f;
     }
