@@ -60,8 +60,7 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
     view.toggleBrowser();   // the browser covers the visualizer's band
     processBlocks (20);
     EXPECT_GT (processor->feed().numScopeSamplesReady(), 0);
-    pumpMessages (100);
-    EXPECT_EQ (processor->feed().numScopeSamplesReady(), 0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->feed().numScopeSamplesReady() == 0; }));
 }
 
 TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
@@ -74,8 +73,7 @@ TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
         EXPECT_EQ (ui::SharedTick::numTimers(), 1);
 
         writeSilence (*processor, 512);
-        pumpMessages (100);
-        EXPECT_EQ (processor->feed().numScopeSamplesReady(), 0);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->feed().numScopeSamplesReady() == 0; }));
     }
     EXPECT_EQ (ui::SharedTick::numTicksOf (16), before);
 }
