@@ -4,6 +4,9 @@
 #include "engine/wavetable/WavetableData.h"
 #include "params/FxRegistry.h"
 #include "params/ParamSpec.h"
+#include "processor/EditorFeed.h"
+#include "processor/LfoPoint.h"
+#include "processor/PresetInfo.h"
 #include "processor/RetiredTableRelease.h"
 #include "processor/SoundHandOver.h"
 #include "processor/SwitchFade.h"
@@ -22,27 +25,18 @@
 
     Everything except `processBlock` runs on the message thread. The audio thread reads the
     parameters through `rawParams` and sees shapes, tables and the effect order only through the
-    engine's own published copies.
+    engine's own published copies. The editor changes the sound through the parameter tree and
+    the operations below, which keep the processor's state consistent, and reads what the audio
+    thread publishes through `feed`.
 */
 class TonvaleProcessor : public juce::AudioProcessor
 {
 public:
-    /** The header of the loaded preset. A plain value. */
-    struct PresetInfo
-    {
-        juce::String name;
-        juce::String genre;
-        juce::String category;
-        juce::StringArray macroNames;   ///< four names for macros 1 to 4; "" means unnamed
-    };
+    /** The header of a preset. */
+    using PresetInfo = ::PresetInfo;
 
     /** One point of a drawn LFO shape. */
-    struct LfoPoint
-    {
-        float x = 0.0f;       ///< position in the cycle, 0..1
-        float y = 0.0f;       ///< value there; the default shape and the editor use -1..1
-        float curve = 0.0f;   ///< bend of the segment ending here, -1..1; 0 is straight
-    };
+    using LfoPoint = ::LfoPoint;
 
     /** Builds the tree, the engine and the default shapes, and warms every static table the
         audio thread can reach. Message thread; allocates. */
@@ -113,10 +107,25 @@ public:
         Message thread. */
     void loadPreset (int index);
 
-    /** Loads json with loadStateJson as one undo step named transactionName: parameter changes
-        still pending join the step before, the load's own changes are all in this one. Returns
-        what loadStateJson returned. Message thread. */
-    bool loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json);
+    /** Loads a generated preset document as one undo step named "Generate"; afterwards no library
+        entry is current. Returns what loadStateJson returned. Message thread. */
+    bool loadGeneratedPreset (const juce::String& json);
+
+    /** Makes a user preset just written to the user folder the current one: rescans the library,
+        takes name, genre and category into the header (the macro names stay), makes the first
+        entry of that name and genre current (none when the scan did not find it) and announces
+        it on presetChanged. Message thread; reads the user folder. */
+    void makeSavedPresetCurrent (const juce::String& name, const juce::String& genre, const juce::String& category);
+
+    /** Makes compare slot slot (0 A, 1 B) the current sound: the current state goes into the
+        active slot, a slot never used before takes a copy of it, and the slot's state is loaded
+        as one undo step named "A/B". The active slot changes even when the reader refuses the
+        text. Selecting the active slot does nothing. Message thread. */
+    void selectAbSlot (int slot);
+
+    /** Stores the current state in the compare slot that is not active; nothing is loaded.
+        Message thread. */
+    void copyToOtherAbSlot();
 
     /** Makes the first 30 seconds of an audio file, mixed to mono, into oscillator slot's (0..2)
         user table through setUserTable. On failure returns false, leaves the table and sets
@@ -154,33 +163,38 @@ private:
     // Declared here so that it is built before the library below; only the processor drives it.
     tvl::Engine synthEngine;
 
+    // Reads the engine, so it is built after it.
+    EditorFeed editorFeed { synthEngine };
+
 public:
-    /** The synthesizer, read-only outside the processor: its tables, LFO shapes and the fracture's
-        display state are there to read; notes, values and blocks reach it only through the
-        processor. */
+    /** The synthesizer, read-only outside the processor: notes, values and blocks reach it only
+        through the processor, and the editor reads it through the feed. */
     const tvl::Engine& engine = synthEngine;
+
+    /** The editor's feed: what the audio thread publishes after every block, and the engine's
+        tables and fracture display. The editor reads it; only the processor writes. */
+    EditorFeed& feed() noexcept { return editorFeed; }
+
+    /** The feed, for a reader that holds the processor as const. */
+    const EditorFeed& feed() const noexcept { return editorFeed; }
 
     /** Every preset the user can load, with the user's favourites and ratings. Constructed
         after the engine, so its scan runs once the engine exists. Message thread. */
     PresetLibrary library;
 
-    /** The loaded preset's header; guarded by presetLock. */
-    PresetInfo currentPreset { "Init", {}, {}, juce::StringArray ("", "", "", "") };
+    // Read-only views of what only the processor writes (through its operations above and the
+    // state reader).
 
-    /** Guards currentPreset. Message thread only. */
-    juce::CriticalSection presetLock;
+    /** Library position of the loaded preset; -1 when the sound is no library entry. Message
+        thread. */
+    const int& currentPresetIndex = currentPresetIndexStore;
 
-    /** Library position of the loaded preset; -1 when the sound is no library entry. */
-    int currentPresetIndex = -1;
-
-    /** The A and B state documents of the editor's compare. Message thread. */
-    juce::String abSlots[2];
+    /** The A and B state documents of the editor's compare; empty until first used. Message
+        thread. */
+    const juce::String (&abSlots)[2] = abSlotStore;
 
     /** The active compare slot: 0 = A, 1 = B. Message thread. */
-    int abActive = 0;
-
-    // Read-only views of what only the processor writes (through setLfoPoints, setUserTable,
-    // setFxOrder and the state reader).
+    const int& abActive = abActiveStore;
 
     /** Drawn shapes of LFOs 1 to 8, each sorted with its ends at x 0 and 1. Message thread. */
     const std::array<std::vector<LfoPoint>, tvl::kNumLfos>& lfoPoints = lfoPointStore;
@@ -203,9 +217,6 @@ public:
     /** Most events one posted phrase keeps; a longer phrase loses its latest events. */
     static constexpr int kMaxPreviewEvents = 32;
 
-    /** Capacity of scopeFifo and scopeBuffer in samples. */
-    static constexpr int kScopeSize = 16384;
-
     /** Posts the audition phrase of category, timed at the current sample rate (48 kHz before
         there is one); the next block that takes it first ends the notes of the previous phrase.
         Message thread; allocates, and spins while the audio thread holds previewLock. */
@@ -219,30 +230,24 @@ public:
         listeners are called on the audio thread and must never touch a component. */
     juce::MidiKeyboardState keyboardState;
 
-    /** Index manager of scopeBuffer: the audio thread writes, the visualizer reads. */
-    juce::AbstractFifo scopeFifo { kScopeSize };
-
-    /** Mono mix (left + right) / 2 of the output, for the visualizer. */
-    std::vector<float> scopeBuffer = std::vector<float> ((size_t) kScopeSize, 0.0f);
-
-    // The values published for the editor: stored relaxed by the audio thread after every block,
-    // loaded relaxed by the editor's timers. A reader may see two successive blocks side by side.
-
-    std::atomic<float> peakLeft { 0.0f };         ///< largest absolute sample of the left output
-    std::atomic<float> peakRight { 0.0f };        ///< the same for the right output
-    std::atomic<int> activeVoiceCount { 0 };      ///< sounding voices, 0..16
-    std::array<std::atomic<float>, tvl::kNumLfos> lfoPhases {};   ///< global LFO phases, 0..1
-    std::array<std::atomic<int>, tvl::kMaxStackNotes> heldNotes {}; ///< held notes, newest first
-    std::atomic<int> heldNoteCount { 0 };         ///< valid entries of heldNotes; stored after them
-    std::array<std::atomic<float>, tvl::kNumParams> modValues {}; ///< normalised offset by parameter index
-
 private:
     friend struct AuditionTestAccess;
+    friend struct ProcessorTestAccess;
 
-    // The storage behind lfoPoints, userTables and fxOrder. Message thread.
+    /** The loaded preset's header; guarded by presetLock. */
+    PresetInfo currentPreset { "Init", {}, {}, juce::StringArray ("", "", "", "") };
+
+    /** Guards currentPreset; never taken on the audio thread. */
+    juce::CriticalSection presetLock;
+
+    // The storage behind lfoPoints, userTables, fxOrder, currentPresetIndex, abSlots and
+    // abActive. Message thread.
     std::array<std::vector<LfoPoint>, tvl::kNumLfos> lfoPointStore;
     std::array<tvl::WavetableData, tvl::kNumOscs> userTableStore;
     int fxOrderStore[tvl::kNumFxModules] {};
+    int currentPresetIndexStore = -1;
+    juce::String abSlotStore[2];
+    int abActiveStore = 0;
 
     /** Each parameter's atomic plain value, by parameter index. Read by the audio thread. */
     std::vector<std::atomic<float>*> rawParams;
@@ -276,7 +281,6 @@ private:
     std::array<juce::uint8, 128> previewNoteOn {};  // 1 for each note the audition holds on
 
     // The audio thread's work areas.
-    std::array<float, tvl::kNumParams> modScratch {};
     std::vector<float> rightScratch;            // right output of a one-channel block; sized in prepareToPlay
     juce::MidiBuffer shortMidi;                 // dropLongMidiEvents' work area; room made in prepareToPlay
     juce::MidiBuffer blockMidi;                 // the block's events, incoming and added; room made in prepareToPlay
@@ -308,11 +312,13 @@ private:
         rightScratch. Audio thread. */
     void renderSegment (float* left, float* right, int from, int to) noexcept;
 
-    /** Publishes peaks, voices, LFO phases, held notes and modulation offsets. Audio thread. */
-    void publishValues (const float* left, const float* right, int numSamples) noexcept;
+    /** Loads json with loadStateJson as one undo step named transactionName: parameter changes
+        still pending join the step before, the load's own changes are all in this one. Returns
+        what loadStateJson returned. Message thread. */
+    bool loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json);
 
-    /** Writes as much of the block's mono mix as the scope FIFO has room for. Audio thread. */
-    void writeScope (const float* left, const float* right, int numSamples) noexcept;
+    /** The first library entry of name and genre; -1 when there is none. Message thread. */
+    int libraryPositionOf (const juce::String& name, const juce::String& genre) const;
 
     /** The triangle (0, -1), (0.5, 1), (1, -1) with straight segments. */
     static const std::vector<LfoPoint>& defaultLfoPoints();

@@ -40,12 +40,6 @@ namespace
         else if (status == 0xe0)
             engine.setPitchBend ((float) ((second * 128 + first) - 8192) / 8192.0f);
     }
-
-    float peakOf (const float* samples, int numSamples) noexcept
-    {
-        const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
-        return std::max (-range.getStart(), range.getEnd());
-    }
 }
 
 void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -82,8 +76,8 @@ void TonvaleProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     // A one-channel block publishes its only channel as both sides.
     const float* publishedRight = right != nullptr ? right : left;
-    publishValues (left, publishedRight, n);
-    writeScope (left, publishedRight, n);
+    editorFeed.publish (left, publishedRight, n);
+    editorFeed.writeScope (left, publishedRight, n);
 }
 
 bool TonvaleProcessor::copyTreeToEngine() noexcept
@@ -105,8 +99,8 @@ bool TonvaleProcessor::updateEngineSound() noexcept
     // The old sound plays on, unchanged, while it fades; an output that is silent already
     // needs no fade.
     const bool outputSilent = synthEngine.activeVoices() == 0
-                              && peakLeft.load (std::memory_order_relaxed) == 0.0f
-                              && peakRight.load (std::memory_order_relaxed) == 0.0f;
+                              && editorFeed.peakLeft() == 0.0f
+                              && editorFeed.peakRight() == 0.0f;
 
     if (! switchFade.isSilent() && ! outputSilent)
         return true;
@@ -203,42 +197,4 @@ void TonvaleProcessor::renderSegment (float* left, float* right, int from, int t
         synthEngine.render (left + from, rightScratch.data(), count);
         from += count;
     }
-}
-
-void TonvaleProcessor::publishValues (const float* left, const float* right, int numSamples) noexcept
-{
-    constexpr auto relaxed = std::memory_order_relaxed;
-
-    peakLeft.store (peakOf (left, numSamples), relaxed);
-    peakRight.store (peakOf (right, numSamples), relaxed);
-    activeVoiceCount.store (synthEngine.activeVoices(), relaxed);
-
-    for (size_t i = 0; i < lfoPhases.size(); ++i)
-        lfoPhases[i].store (synthEngine.getLfoPhase ((int) i), relaxed);
-
-    // With no note held the old entries stay; the count alone says none is valid.
-    const int held = std::min (synthEngine.getNumHeldNotes(), (int) heldNotes.size());
-
-    for (int i = 0; i < held; ++i)
-        heldNotes[(size_t) i].store (synthEngine.getHeldNote (i), relaxed);
-
-    heldNoteCount.store (held, relaxed);
-
-    synthEngine.captureModulation (modScratch.data());
-
-    for (size_t i = 0; i < modValues.size(); ++i)
-        modValues[i].store (modScratch[i], relaxed);
-}
-
-void TonvaleProcessor::writeScope (const float* left, const float* right, int numSamples) noexcept
-{
-    // Whatever the visualizer has not read yet stays; the rest of this block is dropped.
-    const int count = std::min (numSamples, scopeFifo.getFreeSpace());
-    int i = 0;
-
-    scopeFifo.write (count).forEach ([&] (int index)
-    {
-        scopeBuffer[(size_t) index] = (left[i] + right[i]) * 0.5f;
-        ++i;
-    });
 }

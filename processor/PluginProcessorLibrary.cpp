@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
+
 void TonvaleProcessor::loadPreset (int index)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -8,7 +10,42 @@ void TonvaleProcessor::loadPreset (int index)
         return;
 
     if (loadStateAsUndoStep ("Load preset", library.entries[(size_t) index].json))
-        currentPresetIndex = index;
+        currentPresetIndexStore = index;
+}
+
+bool TonvaleProcessor::loadGeneratedPreset (const juce::String& json)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const bool loaded = loadStateAsUndoStep ("Generate", json);
+    // Not a library entry, whatever the reader made of it.
+    currentPresetIndexStore = -1;
+    return loaded;
+}
+
+void TonvaleProcessor::makeSavedPresetCurrent (const juce::String& name, const juce::String& genre, const juce::String& category)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    library.rescan();
+
+    {
+        const juce::ScopedLock lock (presetLock);
+        currentPreset.name = name;
+        currentPreset.genre = genre;
+        currentPreset.category = category;
+    }
+
+    currentPresetIndexStore = libraryPositionOf (name, genre);
+    presetChanged.sendChangeMessage();
+}
+
+int TonvaleProcessor::libraryPositionOf (const juce::String& name, const juce::String& genre) const
+{
+    const auto& entries = library.entries;
+    const auto found = std::find_if (entries.begin(), entries.end(), [&] (const PresetEntry& e)
+                                     { return e.name == name && e.genre == genre; });
+    return found == entries.end() ? -1 : (int) std::distance (entries.begin(), found);
 }
 
 bool TonvaleProcessor::loadStateAsUndoStep (const juce::String& transactionName, const juce::String& json)

@@ -57,10 +57,7 @@ bool TonvaleProcessor::loadStateJson (const juce::String& json)
     if (format == StateReader::Format::state)
     {
         // A preset's callers set the index themselves; a state finds its entry anew.
-        const auto& entries = library.entries;
-        const auto found = std::find_if (entries.begin(), entries.end(), [&header] (const PresetEntry& e)
-                                         { return e.genre == header.genre && e.name == header.name; });
-        currentPresetIndex = found == entries.end() ? -1 : (int) std::distance (entries.begin(), found);
+        currentPresetIndexStore = libraryPositionOf (header.name, header.genre);
     }
 
     // The engine takes all of this at once, from the sound handed over below.
@@ -104,6 +101,31 @@ bool TonvaleProcessor::loadStateJson (const juce::String& json)
     soundHandOver.publish (synthEngine, std::move (sound));
     presetChanged.sendChangeMessage();
     return true;
+}
+
+void TonvaleProcessor::selectAbSlot (int slot)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (slot == 0 || slot == 1);
+
+    if (slot == abActiveStore)
+        return;
+
+    const int left = abActiveStore;
+    abSlotStore[left] = stateAsJson();
+    abActiveStore = slot;
+
+    // A slot never used before keeps the current sound instead of loading nothing.
+    if (abSlotStore[slot].isEmpty())
+        abSlotStore[slot] = abSlotStore[left];
+
+    loadStateAsUndoStep ("A/B", abSlotStore[slot]);
+}
+
+void TonvaleProcessor::copyToOtherAbSlot()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    abSlotStore[1 - abActiveStore] = stateAsJson();
 }
 
 void TonvaleProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -6,6 +6,7 @@
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
+#include "tests/support/EditorFeedTestAccess.h"
 #include "ui/views/MainView.h"
 #include "ui/widgets/Knob.h"
 
@@ -69,7 +70,7 @@ namespace editor_bench
                 list.push_back (&knob);
             }
 
-            ui::refreshModulation (list, processor.modValues, 0);
+            ui::refreshModulation (list, processor.feed(), tvl::ModSource::none);
         }
 
         static void set (TonvaleProcessor& processor, const juce::String& id, float plain)

@@ -37,14 +37,14 @@ namespace
         {
         }
 
-        ~ChangingDisplays() { processor.heldNoteCount.store (0); }
+        ~ChangingDisplays() { EditorFeedTestAccess::setHeldNotes (processor.feed(), {}); }
 
         void next()
         {
             const bool odd = (++frame & 1) != 0;
             drive->store (odd ? 0.3f : 0.7f);
             fracture->store (odd ? 1.0f : 0.0f);
-            processor.heldNoteCount.store (odd ? 3 : 0);
+            EditorFeedTestAccess::setHeldNotes (processor.feed(), odd ? HeldNotes { { 67, 64, 60 }, 3 } : HeldNotes {});
         }
 
         TonvaleProcessor& processor;

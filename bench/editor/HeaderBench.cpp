@@ -14,7 +14,7 @@ namespace
     {
         const auto scale = (float) state.range (0);
         auto& open = openEditor();
-        open.processor.peakLeft = 0.0f;
+        EditorFeedTestAccess::setPeakLeft (open.processor.feed(), 0.0f);
         ui::Header header (open.processor);
         header.setBounds (0, 0, 1200, 64);
         header.setVisible (true);

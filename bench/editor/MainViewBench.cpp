@@ -64,17 +64,17 @@ namespace
     void knobsTickUnchanged (benchmark::State& state)
     {
         auto& grid = knobGrid();
-        auto& modValues = openEditor().processor.modValues;
+        auto& feed = openEditor().processor.feed();
         const GridRepaints repaints (grid, state);
 
         for (auto _ : state)
-            ui::refreshModulation (grid.list, modValues, 0);
+            ui::refreshModulation (grid.list, feed, tvl::ModSource::none);
     }
 
     void knobsTickLive (benchmark::State& state)
     {
         auto& grid = knobGrid();
-        auto& modValues = openEditor().processor.modValues;
+        auto& feed = openEditor().processor.feed();
 
         {
             const GridRepaints repaints (grid, state);
@@ -83,13 +83,13 @@ namespace
             {
                 offset = offset > 0.5f ? 0.0f : offset + 0.01f;
                 for (auto* knob : grid.list)
-                    modValues[(size_t) knob->getParamIndex()].store (offset, std::memory_order_relaxed);
-                ui::refreshModulation (grid.list, modValues, 0);
+                    EditorFeedTestAccess::setModValue (feed, knob->getParamIndex(), offset);
+                ui::refreshModulation (grid.list, feed, tvl::ModSource::none);
             }
         }
 
-        for (auto& value : modValues)
-            value.store (0.0f, std::memory_order_relaxed);
+        for (int i = 0; i < tvl::kNumParams; ++i)
+            EditorFeedTestAccess::setModValue (feed, i, 0.0f);
     }
 
     void mainViewPaint (benchmark::State& state)

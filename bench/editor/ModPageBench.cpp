@@ -18,7 +18,7 @@ namespace
         auto& page = openEditor().view->getModPage();
         page.select (0);
         page.applyShape (drawnShape);
-        openEditor().processor.lfoPhases[0] = 0.45f;
+        EditorFeedTestAccess::setLfoPhase (openEditor().processor.feed(), 0, 0.45f);
         return page;
     }
 

@@ -15,6 +15,7 @@
 #include "ui/widgets/Visualizer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -47,14 +48,16 @@ namespace
         const auto scale = (float) state.range (0);
         juce::Image image (juce::Image::ARGB, (int) (1168 * scale), (int) (96 * scale), true);
         size_t position = 0;
+        std::array<float, 768> frame {};
 
         for (auto _ : state)
         {
-            processor.scopeFifo.write (768).forEach ([&] (int index)
+            for (auto& sample : frame)
             {
-                processor.scopeBuffer[(size_t) index] = chord[position];
+                sample = chord[position];
                 position = (position + 1) % chord.size();
-            });
+            }
+            EditorFeedTestAccess::writeScope (processor.feed(), frame.data(), (int) frame.size());
             visualizer.timerCallback();
 
             juce::Graphics g (image);

@@ -1,5 +1,7 @@
 #include "processor/state/StateDocument.h"
 
+#include "params/ParamSpec.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ namespace
         object.getDynamicObject()->setProperty (key, value);
     }
 
-    bool isDefaultTriangle (const std::vector<TonvaleProcessor::LfoPoint>& points) noexcept
+    bool isDefaultTriangle (const std::vector<LfoPoint>& points) noexcept
     {
         static constexpr float expected[3][3] { { 0.0f, -1.0f, 0.0f }, { 0.5f, 1.0f, 0.0f }, { 1.0f, -1.0f, 0.0f } };
 
@@ -29,7 +31,7 @@ namespace
         return true;
     }
 
-    juce::var pointArray (const std::vector<TonvaleProcessor::LfoPoint>& points)
+    juce::var pointArray (const std::vector<LfoPoint>& points)
     {
         juce::Array<juce::var> array;
 
@@ -124,7 +126,7 @@ juce::var StateDocument::tableObject (const tvl::WavetableData& table)
 }
 
 juce::var StateDocument::extraSection (const std::array<tvl::WavetableData, tvl::kNumOscs>& tables,
-                                       const std::array<std::vector<TonvaleProcessor::LfoPoint>, tvl::kNumLfos>& lfoPoints,
+                                       const std::array<std::vector<LfoPoint>, tvl::kNumLfos>& lfoPoints,
                                        const int fxOrder[tvl::kNumFxModules])
 {
     auto tableSection = newObject();
@@ -154,7 +156,7 @@ juce::var StateDocument::extraSection (const std::array<tvl::WavetableData, tvl:
     return extra;
 }
 
-juce::var StateDocument::stateDocument (const juce::var& params, const juce::var& extra, const TonvaleProcessor::PresetInfo& header)
+juce::var StateDocument::stateDocument (const juce::var& params, const juce::var& extra, const PresetInfo& header)
 {
     auto preset = newObject();
     add (preset, "name", header.name);
@@ -171,7 +173,7 @@ juce::var StateDocument::stateDocument (const juce::var& params, const juce::var
     return root;
 }
 
-juce::var StateDocument::presetDocument (const TonvaleProcessor::PresetInfo& header, const juce::String& author,
+juce::var StateDocument::presetDocument (const PresetInfo& header, const juce::String& author,
                                          const juce::var& params, const juce::var& extra)
 {
     auto root = newObject();

@@ -1,6 +1,12 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "engine/wavetable/WavetableData.h"
+#include "params/FxRegistry.h"
+#include "params/ParamBlocks.h"
+#include "processor/LfoPoint.h"
+#include "processor/PresetInfo.h"
+
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <vector>
@@ -34,15 +40,15 @@ namespace StateDocument
     /** The extra section: "tables" (slots with frames), "lfoShapes" (shapes other than the default
         triangle) and "fxOrder" (module identifiers in rack order). */
     juce::var extraSection (const std::array<tvl::WavetableData, tvl::kNumOscs>& tables,
-                            const std::array<std::vector<TonvaleProcessor::LfoPoint>, tvl::kNumLfos>& lfoPoints,
+                            const std::array<std::vector<LfoPoint>, tvl::kNumLfos>& lfoPoints,
                             const int fxOrder[tvl::kNumFxModules]);
 
     /** The state document: "format" "tonvale-state", "version" 2, params, extra and the header
         as "preset". */
-    juce::var stateDocument (const juce::var& params, const juce::var& extra, const TonvaleProcessor::PresetInfo& header);
+    juce::var stateDocument (const juce::var& params, const juce::var& extra, const PresetInfo& header);
 
     /** A preset document of version 2 with the given author; "extra" is left out unless extra is
         an object (generated presets have none). */
-    juce::var presetDocument (const TonvaleProcessor::PresetInfo& header, const juce::String& author,
+    juce::var presetDocument (const PresetInfo& header, const juce::String& author,
                               const juce::var& params, const juce::var& extra = {});
 }

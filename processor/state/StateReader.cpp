@@ -57,9 +57,9 @@ juce::String StateReader::readText (const juce::var& value, const juce::String& 
     return value.toString();
 }
 
-TonvaleProcessor::PresetInfo StateReader::readHeader (const juce::var& source)
+PresetInfo StateReader::readHeader (const juce::var& source)
 {
-    TonvaleProcessor::PresetInfo header { "Init", {}, {}, juce::StringArray ("", "", "", "") };
+    PresetInfo header { "Init", {}, {}, juce::StringArray ("", "", "", "") };
 
     if (! source.isObject())
         return header;
@@ -111,9 +111,9 @@ tvl::WavetableData StateReader::readTable (const juce::var& object)
     return table;
 }
 
-std::vector<TonvaleProcessor::LfoPoint> StateReader::readLfoPoints (const juce::var& member)
+std::vector<LfoPoint> StateReader::readLfoPoints (const juce::var& member)
 {
-    std::vector<TonvaleProcessor::LfoPoint> points;
+    std::vector<LfoPoint> points;
 
     if (const auto* elements = member.getArray())
     {

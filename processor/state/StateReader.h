@@ -1,6 +1,12 @@
 #pragma once
 
-#include "processor/PluginProcessor.h"
+#include "engine/wavetable/WavetableData.h"
+#include "params/FxRegistry.h"
+#include "params/ParamSpec.h"
+#include "processor/LfoPoint.h"
+#include "processor/PresetInfo.h"
+
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <optional>
@@ -55,7 +61,7 @@ namespace StateReader
 
     /** The header from an object: "Init" and empty texts where it is silent, at most four macro
         names. */
-    TonvaleProcessor::PresetInfo readHeader (const juce::var& source);
+    PresetInfo readHeader (const juce::var& source);
 
     /** A table object as data: named "User" without frames when it is no object, without frames
         when "data" is not standard Base64; at most kMaxTableFrames whole frames. A "scale" that
@@ -64,7 +70,7 @@ namespace StateReader
 
     /** The points of an LFO member; elements that are not arrays of three are skipped, a missing
         coordinate is 0. Empty when nothing usable is there. */
-    std::vector<TonvaleProcessor::LfoPoint> readLfoPoints (const juce::var& member);
+    std::vector<LfoPoint> readLfoPoints (const juce::var& member);
 
     /** The effect order: the known modules of the array in order, each once, then the missing
         ones in ascending module number. Always a permutation. */

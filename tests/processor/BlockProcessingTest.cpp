@@ -148,7 +148,7 @@ TEST_F (BlockProcessing, OnlyNoteMessagesAndAllNotesOffEndNotes)
         run (midi);
 
         EXPECT_EQ (processor->engine.getNumHeldNotes(), c.expectHeld);
-        EXPECT_EQ (processor->heldNoteCount.load(), c.expectHeld);
+        EXPECT_EQ (processor->feed().heldNotes().count, c.expectHeld);
     }
 }
 
@@ -171,30 +171,32 @@ TEST_F (BlockProcessing, PublishesTheValuesOfTheBlock)
 
     run (midi);
 
-    EXPECT_EQ (processor->peakLeft.load(), buffer.getMagnitude (0, 0, kBlock));
-    EXPECT_EQ (processor->peakRight.load(), buffer.getMagnitude (1, 0, kBlock));
-    EXPECT_GT (processor->peakLeft.load(), 0.0f);
-    EXPECT_EQ (processor->activeVoiceCount.load(), processor->engine.activeVoices());
-    EXPECT_EQ (processor->activeVoiceCount.load(), 10);
+    const auto& feed = processor->feed();
+    EXPECT_EQ (feed.peakLeft(), buffer.getMagnitude (0, 0, kBlock));
+    EXPECT_EQ (feed.peakRight(), buffer.getMagnitude (1, 0, kBlock));
+    EXPECT_GT (feed.peakLeft(), 0.0f);
+    EXPECT_EQ (feed.activeVoiceCount(), processor->engine.activeVoices());
+    EXPECT_EQ (feed.activeVoiceCount(), 10);
 
     for (int i = 0; i < tvl::kNumLfos; ++i)
-        EXPECT_EQ (processor->lfoPhases[(size_t) i].load(), processor->engine.getLfoPhase (i));
+        EXPECT_EQ (feed.lfoPhase (i), processor->engine.getLfoPhase (i));
 
     // Ten notes held: the eight newest, newest first.
-    ASSERT_EQ (processor->heldNoteCount.load(), 8);
+    const auto held = feed.heldNotes();
+    ASSERT_EQ (held.count, 8);
 
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ (processor->heldNotes[(size_t) i].load(), 69 - i);
+        EXPECT_EQ (held.notes[(size_t) i], 69 - i);
 
-    EXPECT_FLOAT_EQ (processor->modValues[(size_t) delayMix].load(), 0.5f);
+    EXPECT_EQ (held.newest(), 69);
+    EXPECT_FLOAT_EQ (feed.modValue (delayMix), 0.5f);
 
-    // Once nothing is held the count says so and the entries keep their last values.
     juce::MidiBuffer release;
     release.addEvent (juce::MidiMessage::allNotesOff (1), 0);
     run (release);
 
-    EXPECT_EQ (processor->heldNoteCount.load(), 0);
-    EXPECT_EQ (processor->heldNotes[0].load(), 69);
+    EXPECT_EQ (feed.heldNotes().count, 0);
+    EXPECT_EQ (feed.heldNotes().newest(), -1);
 }
 
 TEST_F (BlockProcessing, PlayHeadSetsTempoBeatAndTransportWhenItReports)
@@ -318,9 +320,11 @@ TEST_F (BlockProcessing, ScopeTakesTheMonoMixUntilItIsFull)
     midi.addEvent (juce::MidiMessage::pitchWheel (1, 0x3000), 0);
     run (midi);
 
-    ASSERT_EQ (processor->scopeFifo.getNumReady(), kBlock);
-    std::vector<float> mix;
-    processor->scopeFifo.read (kBlock).forEach ([&] (int index) { mix.push_back (processor->scopeBuffer[(size_t) index]); });
+    auto& feed = processor->feed();
+    ASSERT_EQ (feed.numScopeSamplesReady(), kBlock);
+    std::vector<float> mix ((size_t) kBlock);
+    ASSERT_EQ (feed.readScope (mix.data(), kBlock + 100), kBlock);
+    EXPECT_EQ (feed.numScopeSamplesReady(), 0);
 
     for (int i = 0; i < kBlock; ++i)
         ASSERT_EQ (mix[(size_t) i], (buffer.getSample (0, i) + buffer.getSample (1, i)) * 0.5f) << i;
@@ -329,7 +333,7 @@ TEST_F (BlockProcessing, ScopeTakesTheMonoMixUntilItIsFull)
     for (int b = 0; b < 40; ++b)
         run ({});
 
-    EXPECT_EQ (processor->scopeFifo.getNumReady(), TonvaleProcessor::kScopeSize - 1);
+    EXPECT_EQ (feed.numScopeSamplesReady(), EditorFeed::kScopeSize - 1);
 }
 
 TEST_F (BlockProcessing, OneChannelBlockKeepsTheLeftOutputEvenPastTheAnnouncedSize)
@@ -372,6 +376,6 @@ TEST_F (BlockProcessing, OneChannelBlockKeepsTheLeftOutputEvenPastTheAnnouncedSi
             ASSERT_EQ (mono.getSample (0, i), reference.getSample (0, i)) << b << " " << i;
     }
 
-    EXPECT_GT (processor->peakLeft.load(), 0.0f);
-    EXPECT_EQ (processor->peakRight.load(), processor->peakLeft.load());
+    EXPECT_GT (processor->feed().peakLeft(), 0.0f);
+    EXPECT_EQ (processor->feed().peakRight(), processor->feed().peakLeft());
 }

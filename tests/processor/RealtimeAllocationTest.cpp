@@ -105,6 +105,6 @@ TEST_F (RealtimeAllocation, TenSecondsOfBlocksWithAuditionsAndLoadsAllocateNothi
         }
 
         EXPECT_EQ (counted, 0);
-        EXPECT_GT (processor->peakLeft.load(), 0.0f);
+        EXPECT_GT (processor->feed().peakLeft(), 0.0f);
     }
 }

@@ -259,10 +259,7 @@ TEST_F (StateDocumentWriter, ExtraSectionHoldsTablesChangedShapesAndRackOrder)
     const int order[tvl::kNumFxModules] { 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 };
     processor->setFxOrder (order);
 
-    {
-        const juce::ScopedLock lock (processor->presetLock);
-        processor->currentPreset = { "Bells", "Ambient", "Bell", juce::StringArray ("Shine", "", "Space", "") };
-    }
+    ProcessorTestAccess::setPresetInfo (*processor, { "Bells", "Ambient", "Bell", juce::StringArray ("Shine", "", "Space", "") });
 
     const auto doc = parse (processor->stateAsJson());
     const auto& extra = doc["extra"];

@@ -142,7 +142,7 @@ TEST_F (StateReader, RoundTripThroughTheHostRestoresEverything)
 TEST_F (StateReader, PresetWithoutExtraResetsEverythingItDoesNotName)
 {
     stateTest::makeEverythingNonDefault (*processor);
-    processor->currentPresetIndex = 17;
+    ProcessorTestAccess::setCurrentPresetIndex (*processor, 17);
 
     const juce::String factory = "{\n \"format\": \"tonvale-preset\",\n \"version\": 1,\n \"name\": \"Warm Keys\",\n"
                                  " \"genre\": \"Lo-Fi\",\n \"category\": \"Keys\",\n \"author\": \"Tonvale Factory\",\n"
@@ -183,7 +183,7 @@ TEST_F (StateReader, PresetWithoutExtraResetsEverythingItDoesNotName)
 TEST_F (StateReader, WrongFormatChangesNothingAndSendsNothing)
 {
     stateTest::makeEverythingNonDefault (*processor);
-    processor->currentPresetIndex = 4;
+    ProcessorTestAccess::setCurrentPresetIndex (*processor, 4);
     const auto before = processor->stateAsJson();
 
     CountingListener changes;
@@ -271,7 +271,7 @@ TEST_F (StateReader, StateFindsItsLibraryEntryAnewPresetLeavesTheIndex)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.doc);
-        processor->currentPresetIndex = c.startIndex;
+        ProcessorTestAccess::setCurrentPresetIndex (*processor, c.startIndex);
         ASSERT_TRUE (processor->loadStateJson (c.doc));
         EXPECT_EQ (processor->currentPresetIndex, c.expected);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "tests/support/ProcessorTestAccess.h"
 
 #include <cmath>
 #include <random>
@@ -93,7 +94,6 @@ namespace stateTest
         const int order[tvl::kNumFxModules] { 9, 3, 11, 0, 7, 1, 10, 5, 2, 8, 4, 6 };
         p.setFxOrder (order);
 
-        const juce::ScopedLock lock (p.presetLock);
-        p.currentPreset = { "Night Drive", "Synthwave", "Lead", juce::StringArray ("Cut", "", "Width", "Air \\ \"Q\"") };
+        ProcessorTestAccess::setPresetInfo (p, { "Night Drive", "Synthwave", "Lead", juce::StringArray ("Cut", "", "Width", "Air \\ \"Q\"") });
     }
 }

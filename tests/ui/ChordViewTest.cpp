@@ -140,9 +140,8 @@ protected:
     std::vector<int> heldAfterABlock()
     {
         processBlocks (1);
-        std::vector<int> held;
-        for (int i = 0; i < processor->heldNoteCount.load(); ++i)
-            held.push_back (processor->heldNotes[(size_t) i].load());
+        const auto published = processor->feed().heldNotes();
+        std::vector<int> held (published.notes.begin(), published.notes.begin() + published.count);
         std::sort (held.begin(), held.end());
         return held;
     }

@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "tests/support/ProcessorTestAccess.h"
+
 class CompareAndHistoryTest : public EditorFixture
 {
 protected:
@@ -95,7 +97,7 @@ TEST_F (CompareAndHistoryTest, CopyOverwritesTheOtherSlotWithoutLoading)
 TEST_F (CompareAndHistoryTest, ASlotTheReaderRefusesSwitchesButKeepsTheSound)
 {
     setMaster (-12.0f);
-    processor->abSlots[1] = "{\"format\": \"other\"}";
+    ProcessorTestAccess::setAbSlot (*processor, 1, "{\"format\": \"other\"}");
     mainView().selectAbSlot (1);
     expectActive (1);
     EXPECT_EQ (master(), -12.0f);

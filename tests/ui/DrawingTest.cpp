@@ -1,5 +1,6 @@
 #include "PaintProbe.h"
 
+#include "ui/widgets/CachedLayer.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Palette.h"
 
@@ -118,9 +119,10 @@ TEST (SpacedText, DrawsItsTextInCapitals)
 namespace
 {
     /** A picture whose every pixel differs from its neighbours, at scale. */
-    juce::Image busyLayer (int width, int height, float scale)
+    ui::CachedLayer busyLayer (int width, int height, float scale)
     {
-        return ui::drawLayer ((float) width, (float) height, scale, [=] (juce::Graphics& g)
+        ui::CachedLayer layer;
+        layer.draw ((float) width, (float) height, scale, juce::Image::ARGB, [=] (juce::Graphics& g)
         {
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
@@ -130,6 +132,7 @@ namespace
                     g.fillRect (x, y, 1, 1);
                 }
         });
+        return layer;
     }
 
     /** Paints draw at a component's offset, once whole and once as a repaint of two far-apart
@@ -185,11 +188,11 @@ TEST (DrawImageUnderClip, UnderAClipOfScatteredBoxesDrawsThoseBoxesAsTheWholeIma
     {
         SCOPED_TRACE (scale);
         const auto layer = busyLayer (60, 40, scale);
-        expectOnlyTheBoxesDrawnAsWhole (scale, 0, [&] (juce::Graphics& g) { ui::blendLayer (g, layer, scale); });
+        expectOnlyTheBoxesDrawnAsWhole (scale, 0, [&] (juce::Graphics& g) { layer.blend (g); });
 
         // Stretched and filtered: every pixel reads its neighbours, and the filter's fixed-point
         // steps start from the part's corner, which may move a channel by a level.
-        const auto small = busyLayer (45, 32, 1.0f);
+        const auto small = busyLayer (45, 32, 1.0f).getImage();
         expectOnlyTheBoxesDrawnAsWhole (scale, 1, [&] (juce::Graphics& g)
         {
             g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);

@@ -51,7 +51,7 @@ TEST_F (EditorFrame, DestroyingTheEditorWithWorkPendingLeavesNoTickAndStillDeliv
     for (int note : { 48, 55, 60, 64 })
         chord.addEvent (juce::MidiMessage::noteOn (1, note, 1.0f), 0);
     processBlocks (20, chord);
-    ASSERT_GT (processor->peakLeft.load(), 0.1f);
+    ASSERT_GT (processor->feed().peakLeft(), 0.1f);
 
     // A listener of the processor's own sees each message that was pending at the close arrive
     // after it. (A listener the editor left behind would be called on freed memory, which only

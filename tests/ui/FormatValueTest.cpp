@@ -122,8 +122,9 @@ TEST (FormatValueTest, EverySourceHasItsTagLabelAndFamilyColour)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.source);
-        EXPECT_EQ (ui::sourceShort (c.source), c.tag);
-        EXPECT_EQ (ui::sourceLabel (c.source), c.label);
-        EXPECT_EQ (ui::familyColour (c.source), c.colour);
+        const auto source = (tvl::ModSource) c.source;   // outside the list too, as a stored value may be
+        EXPECT_EQ (ui::sourceShort (source), c.tag);
+        EXPECT_EQ (ui::sourceLabel (source), c.label);
+        EXPECT_EQ (ui::familyColour (source), c.colour);
     }
 }

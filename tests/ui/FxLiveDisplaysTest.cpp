@@ -1,5 +1,6 @@
 #include "PaintProbe.h"
 
+#include "tests/support/EditorFeedTestAccess.h"
 #include "ui/views/pages/DistortionDisplay.h"
 #include "ui/views/pages/FractureSteps.h"
 #include "ui/views/pages/FxCardLayout.h"
@@ -109,14 +110,18 @@ TEST (FxLiveDisplays, TheResonatorNamesTheNewestFourHeldNotesClamped)
         { "wild notes",     { 300, -20 },                       2,  2, { "G9", "C-1" } },
     };
 
+    const tvl::Engine engine;
+    EditorFeed feed (engine);
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        std::array<std::atomic<int>, 8> held {};
-        for (size_t i = 0; i < c.held.size(); ++i)
-            held[i] = c.held[i];
+        HeldNotes held;
+        std::copy (c.held.begin(), c.held.end(), held.notes.begin());
+        held.count = c.count;
+        EditorFeedTestAccess::setHeldNotes (feed, held);
 
-        const auto view = ui::makeResonatorView (1.0f, held.data(), (int) held.size(), c.count);
+        const auto view = ui::makeResonatorView (1.0f, feed.heldNotes());
         EXPECT_EQ (view.count, c.expectCount);
 
         std::vector<juce::String> names;

@@ -4,6 +4,7 @@
 #include "processor/level/PresetLevel.h"
 #include "ui/views/GenerateFlow.h"
 #include "ui/views/UndoRedo.h"
+#include "ui/widgets/ParamId.h"
 
 #include <array>
 
@@ -14,7 +15,7 @@ namespace
         std::array<float, tvl::kNumParams> values {};
 
         for (size_t i = 0; i < values.size(); ++i)
-            values[i] = processor.apvts.getRawParameterValue (juce::String (tvl::paramSpecs()[i].id))->load();
+            values[i] = processor.apvts.getRawParameterValue (ui::paramIdOf ((int) i))->load();
 
         return values;
     }

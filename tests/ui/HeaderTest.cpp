@@ -2,6 +2,8 @@
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
 
+#include "tests/support/EditorFeedTestAccess.h"
+
 namespace
 {
     /** The strongest red-over-green in an area: only the glitch's red copies are that red. */
@@ -81,7 +83,7 @@ TEST_F (HeaderTest, LouderOutputGlitchesMoreInBurstsOfTwoToFiveFrames)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.peak);
-        processor->peakLeft = c.peak;
+        EditorFeedTestAccess::setPeakLeft (processor->feed(), c.peak);
         // A fresh header per level: a burst left running by the last one would be counted short.
         header = std::make_unique<ui::Header> (*processor);
         header->setBounds (0, 0, 1200, 64);
@@ -150,7 +152,7 @@ TEST_F (HeaderTest, RepaintingOnlyTheAreasAskedForKeepsTheWholePictureCurrent)
 {
     header->setVisible (true);
     auto& repaints = RepaintCounter::install (*header);
-    processor->peakLeft = 1.0f;   // a glitch burst every 20 ticks or so, among the glow steps
+    EditorFeedTestAccess::setPeakLeft (processor->feed(), 1.0f);   // a glitch burst every 20 ticks or so, among the glow steps
 
     for (const auto scale : { 1.0f, 2.0f })
     {

@@ -17,7 +17,7 @@ TEST_F (KnobBadgeTest, DraggingTheBadgeEditsTheHighestSlotsAmountAsOneGesture)
     routeTo (*processor, 3, (int) tvl::ModSource::env2, "flt_cutoff", -0.2f);
     routeTo (*processor, 7, (int) tvl::ModSource::lfo1, "flt_cutoff", 0.35f);
     auto& knob = host->knob (0);
-    knob.refreshModulation (0.0f, 0);
+    knob.refreshModulation (0.0f, tvl::ModSource::none);
     auto& badge = knob.getBadge();
     ASSERT_TRUE (badge.isVisible());
     EXPECT_EQ (badge.getWidth(), 32);
@@ -60,7 +60,7 @@ TEST_F (KnobBadgeTest, TheBadgeIsDrawnInItsLastSourcesFamilyColour)
         routeTo (*processor, 0, (int) tvl::ModSource::env1, "flt_cutoff", 0.2f);   // the first routing's colour is not the badge's
         routeTo (*processor, 1, c.source, "flt_cutoff", 0.3f);
         auto& knob = host->knob (0);
-        knob.refreshModulation (0.0f, 0);
+        knob.refreshModulation (0.0f, tvl::ModSource::none);
 
         // The brightest pixel inside the badge's outline (its text) carries the family's hue;
         // the body is nearly black, so blending with it keeps the hue within a few hundredths.
@@ -75,7 +75,7 @@ TEST_F (KnobBadgeTest, TheBadgeIsDrawnInItsLastSourcesFamilyColour)
                     brightest = { x, y };
                 }
 
-        const auto expected = ui::familyColour (c.source);
+        const auto expected = ui::familyColour ((tvl::ModSource) c.source);
         PixelProbe probe (image);
         probe.expectThat (brightest.x, brightest.y,
                           [&] (juce::Colour p) { return std::abs (p.getHue() - expected.getHue()) < 0.03f && p.getSaturation() > 0.5f; },

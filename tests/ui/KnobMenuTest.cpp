@@ -75,7 +75,7 @@ TEST_F (KnobMenuTest, BuildsItsItemsFromTheRoutingsAndTheFreeSlots)
         SetUp();
         c.setUp (*processor);
         ui::Knob knob (processor->apvts, tvl::findParam (c.param), {});
-        knob.refreshModulation (0.0f, 0);
+        knob.refreshModulation (0.0f, tvl::ModSource::none);
 
         auto lines = linesOf (knob.buildMenu());
         if (c.lines.size() == 4 && lines.size() > 4)   // the full matrix routed to one knob: 32 rows
@@ -92,7 +92,7 @@ TEST_F (KnobMenuTest, AnAmountRowIsBoundToItsRoutingsAmount)
 {
     routeTo (*processor, 4, lfo1, "flt_cutoff", 0.3f);
     ui::Knob knob (processor->apvts, tvl::findParam ("flt_cutoff"), {});
-    knob.refreshModulation (0.0f, 0);
+    knob.refreshModulation (0.0f, tvl::ModSource::none);
     const auto menu = knob.buildMenu();
 
     juce::PopupMenu::CustomComponent* row = nullptr;
@@ -153,7 +153,7 @@ TEST_F (KnobMenuTest, TheResultHandlerRemovesAndResetsEachAsOneUndoStep)
 
         ui::Knob knob (processor->apvts, tvl::findParam ("flt_cutoff"), {});
         knob.setSize (62, 62);
-        knob.refreshModulation (0.1f, 0);
+        knob.refreshModulation (0.1f, tvl::ModSource::none);
         const auto before = processor->apvts.copyState().createXml()->toString();
 
         knob.handleMenuResult (c.itemId);

@@ -6,6 +6,7 @@
 
 #include "engine/ModSource.h"
 #include "params/ModDestinations.h"
+#include "tests/support/EditorFeedTestAccess.h"
 
 namespace
 {
@@ -216,14 +217,14 @@ TEST_F (KnobTest, FindsTheRoutingsToItsParameterAndNamesThemInItsTooltip)
     EXPECT_EQ (knob.getTooltip(), "Drag an LFO, envelope or macro here to modulate. Right-click for options.");
     EXPECT_FALSE (knob.getBadge().isVisible());
 
-    knob.refreshModulation (0.25f, 0);
+    knob.refreshModulation (0.25f, tvl::ModSource::none);
 
     ASSERT_EQ (knob.getMods().size(), 2u);
     EXPECT_EQ (knob.getMods()[0].slot, 3);
-    EXPECT_EQ (knob.getMods()[0].source, (int) tvl::ModSource::lfo1);
+    EXPECT_EQ (knob.getMods()[0].source, tvl::ModSource::lfo1);
     EXPECT_FLOAT_EQ (knob.getMods()[0].amount, 0.3f);
     EXPECT_EQ (knob.getMods()[1].slot, 7);
-    EXPECT_EQ (knob.getMods()[1].source, (int) tvl::ModSource::env2);
+    EXPECT_EQ (knob.getMods()[1].source, tvl::ModSource::env2);
     EXPECT_FLOAT_EQ (knob.getLiveDepth(), 0.25f);
 
     const juce::String tip = "Modulated by: LFO 1 (+30%), Env 2 (-50%). Drag the tag to change the amount, right-click for more.";
@@ -233,7 +234,7 @@ TEST_F (KnobTest, FindsTheRoutingsToItsParameterAndNamesThemInItsTooltip)
     EXPECT_EQ (knob.getBadge().getWidth(), 32);
 
     route (*processor, 3, (int) tvl::ModSource::none, "flt_cutoff", 0.3f);
-    knob.refreshModulation (0.25f, 0);
+    knob.refreshModulation (0.25f, tvl::ModSource::none);
     ASSERT_EQ (knob.getMods().size(), 1u);
     EXPECT_EQ (knob.getBadge().getWidth(), 22);
     // One routing: a badge 22 wide centred on the dial, 12 high from 0.9 r - 3 below its centre.
@@ -244,7 +245,7 @@ TEST_F (KnobTest, AKnobThatIsNoDestinationNeverShowsModulation)
 {
     route (*processor, 0, (int) tvl::ModSource::lfo1, "flt_cutoff", 0.5f);
     ui::Knob knob (processor->apvts, tvl::GlobalParam::master, "Master");
-    knob.refreshModulation (0.4f, (int) tvl::ModSource::lfo1);
+    knob.refreshModulation (0.4f, tvl::ModSource::lfo1);
 
     EXPECT_TRUE (knob.getMods().empty());
     EXPECT_EQ (knob.getLiveDepth(), 0.0f);
@@ -257,12 +258,12 @@ TEST_F (KnobTest, HighlightsOnlyARoutedSourceAndNeverNone)
     route (*processor, 2, (int) tvl::ModSource::macro1, "flt_cutoff", 0.5f);
     ui::Knob knob (processor->apvts, cutoff, {});
 
-    struct Case { int source; bool highlighted; };
-    for (const auto& c : { Case { (int) tvl::ModSource::macro1, true },
-                           Case { (int) tvl::ModSource::lfo1, false },
-                           Case { (int) tvl::ModSource::none, false } })
+    struct Case { tvl::ModSource source; bool highlighted; };
+    for (const auto& c : { Case { tvl::ModSource::macro1, true },
+                           Case { tvl::ModSource::lfo1, false },
+                           Case { tvl::ModSource::none, false } })
     {
-        SCOPED_TRACE (c.source);
+        SCOPED_TRACE ((int) c.source);
         knob.refreshModulation (0.0f, c.source);
         EXPECT_EQ (knob.isSourceHighlighted(), c.highlighted);
     }
@@ -279,19 +280,20 @@ TEST_F (KnobTest, ARescanRepaintsOnlyWhatChanged)
     {
         knob->setBounds (0, 0, 62, 62);
         host.addAndMakeVisible (knob);
-        knob->refreshModulation (0.2f, 0);
+        knob->refreshModulation (0.2f, tvl::ModSource::none);
     }
     auto& routedRepaints = RepaintCounter::install (routed);
     auto& unroutedRepaints = RepaintCounter::install (unrouted);
 
-    struct Case { const char* name; std::function<void()> change; float depth; int highlight; bool repaints; };
+    struct Case { const char* name; std::function<void()> change; float depth; tvl::ModSource highlight; bool repaints; };
+    const auto none = tvl::ModSource::none;
     const Case cases[] = {
-        { "nothing",                  [] {},                                                                0.2f,     0, false },
-        { "depth within 0.0001",      [] {},                                                                0.20005f, 0, false },
-        { "depth",                    [] {},                                                                0.3f,     0, true },
-        { "an unrouted source lit",   [] {},                                                                0.3f,     (int) tvl::ModSource::lfo2, false },
-        { "the routed source lit",    [] {},                                                                0.3f,     (int) tvl::ModSource::lfo1, true },
-        { "amount",                   [&] { route (*processor, 0, (int) tvl::ModSource::lfo1, "flt_cutoff", 0.6f); }, 0.3f, (int) tvl::ModSource::lfo1, true },
+        { "nothing",                  [] {},                                                                0.2f,     none, false },
+        { "depth within 0.0001",      [] {},                                                                0.20005f, none, false },
+        { "depth",                    [] {},                                                                0.3f,     none, true },
+        { "an unrouted source lit",   [] {},                                                                0.3f,     tvl::ModSource::lfo2, false },
+        { "the routed source lit",    [] {},                                                                0.3f,     tvl::ModSource::lfo1, true },
+        { "amount",                   [&] { route (*processor, 0, (int) tvl::ModSource::lfo1, "flt_cutoff", 0.6f); }, 0.3f, tvl::ModSource::lfo1, true },
     };
 
     for (const auto& c : cases)
@@ -312,10 +314,10 @@ TEST_F (KnobTest, TheTickGivesEachKnobItsOwnPublishedOffset)
     route (*processor, 1, (int) tvl::ModSource::lfo1, "flt_reso", 0.5f);
     ui::Knob cutoffKnob (processor->apvts, cutoff, {});
     ui::Knob resoKnob (processor->apvts, tvl::kFilterBase + tvl::FilterParam::reso, {});
-    processor->modValues[(size_t) cutoff] = 0.125f;
-    processor->modValues[(size_t) resoKnob.getParamIndex()] = -0.25f;
+    EditorFeedTestAccess::setModValue (processor->feed(), cutoff, 0.125f);
+    EditorFeedTestAccess::setModValue (processor->feed(), resoKnob.getParamIndex(), -0.25f);
 
-    ui::refreshModulation ({ &cutoffKnob, &resoKnob }, processor->modValues, 0);
+    ui::refreshModulation ({ &cutoffKnob, &resoKnob }, processor->feed(), tvl::ModSource::none);
 
     EXPECT_EQ (cutoffKnob.getLiveDepth(), 0.125f);
     EXPECT_EQ (resoKnob.getLiveDepth(), -0.25f);
@@ -328,7 +330,7 @@ TEST_F (KnobTest, DrawsTheModulationArcFromTheValueInTheFirstSourcesColour)
     route (*processor, 0, (int) tvl::ModSource::lfo1, "flt_cutoff", 0.5f);
     ui::Knob knob (processor->apvts, cutoff, {});
     knob.setSize (100, 116);
-    knob.refreshModulation (0.0f, 0);
+    knob.refreshModulation (0.0f, tvl::ModSource::none);
 
     // Dial 100 x 100: face radius 44 around (50, 50); arc radius (0.68 r + r - 3) / 2 = 35.46.
     // The probes are pixels whose centres lie within 0.1 of that radius.

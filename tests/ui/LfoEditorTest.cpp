@@ -3,6 +3,7 @@
 #include "RepaintCounter.h"
 
 #include "engine/voice/Lfo.h"
+#include "tests/support/EditorFeedTestAccess.h"
 
 #include <functional>
 
@@ -132,8 +133,8 @@ TEST_F (LfoEditorTest, DraggingACurveCircleUpOverThePlotBendsItsSegmentBy2)
 
 TEST_F (LfoEditorTest, ThePlayheadRidesTheWaveAtThePublishedPhase)
 {
-    processor->lfoPhases[0] = 0.25f;   // the sine's peak: dot at (14 + 133, 20)
-    processor->lfoPhases[1] = 0.75f;
+    EditorFeedTestAccess::setLfoPhase (processor->feed(), 0, 0.25f);   // the sine's peak: dot at (14 + 133, 20)
+    EditorFeedTestAccess::setLfoPhase (processor->feed(), 1, 0.75f);
     const auto image = paintToImage (*lfoEditor);
     PixelProbe probe (image);
 
@@ -170,7 +171,7 @@ namespace
 
 TEST_F (LfoEditorTest, AFrameRepaintsThePlayheadWhereItMovedAndTheWholePlotWhenItsLookChanged)
 {
-    processor->lfoPhases[0] = 0.3f;
+    EditorFeedTestAccess::setLfoPhase (processor->feed(), 0, 0.3f);
     lfoEditor->timerCallback();   // takes the picture as it stands
     auto& repaints = RepaintCounter::install (*lfoEditor);
 
@@ -179,18 +180,19 @@ TEST_F (LfoEditorTest, AFrameRepaintsThePlayheadWhereItMovedAndTheWholePlotWhenI
     constexpr int widestStrip = 107 + 2 * 12 + 2 + 27 + 2;
     const juce::Rectangle<int> whole (0, 0, 560, 240);
 
+    const auto setPhase = [this] (int lfo, float phase) { EditorFeedTestAccess::setLfoPhase (processor->feed(), lfo, phase); };
     enum class Expect { nothing, playhead, wholePlot };
     struct Case { const char* name; std::function<void()> change; Expect expect; };
     const Case cases[] = {
         { "nothing moved",                 [] {},                                                          Expect::nothing },
-        { "a tenth of a pixel",            [&] { processor->lfoPhases[0] = 0.3f + 0.1f / 532.0f; },        Expect::nothing },
-        { "the phase moved on",            [&] { processor->lfoPhases[0] = 0.35f; },                       Expect::playhead },
-        { "the phase wrapped round",       [&] { processor->lfoPhases[0] = 0.01f; },                       Expect::playhead },
-        { "another LFO's phase moved",     [&] { processor->lfoPhases[1] = 0.9f; },                        Expect::nothing },
+        { "a tenth of a pixel",            [&] { setPhase (0, 0.3f + 0.1f / 532.0f); },                    Expect::nothing },
+        { "the phase moved on",            [&] { setPhase (0, 0.35f); },                                   Expect::playhead },
+        { "the phase wrapped round",       [&] { setPhase (0, 0.01f); },                                   Expect::playhead },
+        { "another LFO's phase moved",     [&] { setPhase (1, 0.9f); },                                    Expect::nothing },
         { "the rate changed",              [&] { setPlain (*processor, "lfo1_rate", 5.0f); },              Expect::wholePlot },
         { "sync turned on",                [&] { setPlain (*processor, "lfo1_sync", 1.0f); },              Expect::wholePlot },
         { "the shape became custom",       [&] { makeCustom(); },                                          Expect::wholePlot },
-        { "the phase moved on the custom", [&] { processor->lfoPhases[0] = 0.4f; },                        Expect::playhead },
+        { "the phase moved on the custom", [&] { setPhase (0, 0.4f); },                                    Expect::playhead },
         { "its points changed",            [&] { processor->setLfoPoints (0, { { 0.0f, 1.0f, 0.0f }, { 1.0f, -1.0f, 0.0f } }); },
                                                                                                            Expect::wholePlot },
     };

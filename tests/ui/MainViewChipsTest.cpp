@@ -25,7 +25,7 @@ TEST_F (MainViewChipsTest, SixteenChipsBesideTheTabsAndTheOverlayOverEverything)
         auto& chip = *chips[i];
         EXPECT_EQ (chip.getText(), c.text);
         EXPECT_EQ (chip.getProperties()["label"].toString(), c.text);
-        EXPECT_EQ (chip.getSourceId(), c.source);
+        EXPECT_EQ ((int) chip.getSourceId(), c.source);
         EXPECT_EQ (chip.getBounds(), juce::Rectangle<int> (c.x, 73, 35, 22));
         EXPECT_TRUE (chip.isVisible());
         EXPECT_EQ (chip.getParentComponent(), &view);
@@ -47,9 +47,9 @@ TEST_F (MainViewChipsTest, HoveringAChipThroughTheOverlayNamesItsSourceToTheTick
     PeerMouse mouse (*editor);
 
     mouse.moveTo (m2.getBounds().getCentre().toFloat());
-    EXPECT_EQ (view.getDragOverlay().getHoverSource(), 18);
-    EXPECT_EQ (view.getDragOverlay().getHighlightSource(), 18);
+    EXPECT_EQ (view.getDragOverlay().getHoverSource(), tvl::ModSource::macro2);
+    EXPECT_EQ (view.getDragOverlay().getHighlightSource(), tvl::ModSource::macro2);
 
     mouse.moveTo ({ 600.0f, 500.0f });
-    EXPECT_EQ (view.getDragOverlay().getHoverSource(), 0);
+    EXPECT_EQ (view.getDragOverlay().getHoverSource(), tvl::ModSource::none);
 }

@@ -105,7 +105,7 @@ TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
     for (int active : { 0, 1 })
     {
         SCOPED_TRACE (active);
-        processor->abActive = active;
+        processor->selectAbSlot (active);
         openEditor();
         EXPECT_EQ (buttonAt (mainView(), a)->getToggleState(), active == 0);
         EXPECT_EQ (buttonAt (mainView(), b)->getToggleState(), active == 1);

@@ -52,8 +52,8 @@ public:
         tabs[0].setToggleState (true, juce::dontSendNotification);
         pages[0].setVisible (true);
 
-        const std::pair<int, const char*> chipSpecs[] = { { (int) tvl::ModSource::lfo1, "L1" }, { (int) tvl::ModSource::env1, "E1" },
-                                                          { (int) tvl::ModSource::macro1, "M1" }, { (int) tvl::ModSource::macro2, "M2" } };
+        const std::pair<tvl::ModSource, const char*> chipSpecs[] = { { tvl::ModSource::lfo1, "L1" }, { tvl::ModSource::env1, "E1" },
+                                                                     { tvl::ModSource::macro1, "M1" }, { tvl::ModSource::macro2, "M2" } };
         for (const auto& [id, text] : chipSpecs)
         {
             auto& chip = *chips.emplace_back (std::make_unique<ui::SourceChip> (id, text));

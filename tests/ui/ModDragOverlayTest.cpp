@@ -59,7 +59,7 @@ TEST_F (ModDragOverlayTest, ADropRoutesTheSourceOnlyToAKnobThatTakesIt)
         mouse.dragBy ((end - start) / 2.0f);
 
         if (c.label == nullptr)
-            EXPECT_EQ (overlay.getDragSource(), 0);   // still a click
+            EXPECT_FALSE (overlay.isDragging());   // still a click
         else
         {
             EXPECT_EQ (overlay.getDragSource(), chip.getSourceId());
@@ -73,7 +73,7 @@ TEST_F (ModDragOverlayTest, ADropRoutesTheSourceOnlyToAKnobThatTakesIt)
         }
 
         mouse.release();
-        EXPECT_EQ (overlay.getDragSource(), 0);
+        EXPECT_FALSE (overlay.isDragging());
         EXPECT_EQ (overlay.getTarget(), nullptr);
         for (int k = 0; k < 4; ++k)
             EXPECT_FALSE (host->knob (k).dropTarget);
@@ -140,7 +140,7 @@ TEST_F (ModDragOverlayTest, RestingOnAnotherTabFor350MsSwitchesThePageAndTheDrop
     EXPECT_EQ (overlay.getTarget(), &reso);
     mouse.release();
 
-    EXPECT_EQ (overlay.getDragSource(), 0);
+    EXPECT_FALSE (overlay.isDragging());
     EXPECT_EQ (raw (*processor, "mod1_src"), (float) tvl::ModSource::lfo1);
     EXPECT_EQ (raw (*processor, "mod1_dst"), destinationPositionOf ("flt_reso"));
 }
@@ -158,8 +158,8 @@ TEST_F (ModDragOverlayTest, TheOverlayTakesNoClickAndHoveringM2LightsTheKnobsItM
     EXPECT_TRUE (cutoff.isHot());   // the knob under the overlay sees the mouse
 
     mouse.moveTo (host->centreOf (host->chip (m2)));
-    EXPECT_EQ (overlay.getHoverSource(), (int) tvl::ModSource::macro2);
-    ui::refreshModulation (host->knobList(), processor->modValues, overlay.getHighlightSource());
+    EXPECT_EQ (overlay.getHoverSource(), tvl::ModSource::macro2);
+    ui::refreshModulation (host->knobList(), processor->feed(), overlay.getHighlightSource());
     EXPECT_TRUE (cutoff.isSourceHighlighted());
     EXPECT_FALSE (host->knob (feedbackKnob).isSourceHighlighted());
 
@@ -183,6 +183,6 @@ TEST_F (ModDragOverlayTest, TheOverlayTakesNoClickAndHoveringM2LightsTheKnobsItM
     }
 
     mouse.moveTo ({ 500.0f, 250.0f });
-    EXPECT_EQ (overlay.getHoverSource(), 0);
-    EXPECT_EQ (overlay.getHighlightSource(), 0);
+    EXPECT_EQ (overlay.getHoverSource(), tvl::ModSource::none);
+    EXPECT_EQ (overlay.getHighlightSource(), tvl::ModSource::none);
 }

@@ -58,7 +58,7 @@ TEST_F (ModPageDragTest, EveryKindOfSourceOnThePageRoutesItsSourceOntoAKnob)
         EXPECT_EQ (routed[1], rate);
         EXPECT_NEAR (routed[2], 0.35f, 1.0e-6f);   // through the amount's normalised range
         EXPECT_EQ (raw ("mod2_src"), 0.0f);
-        EXPECT_EQ (mainView().getDragOverlay().getDragSource(), 0) << "the drop ends the drag";
+        EXPECT_FALSE (mainView().getDragOverlay().isDragging()) << "the drop ends the drag";
     }
 
     EXPECT_EQ (page->getCurrentLfo(), 0) << "a tab dragged away does not select its LFO";
@@ -82,8 +82,8 @@ TEST_F (ModPageDragTest, HoveringASourceLightsTheKnobsItModulatesUntilTheMouseLe
         SCOPED_TRACE (c.name);
         PeerMouse mouse (*editor);
         mouse.moveTo (inWindow (*c.source, c.source->getLocalBounds().getCentre().toFloat()));
-        EXPECT_EQ (overlay.getHoverSource(), c.sourceId);
+        EXPECT_EQ ((int) overlay.getHoverSource(), c.sourceId);
         mouse.moveTo ({ 1190.0f, 830.0f });
-        EXPECT_EQ (overlay.getHoverSource(), 0);
+        EXPECT_EQ (overlay.getHoverSource(), tvl::ModSource::none);
     }
 }

@@ -87,7 +87,7 @@ TEST_F (ModPageTest, LaysOutEnvelopesLfoControlsAndMacrosAtTheirPlaces)
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ (env.knobRow[(size_t) k]->getBounds(), R (x0 + 6 + 54 * k, 144, 54, 70)) << k;
 
-        EXPECT_EQ (env.chip->getSourceId(), e + 1);
+        EXPECT_EQ ((int) env.chip->getSourceId(), e + 1);
         EXPECT_EQ (env.chip->getText(), "Env " + juce::String (e + 1));
         EXPECT_EQ (env.chip->getBounds(), R (x0 + 220, 9, 56, 20));
     }
@@ -142,7 +142,7 @@ TEST_F (ModPageTest, LaysOutEnvelopesLfoControlsAndMacrosAtTheirPlaces)
     for (size_t k = 0; k < made.size(); ++k)
     {
         SCOPED_TRACE (chips[k].text);
-        EXPECT_EQ (made[k]->getSourceId(), chips[k].id);
+        EXPECT_EQ ((int) made[k]->getSourceId(), chips[k].id);
         EXPECT_EQ (made[k]->getText(), chips[k].text);
         EXPECT_EQ (made[k]->getBounds(), chips[k].bounds);
         EXPECT_TRUE (made[k]->isVisible());

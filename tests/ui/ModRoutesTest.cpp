@@ -5,6 +5,7 @@
 #include "ui/widgets/ModRoutes.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace
 {
@@ -37,12 +38,16 @@ namespace
         return slots;
     }
 
-    constexpr int lfo1 = (int) tvl::ModSource::lfo1;
-    constexpr int env2 = (int) tvl::ModSource::env2;
-    constexpr int macro1 = (int) tvl::ModSource::macro1;
+    constexpr auto lfo1 = tvl::ModSource::lfo1;
+    constexpr auto env2 = tvl::ModSource::env2;
+    constexpr auto macro1 = tvl::ModSource::macro1;
 }
 
 using ModRoutesTest = EditorFixture;
+
+// A source and a parameter index are distinct types: swapped, they do not compile.
+static_assert (! std::is_invocable_v<decltype (&ui::acceptsSource), int, tvl::ModSource>);
+static_assert (! std::is_invocable_v<decltype (&ui::checkRoute), juce::AudioProcessorValueTreeState&, int, tvl::ModSource, int*>);
 
 TEST_F (ModRoutesTest, ADropFillsTheFirstSlotWithoutASourceAndOtherwiseChangesNothing)
 {
@@ -53,7 +58,7 @@ TEST_F (ModRoutesTest, ADropFillsTheFirstSlotWithoutASourceAndOtherwiseChangesNo
     {
         const char* name;
         std::function<void (TonvaleProcessor&)> setUp;
-        int source;
+        tvl::ModSource source;
         const char* target;
         ui::RouteCheck expected;
         int writtenSlot;   // -1 when nothing may change

@@ -101,7 +101,7 @@ TEST_F (NeonKeyboardTest, AMousePressPlaysTheNoteOnChannelOneInTheNextBlock)
             if (event.getMessage().isNoteOn() && event.getMessage().getChannel() == 1 && event.getMessage().getNoteNumber() == note)
                 ++started;
         EXPECT_EQ (started, 1);
-        EXPECT_EQ (processor->activeVoiceCount.load(), 1);
+        EXPECT_EQ (processor->feed().activeVoiceCount(), 1);
         EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.0f);
 
         mouse.release();
@@ -129,9 +129,8 @@ TEST_F (NeonKeyboardTest, LightsEveryHeldNoteWhereverItComesFrom)
         processBlocks (2, noteOn (c.played));
         keyboard.refreshHeldNotes();
 
-        std::vector<int> held;
-        for (int i = 0; i < juce::jlimit (0, 8, processor->heldNoteCount.load()); ++i)
-            held.push_back (processor->heldNotes[(size_t) i].load());
+        const auto published = processor->feed().heldNotes();
+        const std::vector<int> held (published.notes.begin(), published.notes.begin() + published.count);
         if (c.chords)
         {
             ASSERT_GT (held.size(), 1u) << "chord mode should hold more than the played note";

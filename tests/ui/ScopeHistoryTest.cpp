@@ -1,16 +1,19 @@
+#include "tests/support/EditorFeedTestAccess.h"
 #include "ui/widgets/ScopeHistory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 
 namespace
 {
     /** Writes count samples counting up from first, as the audio thread writes the scope. */
-    void writeRamp (juce::AbstractFifo& fifo, std::vector<float>& buffer, int count, float first)
+    void writeRamp (EditorFeed& feed, int count, float first)
     {
-        auto value = first;
-        fifo.write (count).forEach ([&] (int index) { buffer[(size_t) index] = value++; });
+        std::vector<float> ramp ((size_t) count);
+        std::iota (ramp.begin(), ramp.end(), first);
+        EditorFeedTestAccess::writeScope (feed, ramp.data(), count);
     }
 }
 
@@ -19,21 +22,21 @@ TEST (ScopeHistory, DrainKeepsTheNewestSamplesInOrderAndEmptiesTheFifo)
     struct Case { int offset, ready; };
     // offset moves the FIFO's read position first, so reads wrap around the buffer's end.
     const Case cases[] = { { 0, 100 }, { 0, 4096 }, { 0, 10000 }, { 15000, 3000 }, { 15000, 16383 } };   // 16383: a full FIFO
+    const tvl::Engine engine;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.offset) + " " + juce::String (c.ready));
-        juce::AbstractFifo fifo (16384);
-        std::vector<float> buffer (16384, 0.0f);
+        EditorFeed feed (engine);
         ui::ScopeHistory history;
 
-        writeRamp (fifo, buffer, c.offset, -1.0e6f);
-        history.drain (fifo, buffer);
+        writeRamp (feed, c.offset, -1.0e6f);
+        history.drain (feed);
         history.append (std::vector<float> (4096, 0.0f).data(), 4096);
 
-        writeRamp (fifo, buffer, c.ready, 1.0f);
-        history.drain (fifo, buffer);
-        EXPECT_EQ (fifo.getNumReady(), 0);
+        writeRamp (feed, c.ready, 1.0f);
+        history.drain (feed);
+        EXPECT_EQ (feed.numScopeSamplesReady(), 0);
 
         const auto& s = history.getSamples();
         EXPECT_EQ (s[4095], (float) c.ready);

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "PaintProbe.h"
 
+#include "tests/support/EditorFeedTestAccess.h"
 #include "ui/widgets/Visualizer.h"
 
 #include <cmath>
@@ -10,17 +11,17 @@ namespace
     /** Writes count samples of a sine into the processor's scope, as its audio thread does. */
     void writeSine (TonvaleProcessor& processor, double hz, int count)
     {
-        int n = 0;
+        std::vector<float> sine ((size_t) count);
         const auto rate = processor.getSampleRate();
-        processor.scopeFifo.write (count).forEach ([&] (int index)
-        {
-            processor.scopeBuffer[(size_t) index] = (float) std::sin (juce::MathConstants<double>::twoPi * hz * n++ / rate);
-        });
+        for (int n = 0; n < count; ++n)
+            sine[(size_t) n] = (float) std::sin (juce::MathConstants<double>::twoPi * hz * n / rate);
+        EditorFeedTestAccess::writeScope (processor.feed(), sine.data(), count);
     }
 
     void writeSilence (TonvaleProcessor& processor, int count)
     {
-        processor.scopeFifo.write (count).forEach ([&] (int index) { processor.scopeBuffer[(size_t) index] = 0.0f; });
+        const std::vector<float> silence ((size_t) count, 0.0f);
+        EditorFeedTestAccess::writeScope (processor.feed(), silence.data(), count);
     }
 
     /** Records the areas a component asks to repaint, by standing in as its cached image. */
@@ -58,8 +59,8 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
 
     view.toggleBrowser();   // the browser covers the visualizer's band
     processBlocks (20);
-    EXPECT_GT (processor->scopeFifo.getNumReady(), 0);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->scopeFifo.getNumReady() == 0; }));
+    EXPECT_GT (processor->feed().numScopeSamplesReady(), 0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->feed().numScopeSamplesReady() == 0; }));
 }
 
 TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
@@ -72,7 +73,7 @@ TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
         EXPECT_EQ (ui::SharedTick::numTimers(), 1);
 
         writeSilence (*processor, 512);
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->scopeFifo.getNumReady() == 0; }));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->feed().numScopeSamplesReady() == 0; }));
     }
     EXPECT_EQ (ui::SharedTick::numTicksOf (16), before);
 }
@@ -131,8 +132,8 @@ TEST_F (VisualizerTest, MetersAndLevelFollowThePublishedPeaks)
 
     for (const auto& c : cases)
     {
-        processor->peakLeft.store (c.left);
-        processor->peakRight.store (c.right);
+        EditorFeedTestAccess::setPeakLeft (processor->feed(), c.left);
+        EditorFeedTestAccess::setPeakRight (processor->feed(), c.right);
         visualizer.timerCallback();
         EXPECT_NEAR (visualizer.getPeakLeft(), c.expectLeft, 1e-5f);
         EXPECT_NEAR (visualizer.getPeakRight(), c.expectRight, 1e-5f);
@@ -146,7 +147,7 @@ TEST_F (VisualizerTest, MetersAndLevelFollowThePublishedPeaks)
     processBlocks (20, chord);
     for (int tick = 0; tick < 30; ++tick)
         visualizer.timerCallback();
-    EXPECT_NEAR (visualizer.getPeakRight(), processor->peakRight.load(), 0.25f * processor->peakRight.load());
+    EXPECT_NEAR (visualizer.getPeakRight(), processor->feed().peakRight(), 0.25f * processor->feed().peakRight());
     EXPECT_GT (visualizer.getLevel(), 0.0f);
     EXPECT_FALSE (visualizer.getTrace().isEmpty());
 
@@ -255,7 +256,7 @@ TEST_F (VisualizerTest, APaintOfSomeRowsShowsThoseRowsAsTheyAreNow)
 {
     ui::Visualizer visualizer (*processor);
     visualizer.setSize (1168, 96);
-    processor->peakLeft.store (0.7f);   // a level, so sparks fly
+    EditorFeedTestAccess::setPeakLeft (processor->feed(), 0.7f);   // a level, so sparks fly
 
     for (const float scale : { 1.0f, 2.0f })
     {

@@ -5,6 +5,7 @@
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
 
+#include "tests/support/EditorFeedTestAccess.h"
 #include "ui/widgets/WavetableDisplay.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -331,7 +332,7 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
 {
     playSineTable();
     setPlain (*processor, "osc_b_on", 1.0f);
-    processor->peakLeft.store (0.0f);
+    EditorFeedTestAccess::setPeakLeft (processor->feed(), 0.0f);
     showOnDesktop (*display);   // its tick runs only while it shows
     auto& repaints = RepaintCounter::install (*display);
     ASSERT_TRUE (waitForTicks (33));
@@ -356,7 +357,7 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
     for (const float peak : { 0.3f, 0.05f, 0.5f, 0.2f, 0.0f })
     {
         SCOPED_TRACE (peak);
-        processor->peakLeft.store (peak);
+        EditorFeedTestAccess::setPeakLeft (processor->feed(), peak);
         ASSERT_TRUE (waitForTicks (33));
         numTicksThatRepainted += repaints.regions.isEmpty() ? 0 : 1;
         for (const auto& area : repaints.regions)

@@ -5,18 +5,17 @@
 
 #include "../../tests/ui/XErrors.h"
 #include "engine/ModSource.h"
-#include "params/ModDestinations.h"
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/SaveDialog.h"
 #include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/FxReorder.h"
+#include "ui/widgets/ModRoutes.h"
 #include "ui/widgets/NeonLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -123,11 +122,7 @@ namespace
         rendered so the engine plays the new tables. */
     void voiceAllSources (TonvaleProcessor& processor)
     {
-        const auto destinationOf = [] (const char* id)
-        {
-            const auto& destinations = tvl::modDestinations();
-            return (float) (std::find (destinations.begin() + 1, destinations.end(), tvl::findParam (id)) - destinations.begin());
-        };
+        const auto destinationOf = [] (const char* id) { return (float) ui::destinationPosition (tvl::findParam (id)); };
 
         const std::pair<const char*, float> values[] = {
             { "osc_b_on", 1.0f }, { "osc_b_table", 1.0f }, { "osc_b_pos", 0.45f },
@@ -229,7 +224,7 @@ namespace
 
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
-        for (int block = 0; block < 200 && ! (processor.lfoPhases[0].load() > 0.4f && processor.lfoPhases[0].load() < 0.5f); ++block)
+        for (int block = 0; block < 200 && ! (processor.feed().lfoPhase (0) > 0.4f && processor.feed().lfoPhase (0) < 0.5f); ++block)
         {
             midi.clear();
             processor.processBlock (buffer, midi);

@@ -58,8 +58,6 @@ namespace ui
         const auto preset = tvl::Generator::generate (genre.toStdString(), category.toStdString(), seed);
         const auto document = levelledGeneratedDocument (preset);
 
-        processor.loadStateAsUndoStep ("Generate", JsonWriter::toMultiLine (document));
-        // Not a library entry, whatever the reader made of it.
-        processor.currentPresetIndex = -1;
+        processor.loadGeneratedPreset (JsonWriter::toMultiLine (document));
     }
 }

@@ -50,7 +50,7 @@ namespace ui
         {
             --glitchTicks;
         }
-        else if (0.05f * processor.peakLeft.load (std::memory_order_relaxed) + 0.012f > random.nextFloat())
+        else if (0.05f * processor.feed().peakLeft() + 0.012f > random.nextFloat())
         {
             glitchTicks = 2 + random.nextInt (4);
             glitchSeed = random.nextFloat();
@@ -168,25 +168,23 @@ namespace ui
         }
 
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto width = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
-        const auto height = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+        const auto width = (float) getWidth(), height = (float) getHeight();
 
-        if (glowPictureScale != scale || glowPicture.getWidth() != width || glowPicture.getHeight() != height)
+        if (! glowPicture.isMadeFor (width, height, scale))
         {
-            glowPictureScale = scale;
-            glowPicture = juce::Image (juce::Image::RGB, width, height, false);
+            glowPicture.makeBlank (width, height, scale, juce::Image::RGB);
             staleGlows = getLocalBounds();
         }
 
         if (! staleGlows.isEmpty())
         {
             renderGlowLayer();
-            enlargeBilinear (glowLayer, glowPicture, (float) glowCell * scale,
+            enlargeBilinear (glowLayer, glowPicture.getImage(), (float) glowCell * scale,
                              (staleGlows.toFloat() * scale).getSmallestIntegerContainer());
             staleGlows = {};
         }
 
-        blendLayer (g, glowPicture, scale);
+        glowPicture.blend (g);
     }
 
     juce::Image Header::markFor (float boxWidth, float scale) const
@@ -209,7 +207,6 @@ namespace ui
             markScale = scale;
             mark = markFor (76.0f, scale);
             haloMark = markFor (82.0f, scale);
-            stillMarks = {};
         }
 
         if (glitchTicks > 0)
@@ -221,11 +218,11 @@ namespace ui
         // Filling the two masks at their boxes' fractional offsets cost most of a glow step's
         // repaint at scale 2, so the still marks are drawn once per scale into a layer that
         // each repaint blends at whole pixels.
-        if (! stillMarks.isValid())
-            stillMarks = drawLayer (stillMarksWidth, stillMarksHeight, scale,
-                                    [this] (juce::Graphics& still) { drawMarks (still); });
+        if (! stillMarks.isMadeFor (stillMarksWidth, stillMarksHeight, scale))
+            stillMarks.draw (stillMarksWidth, stillMarksHeight, scale, juce::Image::ARGB,
+                             [this] (juce::Graphics& still) { drawMarks (still); });
 
-        blendLayer (g, stillMarks, scale);
+        stillMarks.blend (g);
     }
 
     void Header::drawMarks (juce::Graphics& g) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/CachedLayer.h"
 #include "ui/widgets/SharedTick.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -63,7 +64,7 @@ namespace ui
         juce::Image signature;
         juce::Image mark, haloMark;   // signature resampled once per pixel scale, for speed
         float markScale = 0.0f;
-        juce::Image stillMarks;      // the halo and the mark at markScale, outside a burst
+        CachedLayer stillMarks;      // the halo and the mark at markScale, outside a burst
         static constexpr float stillMarksWidth = 96.0f, stillMarksHeight = 52.0f;   // covers both boxes
         double clock = 0.0;          // animation time in seconds
         int glitchTicks = 0;         // ticks left of the running burst, 0 when idle
@@ -77,8 +78,7 @@ namespace ui
         static constexpr int glowCell = 8;
         juce::Image glowLayer;
         juce::Rectangle<int> glowLayerBounds;
-        juce::Image glowPicture;
-        float glowPictureScale = 0.0f;
+        CachedLayer glowPicture;
         juce::Rectangle<int> staleGlows;   // where the picture lags the shown centres, in component pixels
 
         SharedTick tick { 33, [this] { timerCallback(); } };

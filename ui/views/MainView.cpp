@@ -9,6 +9,8 @@
 #include "ui/views/SaveDialog.h"
 #include "ui/views/UndoRedo.h"
 #include "ui/widgets/Drawing.h"
+#include "ui/widgets/ModIds.h"
+#include "ui/widgets/ParamId.h"
 
 namespace ui
 {
@@ -118,7 +120,7 @@ namespace ui
                                     Family { "E", tvl::ModSource::env1, 4 },
                                     Family { "M", tvl::ModSource::macro1, 4 } })
             for (int n = 0; n < family.count; ++n)
-                sourceChips.push_back (std::make_unique<SourceChip> ((int) family.first + n, family.letter + juce::String (n + 1)));
+                sourceChips.push_back (std::make_unique<SourceChip> (sourceAfter (family.first, n), family.letter + juce::String (n + 1)));
 
         for (auto& chip : sourceChips)
             addAndMakeVisible (*chip);
@@ -188,7 +190,7 @@ namespace ui
             voiceModeBox.addItem (juce::String::fromUTF8 (choices[i].label.c_str()), (int) i + 1);
 
         voiceModeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            apvts, juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) voiceModeIndex].id.c_str()), voiceModeBox);
+            apvts, paramIdOf (voiceModeIndex), voiceModeBox);
         voiceModeBox.setTooltip ("Poly: chords. Mono: one note, retriggers. Legato: one note, slides without retriggering");
         addAndMakeVisible (voiceModeBox);
     }
@@ -233,27 +235,21 @@ namespace ui
         dragOverlay.setBounds (getLocalBounds());
         arpPage.setBounds (16, 104, 1168, 520);
 
-        backgroundCache = {};
+        background.clear();
     }
 
     void MainView::paint (juce::Graphics& g)
     {
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto width = (float) getWidth(), height = (float) getHeight();
 
-        if (! backgroundCache.isValid() || backgroundScale != scale)
-        {
-            backgroundScale = scale;
-            // The first layer is opaque, so an opaque image holds the same pixels and is
-            // copied to the screen without blending (measured three times faster at scale 2).
-            backgroundCache = juce::Image (juce::Image::RGB,
-                                           juce::jmax (1, (int) ((float) getWidth() * scale)),
-                                           juce::jmax (1, (int) ((float) getHeight() * scale)), true);
-            juce::Graphics cache (backgroundCache);
-            cache.addTransform (juce::AffineTransform::scale (scale));
-            paintMainBackground (cache, (float) getWidth(), (float) getHeight());
-        }
+        // The first layer is opaque, so an opaque image holds the same pixels and is
+        // copied to the screen without blending (measured three times faster at scale 2).
+        if (! background.isMadeFor (width, height, scale))
+            background.draw (width, height, scale, juce::Image::RGB,
+                             [width, height] (juce::Graphics& cache) { paintMainBackground (cache, width, height); });
 
-        blendLayer (g, backgroundCache, scale);
+        background.blend (g);
     }
 
     void MainView::paintOverChildren (juce::Graphics& g)
@@ -265,7 +261,7 @@ namespace ui
 
     void MainView::timerCallback()
     {
-        refreshModulation (allKnobs, processor.modValues, dragOverlay.getHighlightSource(), routings.refresh());
+        refreshModulation (allKnobs, processor.feed(), dragOverlay.getHighlightSource(), routings.refresh());
         if (matrixView.isVisible())
             matrixView.refreshSlotNumbers();
         keyboard.refreshHeldNotes();
@@ -361,13 +357,13 @@ namespace ui
 
     void MainView::selectAbSlot (int slot)
     {
-        ui::selectAbSlot (processor, slot);
+        processor.selectAbSlot (slot);
         showActiveAbSlot (processor, aButton, bButton);
     }
 
     void MainView::copyToOtherAbSlot()
     {
-        ui::copyToOtherAbSlot (processor);
+        processor.copyToOtherAbSlot();
     }
 
     void MainView::openTableEditor (int osc)

@@ -11,6 +11,7 @@
 #include "ui/views/pages/MatrixView.h"
 #include "ui/views/pages/ModPage.h"
 #include "ui/views/pages/OscPage.h"
+#include "ui/widgets/CachedLayer.h"
 #include "ui/widgets/Knob.h"
 #include "ui/widgets/ModDragOverlay.h"
 #include "ui/widgets/ModRoutings.h"
@@ -90,7 +91,7 @@ namespace ui
         const std::vector<Knob*>& getAllKnobs() const noexcept { return allKnobs; }
 
         /** The cached background, in physical pixels; null until the first paint after a layout. */
-        const juce::Image& getBackgroundCache() const noexcept { return backgroundCache; }
+        const juce::Image& getBackgroundCache() const noexcept { return background.getImage(); }
 
         // The flows' entry points.
 
@@ -159,8 +160,7 @@ namespace ui
         GestureEndFlush gestureEndFlush;
         std::array<juce::Component*, 5> pages {};   // the page of each tab, in tab order; null until built
         int visiblePage = 0;
-        juce::Image backgroundCache;
-        float backgroundScale = 0.0f;
+        CachedLayer background;
         ModRoutings routings;   // as the last tick read them
         SharedTick tick { 33, [this] { timerCallback(); } };
 

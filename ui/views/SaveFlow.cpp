@@ -6,7 +6,6 @@
 #include "processor/state/StateDocument.h"
 #include "ui/views/SafeFileName.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace ui
@@ -82,20 +81,7 @@ namespace ui
             || ! writeFileAtomically (file, text))
             return SaveOutcome::failed;
 
-        processor.library.rescan();
-
-        {
-            const juce::ScopedLock lock (processor.presetLock);
-            processor.currentPreset.name = saved.name;
-            processor.currentPreset.genre = saved.genre;
-            processor.currentPreset.category = saved.category;
-        }
-
-        const auto& entries = processor.library.entries;
-        const auto found = std::find_if (entries.begin(), entries.end(), [&saved] (const PresetEntry& e)
-                                         { return e.name == saved.name && e.genre == saved.genre; });
-        processor.currentPresetIndex = found == entries.end() ? -1 : (int) std::distance (entries.begin(), found);
-        processor.presetChanged.sendChangeMessage();
+        processor.makeSavedPresetCurrent (saved.name, saved.genre, saved.category);
         return SaveOutcome::saved;
     }
 }

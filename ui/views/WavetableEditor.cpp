@@ -54,7 +54,7 @@ namespace ui
         for (int i = 0; i < (int) buttons.size(); ++i)
             buttons[(size_t) i]->setBounds (w - 146, 40 + 32 * i, 132, 26);
 
-        panelCache = {};
+        panel.clear();
     }
 
     void WavetableEditor::paintPanel (juce::Graphics& g) const
@@ -75,18 +75,12 @@ namespace ui
         // Every stroke on the wave repaints the editor under it, so its gradient panel is drawn
         // once per pixel scale and then copied (measured 29 -> 15 ms for a whole paint at scale 2).
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto width = (float) getWidth(), height = (float) getHeight();
 
-        if (! panelCache.isValid() || panelScale != scale)
-        {
-            panelScale = scale;
-            panelCache = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) ((float) getWidth() * scale)),
-                                      juce::jmax (1, (int) ((float) getHeight() * scale)), true);
-            juce::Graphics cache (panelCache);
-            cache.addTransform (juce::AffineTransform::scale (scale));
-            paintPanel (cache);
-        }
+        if (! panel.isMadeFor (width, height, scale))
+            panel.draw (width, height, scale, juce::Image::ARGB, [this] (juce::Graphics& cache) { paintPanel (cache); });
 
-        blendLayer (g, panelCache, scale);
+        panel.blend (g);
 
         g.setColour (colours::text);
         drawSpacedText (g, "Wavetable Editor  -  Osc " + juce::String::charToString ((juce::juce_wchar) ('A' + osc)),
@@ -115,7 +109,7 @@ namespace ui
 
         ++opening;
         osc = newOsc;
-        table = frames::tableToEdit (processor.userTables[(size_t) osc], processor.engine.tableFor (osc));
+        table = frames::tableToEdit (processor.userTables[(size_t) osc], processor.feed().tableFor (osc));
         currentFrame = 0;
         commit();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/wavetable/WavetableData.h"
+#include "ui/widgets/CachedLayer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -179,8 +180,7 @@ namespace ui
         std::vector<std::unique_ptr<juce::TextButton>> buttons;
         std::unique_ptr<juce::FileChooser> chooser;
         int opening = 0;   // counts openings and hides; a late answer from an earlier one is ignored
-        juce::Image panelCache;        // the panel and the hint, in physical pixels
-        float panelScale = 0.0f;       // the pixel scale panelCache was painted at
+        CachedLayer panel;             // the panel and the hint
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableEditor)
     };

@@ -101,16 +101,6 @@ namespace ui
         g.drawRoundedRectangle (area, corner, 1.0f);
     }
 
-    juce::Image drawLayer (float width, float height, float scale, const std::function<void (juce::Graphics&)>& draw)
-    {
-        juce::Image layer (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (width * scale)),
-                           juce::jmax (1, (int) std::ceil (height * scale)), true);
-        juce::Graphics g (layer);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        draw (g);
-        return layer;
-    }
-
     void drawImageUnderClip (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform)
     {
         // The framework outlines a drawn image over the whole area being repainted and then
@@ -123,11 +113,5 @@ namespace ui
         if (! part.isEmpty())
             g.drawImageTransformed (image.getClippedImage (part),
                                     juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).followedBy (transform));
-    }
-
-    void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale)
-    {
-        g.setOpacity (1.0f);   // an image is drawn at the opacity of the colour last set
-        drawImageUnderClip (g, layer, juce::AffineTransform::scale (1.0f / scale));
     }
 }

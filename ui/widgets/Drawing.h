@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -37,17 +36,9 @@ namespace ui
         outline. */
     void drawDisplayFrame (juce::Graphics& g, juce::Rectangle<float> area);
 
-    /** A transparent layer of width x height logical pixels at the given pixel scale, with draw
-        called on it in logical coordinates; for pictures kept between repaints. */
-    juce::Image drawLayer (float width, float height, float scale, const std::function<void (juce::Graphics&)>& draw);
-
     /** Draws image through transform, as drawImageTransformed does, but reads only the part
         of the image that lands under the clip: the same pixels where the transform moves the
         image by whole pixels on the screen; a filtered draw may differ by a level, its
         fixed-point steps starting from the part's corner. */
     void drawImageUnderClip (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform);
-
-    /** Draws a layer made by drawLayer, or any picture of the component at that pixel scale,
-        at its logical size and the origin, fully opaque; reads only the part under the clip. */
-    void blendLayer (juce::Graphics& g, const juce::Image& layer, float scale);
 }

@@ -5,6 +5,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/ModDragOverlay.h"
 #include "ui/widgets/ModDragSource.h"
+#include "ui/widgets/ModIds.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/ParamId.h"
 
@@ -87,12 +88,12 @@ namespace ui
 
     void EnvelopeDisplay::mouseEnter (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, env + 1);
+        setHoveredSource (*this, sourceAfter (tvl::ModSource::env1, env));
     }
 
     void EnvelopeDisplay::mouseExit (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, 0);
+        setHoveredSource (*this, tvl::ModSource::none);
     }
 
     void EnvelopeDisplay::mouseDown (const juce::MouseEvent& e)
@@ -105,7 +106,7 @@ namespace ui
     {
         if (dragHandle < 0)
         {
-            ModDragOverlay::sourceDrag (*this, env + 1, e);
+            ModDragOverlay::sourceDrag (*this, sourceAfter (tvl::ModSource::env1, env), e);
             return;
         }
 

@@ -5,6 +5,7 @@
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/ModAmount.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 #include <cmath>
 
@@ -13,11 +14,6 @@ namespace ui
     namespace
     {
         constexpr int curvePoints = 221;
-
-        juce::String idOf (int paramIndex)
-        {
-            return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str());
-        }
 
         void drawFrequencyMarks (juce::Graphics& g, const FilterPlot& plot)
         {
@@ -55,10 +51,10 @@ namespace ui
         jassert (filter >= 0 && filter < tvl::kNumFilters);
 
         for (int member = 0; member < tvl::FilterParam::count; ++member)
-            values[(size_t) member] = processor.apvts.getRawParameterValue (idOf (tvl::filterParam (filter, member)));
+            values[(size_t) member] = processor.apvts.getRawParameterValue (paramIdOf (tvl::filterParam (filter, member)));
 
-        cutoffParameter = processor.apvts.getParameter (idOf (tvl::filterParam (filter, tvl::FilterParam::cutoff)));
-        resonanceParameter = processor.apvts.getParameter (idOf (tvl::filterParam (filter, tvl::FilterParam::reso)));
+        cutoffParameter = processor.apvts.getParameter (paramIdOf (tvl::filterParam (filter, tvl::FilterParam::cutoff)));
+        resonanceParameter = processor.apvts.getParameter (paramIdOf (tvl::filterParam (filter, tvl::FilterParam::reso)));
         setMouseCursor (juce::MouseCursor::CrosshairCursor);
     }
 

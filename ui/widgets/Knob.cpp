@@ -1,11 +1,13 @@
 #include "ui/widgets/Knob.h"
 
+#include "processor/EditorFeed.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/FormatValue.h"
 #include "ui/widgets/ModRoutes.h"
 #include "ui/widgets/ModSourceLook.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 #include "ui/widgets/PopupClick.h"
 
 #include <cmath>
@@ -18,11 +20,6 @@ namespace ui
         constexpr float startAngle = 1.22f * pi;
         constexpr float travel = 1.56f * pi;
         constexpr int stripHeight = 16;
-
-        juce::String idOf (int paramIndex)
-        {
-            return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str());
-        }
 
         float angleOf (float normalised) noexcept
         {
@@ -49,21 +46,14 @@ namespace ui
           apvts (tree),
           paramIndex (index),
           spec (tvl::paramSpecs()[(size_t) index]),
-          value (tree.getRawParameterValue (idOf (index))),
+          value (tree.getRawParameterValue (paramIdOf (index))),
           destination (destinationPosition (index))
     {
         jassert (value != nullptr);
 
-        if (destination > 0)
+        if (destination != DestinationPosition::none)
         {
-            for (int k = 0; k < tvl::kNumModSlots; ++k)
-            {
-                const auto base = tvl::kModSlotBase + k * tvl::kModSlotStride;
-                slots.push_back ({ tree.getRawParameterValue (idOf (base + tvl::ModSlotParam::src)),
-                                   tree.getRawParameterValue (idOf (base + tvl::ModSlotParam::dst)),
-                                   tree.getRawParameterValue (idOf (base + tvl::ModSlotParam::amt)) });
-            }
-
+            slots.emplace (tree);
             mods.reserve ((size_t) tvl::kNumModSlots);   // so the tick's rescans never allocate
         }
 
@@ -78,7 +68,7 @@ namespace ui
         addAndMakeVisible (slider);
         addChildComponent (badge);
 
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, idOf (index), slider);
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, paramIdOf (index), slider);
         slider.setDoubleClickReturnValue (true, spec.defaultValue, juce::ModifierKeys::altModifier);
         updateTooltip();
     }
@@ -117,20 +107,14 @@ namespace ui
         repaint();
     }
 
-    void Knob::refreshModulation (float newLiveDepth, int newHighlightSource)
+    void Knob::refreshModulation (float newLiveDepth, tvl::ModSource newHighlightSource)
     {
         std::array<ModSlotInfo, tvl::kNumModSlots> found;
         size_t numFound = 0;
 
-        for (int k = 0; k < (int) slots.size(); ++k)
-        {
-            const auto& slot = slots[(size_t) k];
-            const auto source = (int) slot.source->load (std::memory_order_relaxed);
-            const auto target = (int) slot.destination->load (std::memory_order_relaxed);
-
-            if (source > 0 && target == destination)
-                found[numFound++] = { k, source, slot.amount->load (std::memory_order_relaxed) };
-        }
+        if (slots.has_value())
+            forEachRouteTo (destination, [this] (int k) { return slots->read (k); },
+                            [&] (int k, const ModSlot& slot) { found[numFound++] = { k, slot.getSource(), slot.amount }; });
 
         const auto same = [] (const ModSlotInfo& a, const ModSlotInfo& b)
         {
@@ -150,16 +134,16 @@ namespace ui
         showModulation (newLiveDepth, newHighlightSource, changed);
     }
 
-    void Knob::refreshLiveDepth (float newLiveDepth, int newHighlightSource)
+    void Knob::refreshLiveDepth (float newLiveDepth, tvl::ModSource newHighlightSource)
     {
         showModulation (newLiveDepth, newHighlightSource, false);
     }
 
-    void Knob::showModulation (float newLiveDepth, int newHighlightSource, bool routingsChanged)
+    void Knob::showModulation (float newLiveDepth, tvl::ModSource newHighlightSource, bool routingsChanged)
     {
         bool highlight = false;
         for (const auto& mod : mods)
-            highlight = highlight || (newHighlightSource >= 1 && mod.source == newHighlightSource);
+            highlight = highlight || (newHighlightSource != tvl::ModSource::none && mod.source == newHighlightSource);
 
         const auto depth = mods.empty() ? 0.0f : newLiveDepth;
 
@@ -321,13 +305,12 @@ namespace ui
             juce::Slider::mouseDoubleClick (e);
     }
 
-    void refreshModulation (const std::vector<Knob*>& knobs,
-                            const std::array<std::atomic<float>, tvl::kNumParams>& modValues,
-                            int highlightSource, bool routingsChanged)
+    void refreshModulation (const std::vector<Knob*>& knobs, const EditorFeed& feed,
+                            tvl::ModSource highlightSource, bool routingsChanged)
     {
         for (auto* knob : knobs)
         {
-            const auto depth = modValues[(size_t) knob->getParamIndex()].load (std::memory_order_relaxed);
+            const auto depth = feed.modValue (knob->getParamIndex());
 
             if (routingsChanged)
                 knob->refreshModulation (depth, highlightSource);

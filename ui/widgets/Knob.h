@@ -2,22 +2,26 @@
 
 #include "params/ParamBlocks.h"
 #include "params/ParamSpec.h"
+#include "ui/widgets/ModSlots.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class EditorFeed;
 
 namespace ui
 {
     /** One modulation routing as a knob shows it. */
     struct ModSlotInfo
     {
-        int slot = 0;          ///< modulation slot, 0..31
-        int source = 0;        ///< a tvl::ModSource value, 1..21
-        float amount = 0.0f;   ///< the slot's amount, -1..1
+        int slot = 0;                                  ///< modulation slot, 0..31
+        tvl::ModSource source = tvl::ModSource::none;  ///< never none in a routing
+        float amount = 0.0f;                           ///< the slot's amount, -1..1
     };
 
     /**
@@ -46,13 +50,13 @@ namespace ui
         void setHot (bool isHot);
 
         /** Rescans the modulation slots for routings to this parameter and takes liveDepth (the
-            published offset, normalised) and highlightSource (0 for none); repaints only when
+            published offset, normalised) and highlightSource (none for none); repaints only when
             the routings, the highlight or the depth (by more than 0.0001) changed. */
-        void refreshModulation (float liveDepth, int highlightSource);
+        void refreshModulation (float liveDepth, tvl::ModSource highlightSource);
 
         /** As refreshModulation, for a tick that knows no routing changed since the last rescan:
             takes the depth and the highlight without reading the slots. */
-        void refreshLiveDepth (float liveDepth, int highlightSource);
+        void refreshLiveDepth (float liveDepth, tvl::ModSource highlightSource);
 
         /** Opens the knob's menu (buildMenu) beside it, without blocking; the choice reaches
             handleMenuResult unless the knob is gone by then. */
@@ -144,14 +148,6 @@ namespace ui
         /** A menu row with a slider bound to one routing's amount. */
         class AmountItem;
 
-        /** The three parameters of one modulation slot. */
-        struct SlotValues
-        {
-            std::atomic<float>* source;
-            std::atomic<float>* destination;
-            std::atomic<float>* amount;
-        };
-
         /** Centre and radius of the dial's face, from the slider's bounds. */
         struct Face
         {
@@ -160,7 +156,7 @@ namespace ui
 
         Face face() const noexcept;
         /** Takes depth and highlight over the routings in mods; routingsChanged repaints all. */
-        void showModulation (float newLiveDepth, int newHighlightSource, bool routingsChanged);
+        void showModulation (float newLiveDepth, tvl::ModSource newHighlightSource, bool routingsChanged);
         float plainValue() const noexcept;
         void placeBadge();
 
@@ -168,24 +164,23 @@ namespace ui
         const int paramIndex;
         const tvl::ParamSpec& spec;
         std::atomic<float>* value;
-        std::vector<SlotValues> slots;   // empty when the parameter cannot be a destination
-        int destination = 0;             // the parameter's position among destinations, 0 for none
+        DestinationPosition destination;         // none when the parameter cannot be a destination
+        std::optional<ModSlotValues> slots;      // read only for a destination
         Dial slider;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
         Badge badge { *this };
         std::vector<ModSlotInfo> mods;
         bool hot = false;
         bool sourceHighlight = false;
-        int highlightSource = 0;
+        tvl::ModSource highlightSource = tvl::ModSource::none;
         float liveDepth = 0.0f;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
     };
 
     /** The main view's tick over knobs: each knob's rescan (or, when routingsChanged is false,
-        only its live depth) with its parameter's published offset from modValues and
+        only its live depth) with its parameter's published offset from feed and
         highlightSource. Allocates nothing while no routing changes. */
-    void refreshModulation (const std::vector<Knob*>& knobs,
-                            const std::array<std::atomic<float>, tvl::kNumParams>& modValues,
-                            int highlightSource, bool routingsChanged = true);
+    void refreshModulation (const std::vector<Knob*>& knobs, const EditorFeed& feed,
+                            tvl::ModSource highlightSource, bool routingsChanged = true);
 }

@@ -38,7 +38,7 @@ namespace ui
         info = owner.mods.back();
         startAmount = info.amount;
         dragging = true;
-        parameterAt (owner.apvts, slotParamIndex (info.slot, tvl::ModSlotParam::amt)).beginChangeGesture();
+        parameterAt (owner.apvts, tvl::modSlotParam (info.slot, tvl::ModSlotParam::amt)).beginChangeGesture();
         show (startAmount);
     }
 
@@ -49,7 +49,7 @@ namespace ui
 
         const auto dy = (float) juce::roundToInt (e.position.y - e.mouseDownPosition.y);
         const auto amount = juce::jlimit (-1.0f, 1.0f, startAmount - dy / pixelsPerUnit);
-        auto& parameter = parameterAt (owner.apvts, slotParamIndex (info.slot, tvl::ModSlotParam::amt));
+        auto& parameter = parameterAt (owner.apvts, tvl::modSlotParam (info.slot, tvl::ModSlotParam::amt));
         parameter.setValueNotifyingHost (parameter.convertTo0to1 (amount));
         show (amount);
     }
@@ -60,7 +60,7 @@ namespace ui
             return;
 
         dragging = false;
-        parameterAt (owner.apvts, slotParamIndex (info.slot, tvl::ModSlotParam::amt)).endChangeGesture();
+        parameterAt (owner.apvts, tvl::modSlotParam (info.slot, tvl::ModSlotParam::amt)).endChangeGesture();
         owner.liveText.clear();
         owner.repaint();
     }

@@ -4,6 +4,7 @@
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/FormatValue.h"
 #include "ui/widgets/ModRoutes.h"
+#include "ui/widgets/ModSlots.h"
 #include "ui/widgets/ModSourceLook.h"
 #include "ui/widgets/ParamEdit.h"
 
@@ -24,7 +25,7 @@ namespace ui
         bool matrixIsFull (juce::AudioProcessorValueTreeState& apvts)
         {
             for (int k = 0; k < tvl::kNumModSlots; ++k)
-                if ((int) plainValueOf (parameterAt (apvts, slotParamIndex (k, tvl::ModSlotParam::src))) == 0)
+                if (! readModSlot (apvts, k).hasSource())
                     return false;
             return true;
         }
@@ -48,7 +49,7 @@ namespace ui
             slider.onValueChange = [this] { repaint(); };
             addAndMakeVisible (slider);
 
-            const auto id = parameterAt (apvts, slotParamIndex (info.slot, tvl::ModSlotParam::amt)).getParameterID();
+            const auto id = parameterAt (apvts, tvl::modSlotParam (info.slot, tvl::ModSlotParam::amt)).getParameterID();
             attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, id, slider);
         }
 
@@ -134,13 +135,13 @@ namespace ui
         {
             asOneUndoStep (apvts, [this] { writePlain (parameterAt (apvts, paramIndex), spec.defaultValue); });
         }
-        else if (itemId == removeAllItem && destination > 0)
+        else if (itemId == removeAllItem && destination != DestinationPosition::none)
         {
             // By destination alone, so a slot left with a destination and no source goes too.
             asOneUndoStep (apvts, [this]
             {
                 for (int k = 0; k < tvl::kNumModSlots; ++k)
-                    if ((int) plainValueOf (parameterAt (apvts, slotParamIndex (k, tvl::ModSlotParam::dst))) == destination)
+                    if (readModSlot (apvts, k).getDestination() == destination)
                         clearSlot (apvts, k);
             });
         }
@@ -149,6 +150,6 @@ namespace ui
             asOneUndoStep (apvts, [this, itemId] { clearSlot (apvts, itemId - removeSlotItem); });
         }
 
-        refreshModulation (liveDepth, 0);
+        refreshModulation (liveDepth, tvl::ModSource::none);
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/widgets/FormatValue.h"
 #include "ui/widgets/ModDragOverlay.h"
 #include "ui/widgets/ModDragSource.h"
+#include "ui/widgets/ModIds.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/ParamId.h"
 #include "ui/widgets/PopupClick.h"
@@ -21,7 +22,6 @@ namespace ui
     namespace
     {
         constexpr int waveSteps = 240;
-        constexpr int sourceOffset = 5;   // LFO n (0-based) is modulation source n + 5
 
         std::atomic<float>* rawValue (TonvaleProcessor& processor, int paramIndex)
         {
@@ -91,7 +91,7 @@ namespace ui
     float LfoEditor::value (float t) const noexcept
     {
         const auto shape = (int) values[(size_t) lfo].shape->load (std::memory_order_relaxed);
-        return lfoPlotValue (shape, t, processor.engine.lfoTables[(size_t) lfo].current());
+        return lfoPlotValue (shape, t, processor.feed().lfoTable (lfo));
     }
 
     const lfoedit::Points& LfoEditor::shownPoints() const noexcept
@@ -126,7 +126,7 @@ namespace ui
 
         if (look.shape == (int) tvl::LfoShape::custom)
         {
-            const auto* table = processor.engine.lfoTables[(size_t) lfo].current();
+            const auto* table = processor.feed().lfoTable (lfo);
             std::copy (table, table + tvl::kLfoTableSize, look.table.begin());
             look.points = fingerprintOf (shownPoints());
         }
@@ -136,7 +136,7 @@ namespace ui
 
     float LfoEditor::playheadPhase() const noexcept
     {
-        const auto phase = processor.lfoPhases[(size_t) lfo].load (std::memory_order_relaxed);
+        const auto phase = processor.feed().lfoPhase (lfo);
         return std::isfinite (phase) ? juce::jlimit (0.0f, 1.0f, phase) : 0.0f;
     }
 
@@ -181,12 +181,12 @@ namespace ui
 
     void LfoEditor::mouseEnter (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, lfo + sourceOffset);
+        setHoveredSource (*this, sourceAfter (tvl::ModSource::lfo1, lfo));
     }
 
     void LfoEditor::mouseExit (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, 0);
+        setHoveredSource (*this, tvl::ModSource::none);
     }
 
     void LfoEditor::mouseDown (const juce::MouseEvent& e)
@@ -230,7 +230,7 @@ namespace ui
     {
         if (! isCustom())
         {
-            ModDragOverlay::sourceDrag (*this, lfo + sourceOffset, e);
+            ModDragOverlay::sourceDrag (*this, sourceAfter (tvl::ModSource::lfo1, lfo), e);
             return;
         }
 
@@ -264,7 +264,7 @@ namespace ui
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
         refreshLayers (currentLook(), scale);
 
-        blendLayer (g, plotLayer, scale);
+        plotLayer.blend (g);
         paintPlayhead (g, plot());
 
         // The texts lie in two thin rows: a playhead strip copies only those of their pixels.
@@ -272,7 +272,7 @@ namespace ui
         {
             const juce::Graphics::ScopedSaveState state (g);
             if (g.reduceClipRegion (row))
-                blendLayer (g, textLayer, scale);
+                textLayer.blend (g);
         }
     }
 
@@ -286,15 +286,15 @@ namespace ui
 
     void LfoEditor::refreshLayers (const Look& look, float scale)
     {
-        if (plotLayer.isValid() && look == layersLook && scale == layersScale)
+        const auto w = (float) getWidth(), h = (float) getHeight();
+
+        if (plotLayer.isMadeFor (w, h, scale) && look == layersLook)
             return;
 
         layersLook = look;
-        layersScale = scale;
 
-        const auto w = (float) getWidth(), h = (float) getHeight();
         const auto area = plot();
-        plotLayer = drawLayer (w, h, scale, [&] (juce::Graphics& layer)
+        plotLayer.draw (w, h, scale, juce::Image::ARGB, [&] (juce::Graphics& layer)
         {
             drawDisplayFrame (layer, getLocalBounds().toFloat());
             paintGrid (layer, area);
@@ -303,7 +303,7 @@ namespace ui
             if (look.shape == (int) tvl::LfoShape::custom)
                 paintHandles (layer, area);
         });
-        textLayer = drawLayer (w, h, scale, [this] (juce::Graphics& layer) { paintTexts (layer); });
+        textLayer.draw (w, h, scale, juce::Image::ARGB, [this] (juce::Graphics& layer) { paintTexts (layer); });
     }
 
     void LfoEditor::paintGrid (juce::Graphics& g, const LfoPlot& area) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineConstants.h"
+#include "ui/widgets/CachedLayer.h"
 #include "ui/widgets/LfoPointEdits.h"
 #include "ui/widgets/ShowingTick.h"
 
@@ -120,10 +121,9 @@ namespace ui
         bool draftWaiting = false;  // draft holds an edit not yet sent
 
         // The plot under the playhead (frame, grid, wave, handles) and the texts over it, in
-        // physical pixels, for layersLook at layersScale.
-        juce::Image plotLayer, textLayer;
+        // physical pixels, for layersLook.
+        CachedLayer plotLayer, textLayer;
         Look layersLook;
-        float layersScale = 0.0f;
 
         // What the last frame showed.
         Look shownLook;

@@ -3,6 +3,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/ModDragOverlay.h"
 #include "ui/widgets/ModDragSource.h"
+#include "ui/widgets/ModIds.h"
 #include "ui/widgets/Palette.h"
 
 namespace ui
@@ -10,7 +11,6 @@ namespace ui
     namespace
     {
         constexpr int clickSlack = 3;
-        constexpr int sourceOffset = 5;   // LFO n (0-based) is modulation source n + 5
     }
 
     LfoTab::LfoTab (int lfoIndex)
@@ -31,19 +31,19 @@ namespace ui
 
     void LfoTab::mouseEnter (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, index + sourceOffset);
+        setHoveredSource (*this, sourceAfter (tvl::ModSource::lfo1, index));
         repaint();
     }
 
     void LfoTab::mouseExit (const juce::MouseEvent&)
     {
-        setHoveredSource (*this, 0);
+        setHoveredSource (*this, tvl::ModSource::none);
         repaint();
     }
 
     void LfoTab::mouseDrag (const juce::MouseEvent& e)
     {
-        ModDragOverlay::sourceDrag (*this, index + sourceOffset, e);
+        ModDragOverlay::sourceDrag (*this, sourceAfter (tvl::ModSource::lfo1, index), e);
     }
 
     void LfoTab::mouseUp (const juce::MouseEvent& e)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "params/ParamBlocks.h"
 #include "ui/widgets/ModRoutes.h"
+#include "ui/widgets/ModSlots.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,25 +13,19 @@ namespace ui
         name, so a display may call it from its timer. Message thread. */
     float modAmountFor (juce::AudioProcessorValueTreeState& apvts, int paramIndex, int& count);
 
-    /** modAmountFor over slots read by slotAt (int slot, int member), which gives a member's
-        plain value; for callers that keep their own copy of the slots. */
+    /** modAmountFor over slots read by slotAt (int slot), which gives a slot's ModSlot; for
+        callers that keep their own copy of the slots. */
     template <typename SlotAt>
     float sumRoutesTo (int paramIndex, int& count, SlotAt&& slotAt)
     {
         count = 0;
-        const auto destination = destinationPosition (paramIndex);
-        if (destination == 0)
-            return 0.0f;
-
         float sum = 0.0f;
-        for (int k = 0; k < tvl::kNumModSlots; ++k)
+
+        forEachRouteTo (destinationPosition (paramIndex), slotAt, [&] (int, const ModSlot& slot)
         {
-            if ((int) slotAt (k, tvl::ModSlotParam::src) > 0 && (int) slotAt (k, tvl::ModSlotParam::dst) == destination)
-            {
-                sum += slotAt (k, tvl::ModSlotParam::amt);
-                ++count;
-            }
-        }
+            sum += slot.amount;
+            ++count;
+        });
 
         return sum;
     }

@@ -48,7 +48,7 @@ namespace ui
         return nullptr;
     }
 
-    void ModDragOverlay::sourceDrag (juce::Component& from, int sourceId, const juce::MouseEvent& e)
+    void ModDragOverlay::sourceDrag (juce::Component& from, tvl::ModSource sourceId, const juce::MouseEvent& e)
     {
         if (e.getDistanceFromDragStart() < dragThresholdPixels)
             return;
@@ -79,9 +79,9 @@ namespace ui
         return nullptr;
     }
 
-    void ModDragOverlay::dragStep (juce::Component& from, int sourceId, const juce::MouseEvent& e)
+    void ModDragOverlay::dragStep (juce::Component& from, tvl::ModSource sourceId, const juce::MouseEvent& e)
     {
-        if (dragSource < 1)
+        if (! isDragging())
         {
             dragSource = sourceId;
             dragStart = getLocalPoint (&from, juce::Point<int> (from.getWidth() / 2, from.getHeight() / 2)).toFloat();
@@ -139,22 +139,22 @@ namespace ui
     {
         stopTimer();
 
-        if (dragSource > 0 && hoveredTab != nullptr && ! hoveredTab->getToggleState())
+        if (isDragging() && hoveredTab != nullptr && ! hoveredTab->getToggleState())
             hoveredTab->triggerClick();
     }
 
     void ModDragOverlay::end (const juce::MouseEvent& e)
     {
-        if (dragSource < 1)
+        if (! isDragging())
             return;
 
         dragPos = e.getEventRelativeTo (this).position;
 
-        if (auto* knob = knobAt (dragPos); knob != nullptr && acceptsSource (knob->getParamIndex(), dragSource))
+        if (auto* knob = knobAt (dragPos); knob != nullptr && acceptsSource (dragSource, knob->getParamIndex()))
         {
             knob->dropTarget = false;
             addRoute (knob->getState(), dragSource, knob->getParamIndex());
-            knob->refreshModulation (knob->getLiveDepth(), 0);
+            knob->refreshModulation (knob->getLiveDepth(), tvl::ModSource::none);
         }
 
         finish();
@@ -163,7 +163,7 @@ namespace ui
     void ModDragOverlay::finish()
     {
         setTarget (nullptr);
-        dragSource = 0;
+        dragSource = tvl::ModSource::none;
         hoveredTab = nullptr;
         matrixFull = false;
         stopTimer();
@@ -184,7 +184,7 @@ namespace ui
 
     void ModDragOverlay::paint (juce::Graphics& g)
     {
-        if (dragSource < 1)
+        if (! isDragging())
             return;
 
         const auto colour = familyColour (dragSource);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ModSource.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace ui
@@ -11,8 +13,8 @@ namespace ui
         It never takes a mouse click: every click passes to what lies beneath.
 
         A drag source (a chip, an LFO tab, an envelope display) calls sourceDrag from its
-        mouseDrag, and end from its mouseUp on the overlay that findFor finds, when that overlay's
-        getDragSource() is above 0; while the pointer is over a source chip, the chip sets the
+        mouseDrag, and end from its mouseUp on the overlay that findFor finds, when that overlay
+        isDragging(); while the pointer is over a source chip, the chip sets the
         hover source. During a drag the overlay draws a cable from the source to the pointer,
         marks the knob that would take the drop, and clicks the page tab (a button of radio
         group 1) the pointer rests on for 350 ms. The drop writes the routing into the first free
@@ -28,7 +30,7 @@ namespace ui
         /** One step of a drag of source sourceId from component from (the source itself); starts
             a drag once the pointer is 4 or more pixels from where it went down. Does nothing when
             from has no overlay. */
-        static void sourceDrag (juce::Component& from, int sourceId, const juce::MouseEvent& e);
+        static void sourceDrag (juce::Component& from, tvl::ModSource sourceId, const juce::MouseEvent& e);
 
         /** The overlay among the children of source or of one of its parents, nearest first;
             null when there is none. */
@@ -38,17 +40,20 @@ namespace ui
             it, then ends the drag in every case. */
         void end (const juce::MouseEvent& e);
 
-        /** The source being dragged; 0 while no drag is in progress. */
-        int getDragSource() const noexcept { return dragSource; }
+        /** The source being dragged; none while no drag is in progress. */
+        tvl::ModSource getDragSource() const noexcept { return dragSource; }
 
-        /** The source of the chip under the mouse, 0 for none. */
-        int getHoverSource() const noexcept { return hoverSource; }
+        /** Whether a drag is in progress. */
+        bool isDragging() const noexcept { return dragSource != tvl::ModSource::none; }
 
-        /** Sets the source of the chip under the mouse, 0 for none. */
-        void setHoverSource (int sourceId) noexcept { hoverSource = sourceId; }
+        /** The source of the chip under the mouse, none for none. */
+        tvl::ModSource getHoverSource() const noexcept { return hoverSource; }
+
+        /** Sets the source of the chip under the mouse, none for none. */
+        void setHoverSource (tvl::ModSource sourceId) noexcept { hoverSource = sourceId; }
 
         /** The source whose knobs light up: the one being dragged, else the hovered chip's. */
-        int getHighlightSource() const noexcept { return dragSource > 0 ? dragSource : hoverSource; }
+        tvl::ModSource getHighlightSource() const noexcept { return isDragging() ? dragSource : hoverSource; }
 
         /** The knob that would take the drop now; null when none. */
         Knob* getTarget() const noexcept { return target; }
@@ -64,7 +69,7 @@ namespace ui
         void timerCallback() override;
 
     private:
-        void dragStep (juce::Component& from, int sourceId, const juce::MouseEvent& e);
+        void dragStep (juce::Component& from, tvl::ModSource sourceId, const juce::MouseEvent& e);
         juce::Component* componentAt (juce::Point<float> position) const;
         juce::Button* tabAt (juce::Point<float> position) const;
         Knob* knobAt (juce::Point<float> position) const;
@@ -73,8 +78,8 @@ namespace ui
         void finish();
 
         juce::Button* hoveredTab = nullptr;
-        int dragSource = 0;
-        int hoverSource = 0;
+        tvl::ModSource dragSource = tvl::ModSource::none;
+        tvl::ModSource hoverSource = tvl::ModSource::none;
         juce::Point<float> dragStart, dragPos;
         juce::Rectangle<float> cableArea;
         Knob* target = nullptr;

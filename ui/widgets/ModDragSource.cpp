@@ -4,7 +4,7 @@
 
 namespace ui
 {
-    void setHoveredSource (juce::Component& source, int sourceId)
+    void setHoveredSource (juce::Component& source, tvl::ModSource sourceId)
     {
         if (auto* overlay = ModDragOverlay::findFor (source))
             overlay->setHoverSource (sourceId);
@@ -12,7 +12,7 @@ namespace ui
 
     void dropSourceDrag (juce::Component& source, const juce::MouseEvent& e)
     {
-        if (auto* overlay = ModDragOverlay::findFor (source); overlay != nullptr && overlay->getDragSource() > 0)
+        if (auto* overlay = ModDragOverlay::findFor (source); overlay != nullptr && overlay->isDragging())
             overlay->end (e);
     }
 }

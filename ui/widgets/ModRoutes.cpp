@@ -3,34 +3,30 @@
 #include "engine/Engine.h"
 #include "params/ModDestinations.h"
 #include "params/ParamBlocks.h"
+#include "ui/widgets/ModSlots.h"
 #include "ui/widgets/ParamEdit.h"
 
 namespace ui
 {
-    int destinationPosition (int paramIndex)
+    DestinationPosition destinationPosition (int paramIndex)
     {
         const auto& destinations = tvl::modDestinations();
         for (size_t d = 1; d < destinations.size(); ++d)
             if (destinations[d] == paramIndex)
-                return (int) d;
-        return 0;
+                return (DestinationPosition) d;
+        return DestinationPosition::none;
     }
 
-    bool acceptsSource (int paramIndex, int source)
+    bool acceptsSource (tvl::ModSource source, int paramIndex)
     {
         const bool isEffect = paramIndex >= tvl::kFxBase && paramIndex < tvl::kFxBase + tvl::kNumFxFields;
-        return destinationPosition (paramIndex) > 0
-            && (! isEffect || tvl::Engine::isGlobalSource ((tvl::ModSource) source));
+        return destinationPosition (paramIndex) != DestinationPosition::none
+            && (! isEffect || tvl::Engine::isGlobalSource (source));
     }
 
-    int slotParamIndex (int slot, int member) noexcept
+    RouteCheck checkRoute (juce::AudioProcessorValueTreeState& apvts, tvl::ModSource source, int paramIndex, int* freeSlot)
     {
-        return tvl::kModSlotBase + slot * tvl::kModSlotStride + member;
-    }
-
-    RouteCheck checkRoute (juce::AudioProcessorValueTreeState& apvts, int source, int paramIndex, int* freeSlot)
-    {
-        if (! acceptsSource (paramIndex, source))
+        if (! acceptsSource (source, paramIndex))
             return RouteCheck::refused;
 
         const auto destination = destinationPosition (paramIndex);
@@ -38,12 +34,11 @@ namespace ui
 
         for (int k = 0; k < tvl::kNumModSlots; ++k)
         {
-            const auto slotSource = (int) plainValueOf (parameterAt (apvts, slotParamIndex (k, tvl::ModSlotParam::src)));
-            const auto slotDestination = (int) plainValueOf (parameterAt (apvts, slotParamIndex (k, tvl::ModSlotParam::dst)));
+            const auto slot = readModSlot (apvts, k);
 
-            if (slotSource == source && slotDestination == destination)
+            if (slot.getSource() == source && slot.getDestination() == destination)
                 return RouteCheck::duplicate;
-            if (slotSource == 0 && firstFree < 0)
+            if (! slot.hasSource() && firstFree < 0)
                 firstFree = k;
         }
 
@@ -55,7 +50,7 @@ namespace ui
         return RouteCheck::freeSlot;
     }
 
-    RouteCheck addRoute (juce::AudioProcessorValueTreeState& apvts, int source, int paramIndex)
+    RouteCheck addRoute (juce::AudioProcessorValueTreeState& apvts, tvl::ModSource source, int paramIndex)
     {
         int slot = 0;
         const auto check = checkRoute (apvts, source, paramIndex, &slot);
@@ -63,9 +58,9 @@ namespace ui
         if (check == RouteCheck::freeSlot)
             asOneUndoStep (apvts, [&]
             {
-                writePlain (parameterAt (apvts, slotParamIndex (slot, tvl::ModSlotParam::src)), (float) source);
-                writePlain (parameterAt (apvts, slotParamIndex (slot, tvl::ModSlotParam::dst)), (float) destinationPosition (paramIndex));
-                writePlain (parameterAt (apvts, slotParamIndex (slot, tvl::ModSlotParam::amt)), newRouteAmount);
+                writePlain (parameterAt (apvts, tvl::modSlotParam (slot, tvl::ModSlotParam::src)), (float) source);
+                writePlain (parameterAt (apvts, tvl::modSlotParam (slot, tvl::ModSlotParam::dst)), (float) destinationPosition (paramIndex));
+                writePlain (parameterAt (apvts, tvl::modSlotParam (slot, tvl::ModSlotParam::amt)), newRouteAmount);
             });
 
         return check;
@@ -74,6 +69,6 @@ namespace ui
     void clearSlot (juce::AudioProcessorValueTreeState& apvts, int slot)
     {
         for (int member : { tvl::ModSlotParam::src, tvl::ModSlotParam::dst, tvl::ModSlotParam::amt })
-            writePlain (parameterAt (apvts, slotParamIndex (slot, member)), 0.0f);
+            writePlain (parameterAt (apvts, tvl::modSlotParam (slot, member)), 0.0f);
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "params/ParamBlocks.h"
+#include "ui/widgets/ModSlots.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
-#include <atomic>
 
 namespace ui
 {
@@ -30,21 +30,8 @@ namespace ui
         float amountFor (int paramIndex, int& count) const;
 
     private:
-        struct Slot
-        {
-            float source = 0.0f, destination = 0.0f, amount = 0.0f;
-            bool operator== (const Slot&) const = default;
-        };
-
-        struct SlotValues
-        {
-            std::atomic<float>* source;
-            std::atomic<float>* destination;
-            std::atomic<float>* amount;
-        };
-
-        std::array<SlotValues, tvl::kNumModSlots> values {};
-        std::array<Slot, tvl::kNumModSlots> seen {};
+        ModSlotValues values;
+        std::array<ModSlot, tvl::kNumModSlots> seen {};
         bool everRead = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModRoutings)

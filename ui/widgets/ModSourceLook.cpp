@@ -1,6 +1,5 @@
 #include "ui/widgets/ModSourceLook.h"
 
-#include "engine/ModSource.h"
 #include "params/ParamSpec.h"
 #include "ui/widgets/Palette.h"
 
@@ -8,42 +7,43 @@ namespace ui
 {
     namespace
     {
-        constexpr int firstEnv = (int) tvl::ModSource::env1, lastEnv = (int) tvl::ModSource::env4;
-        constexpr int firstLfo = (int) tvl::ModSource::lfo1, lastLfo = (int) tvl::ModSource::lfo8;
-        constexpr int firstMacro = (int) tvl::ModSource::macro1, lastMacro = (int) tvl::ModSource::macro4;
+        using Source = tvl::ModSource;
 
-        bool within (int source, int first, int last) noexcept { return source >= first && source <= last; }
+        bool within (Source source, Source first, Source last) noexcept { return source >= first && source <= last; }
+
+        /** "E3" for envelope 3: the letter and the source's number in its family from first. */
+        juce::String tag (const char* letter, Source source, Source first) { return letter + juce::String ((int) source - (int) first + 1); }
     }
 
-    juce::String sourceShort (int source)
+    juce::String sourceShort (tvl::ModSource source)
     {
-        if (within (source, firstEnv, lastEnv))     return "E" + juce::String (source - firstEnv + 1);
-        if (within (source, firstLfo, lastLfo))     return "L" + juce::String (source - firstLfo + 1);
-        if (within (source, firstMacro, lastMacro)) return "M" + juce::String (source - firstMacro + 1);
+        if (within (source, Source::env1, Source::env4))     return tag ("E", source, Source::env1);
+        if (within (source, Source::lfo1, Source::lfo8))     return tag ("L", source, Source::lfo1);
+        if (within (source, Source::macro1, Source::macro4)) return tag ("M", source, Source::macro1);
 
         switch (source)
         {
-            case (int) tvl::ModSource::velocity:    return "VEL";
-            case (int) tvl::ModSource::note:        return "KEY";
-            case (int) tvl::ModSource::modwheel:    return "MW";
-            case (int) tvl::ModSource::aftertouch:  return "AT";
-            case (int) tvl::ModSource::note_random: return "RND";
-            default:                                return "?";
+            case Source::velocity:    return "VEL";
+            case Source::note:        return "KEY";
+            case Source::modwheel:    return "MW";
+            case Source::aftertouch:  return "AT";
+            case Source::note_random: return "RND";
+            default:                  return "?";
         }
     }
 
-    juce::String sourceLabel (int source)
+    juce::String sourceLabel (tvl::ModSource source)
     {
         const auto& choices = tvl::paramSpecs()[(size_t) (tvl::kModSlotBase + tvl::ModSlotParam::src)].choices;
-        const auto index = juce::jlimit (0, (int) choices.size() - 1, source);
+        const auto index = juce::jlimit (0, (int) choices.size() - 1, (int) source);
         return juce::String::fromUTF8 (choices[(size_t) index].label.c_str());
     }
 
-    juce::Colour familyColour (int source) noexcept
+    juce::Colour familyColour (tvl::ModSource source) noexcept
     {
-        if (within (source, firstEnv, lastEnv))     return colours::lime;
-        if (within (source, firstLfo, lastLfo))     return colours::magenta;
-        if (within (source, firstMacro, lastMacro)) return colours::violet;
+        if (within (source, Source::env1, Source::env4))     return colours::lime;
+        if (within (source, Source::lfo1, Source::lfo8))     return colours::magenta;
+        if (within (source, Source::macro1, Source::macro4)) return colours::violet;
         return juce::Colour (0xffffb84d);
     }
 }

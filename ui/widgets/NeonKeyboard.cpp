@@ -51,17 +51,7 @@ namespace ui
 
     void NeonKeyboard::refreshHeldNotes()
     {
-        std::bitset<128> held;
-        const auto count = juce::jlimit (0, (int) processor.heldNotes.size(),
-                                         processor.heldNoteCount.load (std::memory_order_relaxed));
-
-        for (int i = 0; i < count; ++i)
-        {
-            const auto note = processor.heldNotes[(size_t) i].load (std::memory_order_relaxed);
-            if (note >= 0 && note < (int) held.size())
-                held.set ((size_t) note);
-        }
-
+        const auto held = processor.feed().heldNotes().asSet();
         const auto changed = held ^ heldByEngine;
         heldByEngine = held;
 

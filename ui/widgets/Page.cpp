@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 #include <cmath>
 
@@ -11,7 +12,6 @@ namespace ui
     namespace
     {
         const tvl::ParamSpec& specOf (int paramIndex) { return tvl::paramSpecs()[(size_t) paramIndex]; }
-        juce::String idOf (int paramIndex) { return juce::String::fromUTF8 (specOf (paramIndex).id.c_str()); }
     }
 
     Page::Page (TonvaleProcessor& p, std::vector<Knob*>& knobList)
@@ -32,7 +32,7 @@ namespace ui
     juce::ToggleButton* Page::power (int paramIndex)
     {
         auto* button = powerButtons.emplace_back (std::make_unique<juce::ToggleButton>()).get();
-        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, idOf (paramIndex), *button));
+        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, paramIdOf (paramIndex), *button));
         addAndMakeVisible (button);
         return button;
     }
@@ -47,7 +47,7 @@ namespace ui
         for (size_t i = 0; i < choices.size(); ++i)
             box->addItem (juce::String::fromUTF8 (choices[i].label.c_str()), (int) i + 1);
 
-        comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, idOf (paramIndex), *box));
+        comboAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, paramIdOf (paramIndex), *box));
         addAndMakeVisible (box);
         return box;
     }
@@ -57,7 +57,7 @@ namespace ui
         auto* button = textButtons.emplace_back (std::make_unique<juce::TextButton> (text)).get();
         button->setClickingTogglesState (true);
         button->setTooltip (tooltip);
-        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, idOf (paramIndex), *button));
+        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, paramIdOf (paramIndex), *button));
         addAndMakeVisible (button);
         return button;
     }
@@ -85,17 +85,15 @@ namespace ui
         // page is translucent): they are drawn once per layout and pixel scale into an image,
         // and each repaint copies the part it needs.
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto width = (float) getWidth(), height = (float) getHeight();
 
-        if (! panelCache.isValid() || panelCacheScale != scale || panelCacheSize != getLocalBounds() || cachedPanels != panels)
+        if (! panelLayer.isMadeFor (width, height, scale) || cachedPanels != panels)
         {
-            panelCacheScale = scale;
-            panelCacheSize = getLocalBounds();
             cachedPanels = panels;
-            panelCache = drawLayer ((float) getWidth(), (float) getHeight(), scale,
-                                    [this] (juce::Graphics& cache) { drawPanels (cache); });
+            panelLayer.draw (width, height, scale, juce::Image::ARGB, [this] (juce::Graphics& cache) { drawPanels (cache); });
         }
 
-        blendLayer (g, panelCache, scale);
+        panelLayer.blend (g);
     }
 
     void Page::drawPanels (juce::Graphics& g) const

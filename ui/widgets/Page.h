@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/CachedLayer.h"
 #include "ui/widgets/Knob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -75,10 +76,8 @@ namespace ui
         std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
         std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
 
-        juce::Image panelCache;
-        std::vector<Panel> cachedPanels;   // what the cache shows
-        juce::Rectangle<int> panelCacheSize;
-        float panelCacheScale = 0.0f;
+        CachedLayer panelLayer;
+        std::vector<Panel> cachedPanels;   // what the layer shows
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Page)
     };

@@ -1,22 +1,19 @@
 #include "ui/widgets/ScopeHistory.h"
 
+#include "processor/EditorFeed.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace ui
 {
-    void ScopeHistory::drain (juce::AbstractFifo& fifo, const std::vector<float>& buffer) noexcept
+    void ScopeHistory::drain (EditorFeed& feed) noexcept
     {
-        for (;;)
+        // Each read lands at the history's end, where append would have copied it.
+        while (const int count = std::min (feed.numScopeSamplesReady(), scopeLength))
         {
-            int start1, size1, start2, size2;
-            fifo.prepareToRead (scopeLength, start1, size1, start2, size2);
-            if (size1 + size2 == 0)
-                return;
-
-            append (buffer.data() + start1, size1);
-            append (buffer.data() + start2, size2);
-            fifo.finishedRead (size1 + size2);
+            std::copy (samples.begin() + count, samples.end(), samples.begin());
+            feed.readScope (samples.data() + scopeLength - count, count);
         }
     }
 

@@ -4,7 +4,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
-#include <vector>
+
+class EditorFeed;
 
 namespace ui
 {
@@ -18,10 +19,10 @@ namespace ui
 
         using Samples = std::array<float, (size_t) scopeLength>;
 
-        /** Moves every sample ready in fifo (over buffer) into the history, in reads of at most
+        /** Moves every sample ready in feed's scope into the history, in reads of at most
             scopeLength, so the history ends with the newest sample. The caller must be the
-            fifo's only reader. Does not allocate. */
-        void drain (juce::AbstractFifo& fifo, const std::vector<float>& buffer) noexcept;
+            scope's only reader. Does not allocate. */
+        void drain (EditorFeed& feed) noexcept;
 
         /** Appends count samples, dropping the oldest. count must be 0..scopeLength. */
         void append (const float* samples, int count) noexcept;

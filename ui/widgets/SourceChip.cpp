@@ -2,12 +2,13 @@
 
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/ModDragOverlay.h"
+#include "ui/widgets/ModDragSource.h"
 #include "ui/widgets/ModSourceLook.h"
 #include "ui/widgets/Palette.h"
 
 namespace ui
 {
-    SourceChip::SourceChip (int sourceId, juce::String caption)
+    SourceChip::SourceChip (tvl::ModSource sourceId, juce::String caption)
         : id (sourceId),
           text (caption)
     {
@@ -16,15 +17,17 @@ namespace ui
         setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     }
 
-    void SourceChip::setHoverSource (int sourceId)
+    void SourceChip::mouseEnter (const juce::MouseEvent&)
     {
-        if (auto* overlay = ModDragOverlay::findFor (*this))
-            overlay->setHoverSource (sourceId);
+        setHoveredSource (*this, id);
         repaint();
     }
 
-    void SourceChip::mouseEnter (const juce::MouseEvent&) { setHoverSource (id); }
-    void SourceChip::mouseExit (const juce::MouseEvent&)  { setHoverSource (0); }
+    void SourceChip::mouseExit (const juce::MouseEvent&)
+    {
+        setHoveredSource (*this, tvl::ModSource::none);
+        repaint();
+    }
 
     void SourceChip::mouseDrag (const juce::MouseEvent& e)
     {
@@ -33,8 +36,7 @@ namespace ui
 
     void SourceChip::mouseUp (const juce::MouseEvent& e)
     {
-        if (auto* overlay = ModDragOverlay::findFor (*this); overlay != nullptr && overlay->getDragSource() > 0)
-            overlay->end (e);
+        dropSourceDrag (*this, e);
     }
 
     void SourceChip::paint (juce::Graphics& g)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ModSource.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace ui
@@ -13,8 +15,8 @@ namespace ui
                        public juce::SettableTooltipClient
     {
     public:
-        /** A chip for source sourceId (a tvl::ModSource value) captioned text. */
-        SourceChip (int sourceId, juce::String text);
+        /** A chip for source sourceId captioned text. */
+        SourceChip (tvl::ModSource sourceId, juce::String text);
 
         void mouseEnter (const juce::MouseEvent&) override;
         void mouseExit (const juce::MouseEvent&) override;
@@ -23,14 +25,12 @@ namespace ui
         void paint (juce::Graphics&) override;
 
         /** The source the chip stands for. */
-        int getSourceId() const noexcept { return id; }
+        tvl::ModSource getSourceId() const noexcept { return id; }
         /** The caption. */
         const juce::String& getText() const noexcept { return text; }
 
     private:
-        void setHoverSource (int sourceId);
-
-        const int id;
+        const tvl::ModSource id;
         const juce::String text;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceChip)

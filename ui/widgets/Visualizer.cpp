@@ -14,10 +14,9 @@ namespace ui
     namespace
     {
         /** A published peak as a follower may use it: a non-finite or negative value reads 0. */
-        float loadPeak (const std::atomic<float>& published) noexcept
+        float usablePeak (float published) noexcept
         {
-            const auto value = published.load (std::memory_order_relaxed);
-            return std::isfinite (value) ? juce::jmax (0.0f, value) : 0.0f;
+            return std::isfinite (published) ? juce::jmax (0.0f, published) : 0.0f;
         }
 
         /** Fills 0..width across, top..bottom down, with a vertical gradient from topColour to
@@ -76,10 +75,11 @@ namespace ui
 
     void Visualizer::timerCallback()
     {
-        scope.drain (processor.scopeFifo, processor.scopeBuffer);
+        auto& feed = processor.feed();
+        scope.drain (feed);
 
-        peakL = juce::jmax (0.9f * peakL, loadPeak (processor.peakLeft));
-        peakR = juce::jmax (0.9f * peakR, loadPeak (processor.peakRight));
+        peakL = juce::jmax (0.9f * peakL, usablePeak (feed.peakLeft()));
+        peakR = juce::jmax (0.9f * peakR, usablePeak (feed.peakRight()));
         level = 0.85f * level + 0.15f * juce::jmin (1.6f * juce::jmax (peakL, peakR), 1.0f);
 
         // Below this the meters, the sun and the horizon's glow would change by under a colour
@@ -159,7 +159,7 @@ namespace ui
 
         return scopePath.isEmpty() && particles.getParticles().empty()
             && peakL == 0.0f && peakR == 0.0f && level == 0.0f
-            && processor.activeVoiceCount.load (std::memory_order_relaxed) == 0
+            && processor.feed().activeVoiceCount() == 0
             && ! hasBars (horizon);
     }
 
@@ -209,7 +209,7 @@ namespace ui
         // our own code, and drawn as one copy; the framework's strokes and fills of the trace
         // and sparks cost most of a frame.
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        canvas.setSize (juce::roundToInt (w * scale), juce::roundToInt (h * scale));
+        canvas.setSize (CachedLayer::pixelsFor (w, scale), CachedLayer::pixelsFor (h, scale));
 
         // The grid drifting in silence asks for a few scattered rows, which come as one clip of
         // several strips: only the strips are composited, not every row between them.
@@ -278,22 +278,19 @@ namespace ui
     {
         // Filling the 29 lines' outline every frame cost more than all the rest of the paint,
         // most of it growing the framework's edge table for a shape with 58 edges to a row.
-        if (backdrop.isNull() || backdropScale != scale)
-        {
-            const auto w = (float) getWidth(), h = (float) getHeight();
-            const auto horizon = 0.58f * h;
-            backdropScale = scale;
-            backdrop = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (w * scale)),
-                                    juce::jmax (1, juce::roundToInt (h * scale)), true);
-            juce::Graphics g (backdrop);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
-            fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
-            g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
-            g.fillPath (perspectiveLines);
-        }
+        const auto w = (float) getWidth(), h = (float) getHeight();
 
-        return backdrop;
+        if (! backdrop.isMadeFor (w, h, scale))
+            backdrop.draw (w, h, scale, juce::Image::RGB, [this, w, h] (juce::Graphics& g)
+            {
+                const auto horizon = 0.58f * h;
+                fillVerticalGradient (g, 0.0f, horizon, w, juce::Colour (0xff0a0418), juce::Colour (0xff1a0630));
+                fillVerticalGradient (g, horizon, h, w, juce::Colour (0xff12041f), juce::Colour (0xff020107));
+                g.setColour (colours::magenta.withAlpha ((juce::uint8) 0x2e));
+                g.fillPath (perspectiveLines);
+            });
+
+        return backdrop.getImage();
     }
 
     void Visualizer::paintLandscape (float scale, float w, float h, float horizon)
@@ -354,7 +351,7 @@ namespace ui
             perspectiveLines.addLineSegment ({ line.getStart(), line.getPointAlongLineProportionally (juce::jlimit (0.0f, 1.0f, t)) }, 1.0f);
         }
 
-        backdrop = {};
+        backdrop.clear();
         sunBackdropScale = 0.0f;
         outlineScale = 0.0f;
     }
@@ -421,7 +418,7 @@ namespace ui
 
         g.setFont (mono (10.0f));
         g.setColour (colours::cyan.withAlpha ((juce::uint8) 0xcc));
-        g.drawText (voicesReadout (processor.activeVoiceCount.load (std::memory_order_relaxed)),
+        g.drawText (voicesReadout (processor.feed().activeVoiceCount()),
                     12, 8, juce::jmax (0, w - 24), juce::jmax (0, h - 16), juce::Justification::topLeft, true);
         g.drawText (peakReadout (peakL, peakR), 34, 8, juce::jmax (0, w - 68), juce::jmax (0, h - 16),
                     juce::Justification::topRight, true);

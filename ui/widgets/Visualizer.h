@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/CachedLayer.h"
 #include "ui/widgets/ParticleField.h"
 #include "ui/widgets/PixelCanvas.h"
 #include "ui/widgets/ScopeHistory.h"
@@ -97,8 +98,7 @@ namespace ui
         int numTracePoints = 0;
         juce::Path scopePath;   // the trace's points as a path, rebuilt on every tick
         juce::Path perspectiveLines;   // the outlines of the 29 lines, cut at the sides, laid out for the current size
-        juce::Image backdrop;   // sky, ground and those lines at backdropScale; null until painted
-        float backdropScale = 0.0f;
+        CachedLayer backdrop;   // sky, ground and those lines
         ParticleField particles;
         PixelCanvas sunBackdrop;   // the backdrop with the sun at sunBackdropLevel and sunBackdropScale
         float sunBackdropScale = 0.0f, sunBackdropLevel = 0.0f;

@@ -4,6 +4,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 #include "ui/widgets/WavetableSlice.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ namespace ui
     {
         constexpr int stackSlices = 22;
         const juce::String acceptedExtensions { "wav;aif;aiff;flac" };
-
-        juce::String idOf (int paramIndex)
-        {
-            return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str());
-        }
 
         bool isAccepted (const juce::String& path)
         {
@@ -40,8 +36,8 @@ namespace ui
     WavetableDisplay::WavetableDisplay (TonvaleProcessor& p, int oscIndex)
         : processor (p),
           osc (oscIndex),
-          onValue (p.apvts.getRawParameterValue (idOf (tvl::oscParam (oscIndex, tvl::OscParam::on)))),
-          positionValue (p.apvts.getRawParameterValue (idOf (tvl::oscParam (oscIndex, tvl::OscParam::pos)))),
+          onValue (p.apvts.getRawParameterValue (paramIdOf (tvl::oscParam (oscIndex, tvl::OscParam::on)))),
+          positionValue (p.apvts.getRawParameterValue (paramIdOf (tvl::oscParam (oscIndex, tvl::OscParam::pos)))),
           routings (p.apvts)
     {
         jassert (osc >= 0 && osc < tvl::kNumOscs);
@@ -56,15 +52,15 @@ namespace ui
 
     void WavetableDisplay::changeListenerCallback (juce::ChangeBroadcaster*)
     {
-        stackCache = {};
-        pictureCache = {};
+        stackCache.clear();
+        pictureCache.clear();
         outlineKey = {};
         repaint();
     }
 
     float WavetableDisplay::outputPeak() const noexcept
     {
-        const float peak = processor.peakLeft.load (std::memory_order_relaxed);
+        const float peak = processor.feed().peakLeft();
         return std::isfinite (peak) && peak > 0.0f ? peak : 0.0f;
     }
 
@@ -76,7 +72,7 @@ namespace ui
     WavetableDisplay::Look WavetableDisplay::currentLook() const
     {
         Look look;
-        look.table = processor.engine.tableFor (osc);
+        look.table = processor.feed().tableFor (osc);
         look.on = onValue->load (std::memory_order_relaxed) > 0.5f;
         look.position = juce::jlimit (0.0f, 1.0f, positionValue->load (std::memory_order_relaxed));
         look.width = getWidth();
@@ -145,7 +141,7 @@ namespace ui
         }
 
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        blendLayer (g, pictureFor (look, scale), scale);
+        pictureFor (look, scale).blend (g);
 
         if (look.on)
             paintDot (g, look);
@@ -153,47 +149,33 @@ namespace ui
         paintDropState (g);
     }
 
-    namespace
-    {
-        juce::Image blankImage (int width, int height, float scale)
-        {
-            return { juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) width * scale)),
-                     juce::jmax (1, (int) std::ceil ((float) height * scale)), true };
-        }
-    }
-
     const juce::Image& WavetableDisplay::stackFor (const Look& look, float scale)
     {
         const StackKey key { look.table, look.position, look.on, look.width, look.height, scale };
 
-        if (! stackCache.isValid() || ! (key == stackKey))
+        if (! stackCache.isMadeFor ((float) look.width, (float) look.height, scale) || ! (key == stackKey))
         {
             stackKey = key;
-            stackCache = blankImage (look.width, look.height, scale);
-            juce::Graphics cache (stackCache);
-            cache.addTransform (juce::AffineTransform::scale (scale));
-            drawDisplayFrame (cache, getLocalBounds().toFloat());
-            drawStack (cache, look);
+            stackCache.draw ((float) look.width, (float) look.height, scale, juce::Image::ARGB, [&] (juce::Graphics& cache)
+            {
+                drawDisplayFrame (cache, getLocalBounds().toFloat());
+                drawStack (cache, look);
+            });
         }
 
-        return stackCache;
+        return stackCache.getImage();
     }
 
-    const juce::Image& WavetableDisplay::pictureFor (const Look& look, float scale)
+    const CachedLayer& WavetableDisplay::pictureFor (const Look& look, float scale)
     {
         const auto& stack = stackFor (look, scale);
         const PictureKey key { stackKey, look.reach, look.numRoutes, look.on ? levelStepNow() : 0 };
 
-        if (! pictureCache.isValid() || ! (key == pictureKey))
+        if (! pictureCache.isMadeFor ((float) look.width, (float) look.height, scale) || ! (key == pictureKey))
         {
             // During a chord the level changes the lit frame on most ticks: the image is reused.
-            if (! pictureCache.isValid() || pictureCache.getBounds() != stack.getBounds())
-                pictureCache = blankImage (look.width, look.height, scale);
-            else
-                pictureCache.clear (pictureCache.getBounds());
-
             pictureKey = key;
-            juce::Graphics cache (pictureCache);
+            juce::Graphics cache (pictureCache.makeBlank ((float) look.width, (float) look.height, scale, juce::Image::ARGB));
             cache.drawImageAt (stack, 0, 0);
             cache.addTransform (juce::AffineTransform::scale (scale));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/wavetable/Wavetable.h"
+#include "ui/widgets/CachedLayer.h"
 #include "ui/widgets/ModRoutings.h"
 #include "ui/widgets/ShowingTick.h"
 
@@ -94,7 +95,7 @@ namespace ui
         int levelStepNow() const noexcept;
 
         /** The picture without the dot from the cache, painted anew when its key changed. */
-        const juce::Image& pictureFor (const Look&, float scale);
+        const CachedLayer& pictureFor (const Look&, float scale);
         const juce::Image& stackFor (const Look&, float scale);
         void drawStack (juce::Graphics&, const Look&) const;
         void drawLitFrame (juce::Graphics&, const Look&) const;
@@ -157,7 +158,7 @@ namespace ui
         // Only the dot moves on every tick: the rest is painted once into images in physical
         // pixels and copied, so repainting the dot's boxes costs two small copies. The three
         // displays measured 5 ms of the page's paint drawing their stacks, 1.8 ms copying them.
-        juce::Image stackCache, pictureCache;
+        CachedLayer stackCache, pictureCache;
         StackKey stackKey;
         PictureKey pictureKey;
 

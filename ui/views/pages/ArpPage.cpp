@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 namespace ui
 {
@@ -26,7 +27,7 @@ namespace ui
         : Page (p, allKnobs),
           arpView (p),
           chordView (p),
-          chordMode (*p.apvts.getRawParameterValue (juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) tvl::chordParam (Chord::mode)].id.c_str())))
+          chordMode (*p.apvts.getRawParameterValue (paramIdOf (tvl::chordParam (Chord::mode))))
     {
         buildArpPanel();
         buildChordPanel();

@@ -5,6 +5,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ namespace ui
 
         std::atomic<float>& rawValue (TonvaleProcessor& processor, int paramIndex)
         {
-            return *processor.apvts.getRawParameterValue (juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramIndex].id.c_str()));
+            return *processor.apvts.getRawParameterValue (paramIdOf (paramIndex));
         }
     }
 
@@ -30,13 +31,12 @@ namespace ui
     void ArpView::timerCallback()
     {
         constexpr auto relaxed = std::memory_order_relaxed;
-        const int count = juce::jlimit (0, (int) processor.heldNotes.size(), processor.heldNoteCount.load (relaxed));
-        const int newest = count > 0 ? processor.heldNotes[0].load (relaxed) : -1;
+        const auto held = processor.feed().heldNotes();
 
-        bool changed = trail.observe (count, newest);
+        bool changed = trail.observe (held.count, held.newest());
         const bool empty = trail.getNotes().empty();
 
-        const bool glow = count > 0 && ! empty;
+        const bool glow = held.count > 0 && ! empty;
         changed |= glow != glowing;
         glowing = glow;
 

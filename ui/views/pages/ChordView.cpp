@@ -7,6 +7,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 #include <algorithm>
 
@@ -21,7 +22,6 @@ namespace ui
         const char* const keys[numPads] = { "C", "D", "E", "F", "G", "A", "B" };
 
         const tvl::ParamSpec& chordSpec (int member) { return tvl::paramSpecs()[(size_t) tvl::chordParam (member)]; }
-        juce::String chordId (int member) { return juce::String::fromUTF8 (chordSpec (member).id.c_str()); }
 
         /** The display label of choice of a chord choice parameter, clamped to its choices. */
         juce::String choiceLabel (int member, int choice)
@@ -46,11 +46,11 @@ namespace ui
 
     ChordView::ChordView (TonvaleProcessor& p)
         : processor (p),
-          chordOn (*p.apvts.getParameter (chordId (tvl::ChordParam::on))),
+          chordOn (*p.apvts.getParameter (paramIdOf (tvl::chordParam (tvl::ChordParam::on)))),
           previewKey (p.keyboardState)
     {
         for (int member = 0; member < tvl::ChordParam::count; ++member)
-            chordValues[(size_t) member] = p.apvts.getRawParameterValue (chordId (member));
+            chordValues[(size_t) member] = p.apvts.getRawParameterValue (paramIdOf (tvl::chordParam (member)));
 
         lastShown = shownNow();
     }
@@ -151,19 +151,7 @@ namespace ui
 
     std::bitset<128> ChordView::readHeldNotes() const noexcept
     {
-        constexpr auto relaxed = std::memory_order_relaxed;
-        const int count = juce::jlimit (0, (int) processor.heldNotes.size(), processor.heldNoteCount.load (relaxed));
-        std::bitset<128> held;
-
-        for (int i = 0; i < count; ++i)
-        {
-            const int note = processor.heldNotes[(size_t) i].load (relaxed);
-
-            if (juce::isPositiveAndBelow (note, 128))
-                held.set ((size_t) note);
-        }
-
-        return held;
+        return processor.feed().heldNotes().asSet();
     }
 
     ChordView::Shown ChordView::shownNow() const noexcept

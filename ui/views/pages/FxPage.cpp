@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "ui/views/pages/FxCardLayout.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ namespace ui
 
     std::atomic<float>* FxPage::rawValue (F field) const
     {
-        return apvts.getRawParameterValue (juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) paramOf (field)].id.c_str()));
+        return apvts.getRawParameterValue (paramIdOf (paramOf (field)));
     }
 
     void FxPage::buildCards()
@@ -243,13 +244,11 @@ namespace ui
     FxPage::LiveViews FxPage::readLiveViews() const noexcept
     {
         constexpr auto relaxed = std::memory_order_relaxed;
-        const auto& effects = processor.engine.effects;
+        const auto& feed = processor.feed();
 
-        return { makeDistortionView (distOn->load (relaxed), distMode->load (relaxed), distDrive->load (relaxed),
-                                     processor.peakLeft.load (relaxed)),
-                 makeFractureView (frcOn->load (relaxed), effects.fractureStep.load (relaxed), effects.fractureRepeating.load (relaxed)),
-                 makeResonatorView (resOn->load (relaxed), processor.heldNotes.data(), (int) processor.heldNotes.size(),
-                                    processor.heldNoteCount.load (relaxed)) };
+        return { makeDistortionView (distOn->load (relaxed), distMode->load (relaxed), distDrive->load (relaxed), feed.peakLeft()),
+                 makeFractureView (frcOn->load (relaxed), feed.fractureStep(), feed.isFractureRepeating()),
+                 makeResonatorView (resOn->load (relaxed), feed.heldNotes()) };
     }
 
     void FxPage::timerCallback()

@@ -7,16 +7,12 @@
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/ModSourceLook.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 namespace ui
 {
     namespace
     {
-        juce::String paramId (int index)
-        {
-            return juce::String::fromUTF8 (tvl::paramSpecs()[(size_t) index].id.c_str());
-        }
-
         /** Takes up to wanted pixels from the left (or right) of area, never more than is left. */
         juce::Rectangle<int> takeLeft (juce::Rectangle<int>& area, int wanted)  { return area.removeFromLeft (juce::jmin (wanted, area.getWidth())); }
         juce::Rectangle<int> takeRight (juce::Rectangle<int>& area, int wanted) { return area.removeFromRight (juce::jmin (wanted, area.getWidth())); }
@@ -32,7 +28,7 @@ namespace ui
     {
         for (int member : { tvl::ModSlotParam::src, tvl::ModSlotParam::dst, tvl::ModSlotParam::amt })
         {
-            auto* parameter = apvts.getParameter (paramId (tvl::modSlotParam (slot, member)));
+            auto* parameter = apvts.getParameter (paramIdOf (tvl::modSlotParam (slot, member)));
             parameter->beginChangeGesture();
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));   // an amount of 0 is 0.5
             parameter->endChangeGesture();
@@ -63,11 +59,11 @@ namespace ui
             row.clearButton.onClick = [&apvts, k] { clearModSlot (apvts, k); };
 
             row.sourceAttachment = std::make_unique<Attachments::ComboBoxAttachment> (
-                apvts, paramId (tvl::modSlotParam (k, tvl::ModSlotParam::src)), row.sourceCombo);
+                apvts, paramIdOf (tvl::modSlotParam (k, tvl::ModSlotParam::src)), row.sourceCombo);
             row.destinationAttachment = std::make_unique<Attachments::ComboBoxAttachment> (
-                apvts, paramId (tvl::modSlotParam (k, tvl::ModSlotParam::dst)), row.destinationCombo);
+                apvts, paramIdOf (tvl::modSlotParam (k, tvl::ModSlotParam::dst)), row.destinationCombo);
             row.amountAttachment = std::make_unique<Attachments::SliderAttachment> (
-                apvts, paramId (tvl::modSlotParam (k, tvl::ModSlotParam::amt)), row.amountSlider);
+                apvts, paramIdOf (tvl::modSlotParam (k, tvl::ModSlotParam::amt)), row.amountSlider);
 
             addAndMakeVisible (row.sourceCombo);
             addAndMakeVisible (row.destinationCombo);
@@ -97,7 +93,7 @@ namespace ui
         if (row.sourceCombo.getSelectedItemIndex() < 1 || row.destinationCombo.getSelectedItemIndex() < 1)
             return colours::dim;
 
-        return familyColour (row.sourceCombo.getSelectedItemIndex());
+        return familyColour ((tvl::ModSource) row.sourceCombo.getSelectedItemIndex());
     }
 
     void MatrixView::resized()

@@ -7,6 +7,7 @@
 #include "ui/views/pages/LfoShapes.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/LfoPointEdits.h"
+#include "ui/widgets/ModIds.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/ParamId.h"
 
@@ -49,7 +50,7 @@ namespace ui
         for (int f = 0; f < tvl::EnvParam::count; ++f)
             group.knobRow.push_back (knob (tvl::envParam (e, f), captions[f]));
 
-        group.chip = std::make_unique<SourceChip> ((int) tvl::ModSource::env1 + e, "Env " + juce::String (e + 1));
+        group.chip = std::make_unique<SourceChip> (sourceAfter (tvl::ModSource::env1, e), "Env " + juce::String (e + 1));
         addAndMakeVisible (*group.chip);
     }
 
@@ -86,17 +87,17 @@ namespace ui
         for (int m = 0; m < tvl::kNumMacros; ++m)
         {
             macroKnobs.push_back (knob (tvl::macroParam (m), "Macro " + juce::String (m + 1)));
-            addChip ((int) tvl::ModSource::macro1 + m, "M" + juce::String (m + 1));
+            addChip (sourceAfter (tvl::ModSource::macro1, m), "M" + juce::String (m + 1));
         }
 
-        addChip ((int) tvl::ModSource::velocity, "Velo");
-        addChip ((int) tvl::ModSource::note, "Note");
-        addChip ((int) tvl::ModSource::modwheel, "Wheel");
-        addChip ((int) tvl::ModSource::aftertouch, "AT");
-        addChip ((int) tvl::ModSource::note_random, "Rand");
+        addChip (tvl::ModSource::velocity, "Velo");
+        addChip (tvl::ModSource::note, "Note");
+        addChip (tvl::ModSource::modwheel, "Wheel");
+        addChip (tvl::ModSource::aftertouch, "AT");
+        addChip (tvl::ModSource::note_random, "Rand");
     }
 
-    void ModPage::addChip (int sourceId, const juce::String& text)
+    void ModPage::addChip (tvl::ModSource sourceId, const juce::String& text)
     {
         addAndMakeVisible (*chips.emplace_back (std::make_unique<SourceChip> (sourceId, text)));
     }

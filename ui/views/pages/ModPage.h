@@ -91,7 +91,7 @@ namespace ui
         void buildLfo (int n);
         void buildShapeButtons();
         void buildMacros();
-        void addChip (int sourceId, const juce::String& text);
+        void addChip (tvl::ModSource sourceId, const juce::String& text);
 
         std::array<EnvUi, 4> envs;
         std::array<LfoUi, 8> lfos;

@@ -5,6 +5,7 @@
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Fonts.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/ParamId.h"
 
 namespace ui
 {
@@ -12,10 +13,7 @@ namespace ui
         : processor (p)
     {
         for (int m = 0; m < tvl::kNumFxModules; ++m)
-        {
-            const auto& spec = tvl::paramSpecs()[(size_t) (tvl::kFxBase + tvl::fxModuleEnable ((tvl::FxModule) m))];
-            onSwitches[(size_t) m] = processor.apvts.getRawParameterValue (juce::String::fromUTF8 (spec.id.c_str()));
-        }
+            onSwitches[(size_t) m] = processor.apvts.getRawParameterValue (paramIdOf (tvl::kFxBase + tvl::fxModuleEnable ((tvl::FxModule) m)));
 
         setTooltip ("Signal flow, top to bottom. Drag to reorder.");
     }

@@ -8,14 +8,14 @@
 
 namespace ui
 {
-    ResonatorView makeResonatorView (float on, const std::atomic<int>* held, int numHeld, int count) noexcept
+    ResonatorView makeResonatorView (float on, const HeldNotes& held) noexcept
     {
         ResonatorView view;
         view.on = on > 0.5f;
-        view.count = juce::jlimit (0, numHeld, count);
+        view.count = held.count;
 
         for (int i = 0; i < juce::jmin (view.count, kMaxShownNotes); ++i)
-            view.notes[(size_t) i] = juce::jlimit (0, 127, held[i].load (std::memory_order_relaxed));
+            view.notes[(size_t) i] = juce::jlimit (0, 127, held.notes[(size_t) i]);
 
         return view;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "processor/HeldNotes.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
-#include <atomic>
 
 namespace ui
 {
@@ -21,10 +22,9 @@ namespace ui
     };
 
     /** The view of the resonator's switch (plain value) and the held notes the audio thread
-        publishes (numHeld entries, newest first, of which count are valid). A count outside
-        0..numHeld and notes outside 0..127 are clamped, so a torn or wild value never indexes
-        past the array. */
-    ResonatorView makeResonatorView (float on, const std::atomic<int>* held, int numHeld, int count) noexcept;
+        publishes. Notes outside 0..127 are clamped, so a wild value never names a note that
+        does not exist. */
+    ResonatorView makeResonatorView (float on, const HeldNotes& held) noexcept;
 
     /** The name of a shown note: sharps and octave, middle C (60) is "C4". */
     juce::String resonatorNoteName (int note);
