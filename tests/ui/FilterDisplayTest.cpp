@@ -72,7 +72,7 @@ TEST_F (FilterDisplayTest, ADragSetsCutoffAndResonanceAsOneGestureAndOneUndoStep
     EXPECT_FALSE (history.canUndo());
 }
 
-TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
+TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersOrTheSampleRateChanges)
 {
     ui::FilterDisplay display (*processor, 0);
     display.setSize (196, 120);
@@ -104,6 +104,12 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
         pumpMessages (100);
         EXPECT_EQ (repaints.count, c.expectRepaints) << c.id;
     }
+
+    // The curve is the filter's at the rate the processor runs at.
+    processor->setPlayConfigDetails (0, 2, 96000.0, 512);
+    pumpMessagesUntil ([&] { return repaints.count >= 6; });
+    pumpMessages (100);
+    EXPECT_EQ (repaints.count, 6) << "a new sample rate";
 }
 
 TEST_F (FilterDisplayTest, AFilterThatIsOffDrawsAFlatDimLineAndNoHandle)
