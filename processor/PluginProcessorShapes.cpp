@@ -89,6 +89,9 @@ void TonvaleProcessor::setLfoPoints (int lfo, std::vector<LfoPoint> points)
 
     if (! soundHandOver.editWaiting (synthEngine, [&] (EngineSound& sound) { sound.lfoTables[(size_t) lfo] = table; }))
         synthEngine.setLfoTable (lfo, table.data());
+
+    // The shape is part of the saved state but no parameter: the host learns of it here.
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
@@ -113,6 +116,7 @@ void TonvaleProcessor::setUserTable (int slot, tvl::WavetableData table, bool)
     }
 
     structureChanged.sendChangeMessage();
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
@@ -130,4 +134,5 @@ void TonvaleProcessor::setFxOrder (const int order[tvl::kNumFxModules])
         synthEngine.setFxOrder (newOrder);
 
     std::copy (newOrder.begin(), newOrder.end(), fxOrderStore);
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }

@@ -1,7 +1,8 @@
-# Sourced by the scripts that drive the built application (tools/e2e-app.sh, tools/measure-app.sh):
-# a private X display and a private JACK server on the dummy driver (48 kHz, 256 frames), and the
-# application started on them with a fresh home folder whose settings select JACK. Nothing is
-# shared with the desktop or with another run: both servers get names of their own.
+# Sourced by the scripts that drive the built application (tools/e2e-app.sh, tools/e2e-sound-kept.sh,
+# tools/e2e-start-up.sh, tools/measure-app.sh): a private X display and a private JACK server on the
+# dummy driver (48 kHz, 256 frames), and the application started on them with a fresh home folder
+# whose settings select JACK. Nothing is shared with the desktop or with another run: both servers
+# get names of their own.
 # A server that cannot start ends the caller with exit code 77, which CTest counts as skipped.
 
 session_dir="$(mktemp -d)"
@@ -15,6 +16,14 @@ keyboard_top=736
 keyboard_height=92
 white_key_width=27
 lowest_note=24
+# The preset bar's name area, and the preset browser's list with its 30-pixel rows.
+name_area_left=294
+name_area_top=12
+name_area_width=298
+name_area_height=42
+preset_list_left=266
+preset_list_top=220
+preset_row_height=30
 
 session_cleanup()
 {
@@ -42,6 +51,29 @@ session_fail()
 {
     echo "FAIL: $*"
     exit 1
+}
+
+# One figure of a probe's report: session_field "$report" pitch.
+session_field()
+{
+    sed -n "s/.*\b$2=\([^ ]*\).*/\1/p" <<<"$1"
+}
+
+# Whether a comparison of decimal figures holds: session_holds "0.2 < 0.5".
+session_holds()
+{
+    awk "BEGIN { exit !($1) }"
+}
+
+# Drops an ended process from the ones the clean-up stops, so that it never signals a stranger
+# that has taken the number since.
+session_forget_pid()
+{
+    local pid="$1" kept=() other
+    for other in "${session_pids[@]}"; do
+        [ "$other" = "$pid" ] || kept+=("$other")
+    done
+    session_pids=("${kept[@]}")
 }
 
 # Starts Xvfb on the first free display and exports DISPLAY.
@@ -164,5 +196,98 @@ session_close_app()
     if kill -0 "$app_pid" 2>/dev/null; then
         session_fail "the application did not close within 10 s of its close button"
     fi
+    session_forget_pid "$app_pid"
     wait "$app_pid" || session_fail "the application exited with code $?"
+}
+
+# Sends the application a signal that asks it to quit (INT or TERM) and waits for it to end cleanly.
+session_signal_app()
+{
+    local signal="$1" _
+    kill -"$signal" "$app_pid"
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        session_fail "the application did not quit within 10 s of SIG$signal"
+    fi
+    session_forget_pid "$app_pid"
+    wait "$app_pid" || session_fail "the application exited with code $? after SIG$signal"
+}
+
+# Ends the application at once, as a crash or SIGKILL would, giving it no chance to save.
+session_kill_app()
+{
+    kill -KILL "$app_pid"
+    session_forget_pid "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+}
+
+# Keeps the pixels of the preset bar's name area, which shows the loaded preset's name and genre
+# line (or a notice), in the given file, once the area is painted and steady. The mouse is moved
+# off the window first, so no hover lights the area.
+session_grab_name_area()
+{
+    local grab="$1" picture="$2" _
+    local area=($((editor_x - window_x + name_area_left)) $((editor_y - window_y + name_area_top)) "$name_area_width" "$name_area_height")
+    # Painted: the text's pixels stand out from black, the dark panel's do not.
+    [ -f "$session_dir/black.ppm" ] || { printf 'P6\n%d %d\n255\n' "$name_area_width" "$name_area_height"
+                                         head -c $((name_area_width * name_area_height * 3)) /dev/zero; } >"$session_dir/black.ppm"
+    xdotool mousemove --sync 0 0
+    "$grab" grab "$app_window" "${area[@]}" "$picture"
+    for _ in $(seq 50); do
+        sleep 0.1
+        "$grab" grab "$app_window" "${area[@]}" "$session_dir/again.ppm"
+        if [ "$("$grab" differ "$picture" "$session_dir/again.ppm")" -le 8 ] \
+           && [ "$("$grab" differ "$session_dir/black.ppm" "$picture")" -gt 200 ]; then
+            return 0
+        fi
+        mv "$session_dir/again.ppm" "$picture"
+    done
+    session_fail "the preset bar's name area did not settle within 5 s"
+}
+
+# Whether the name area shows now what the given picture holds: a text that differs changes
+# hundreds of its pixels, the glows behind it none past the tool's tolerance.
+session_name_area_shows()
+{
+    local grab="$1" picture="$2"
+    session_grab_name_area "$grab" "$session_dir/now.ppm"
+    [ "$("$grab" differ "$picture" "$session_dir/now.ppm")" -le 8 ]
+}
+
+# Waits up to the given seconds for the name area to show what the given picture holds.
+session_wait_for_name_area()
+{
+    local grab="$1" picture="$2" limit="$3" _
+    for _ in $(seq $((limit * 5))); do
+        session_name_area_shows "$grab" "$picture" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Loads a preset as a user does: a click on the preset bar's name opens the browser, a double
+# click on a row of its list loads that preset and closes the browser.
+session_load_preset_row()
+{
+    local row="$1"
+    xdotool mousemove --sync $((editor_x + name_area_left + 100)) $((editor_y + name_area_top + name_area_height / 2)) click 1
+    sleep 0.5
+    xdotool mousemove --sync $((editor_x + preset_list_left + 100)) $((editor_y + preset_list_top + row * preset_row_height + preset_row_height / 2)) \
+        click --repeat 2 --delay 80 1
+    sleep 0.5
+}
+
+# Holds a white key with the mouse and prints the probe's report of the given seconds of output.
+session_record_held_note()
+{
+    local probe="$1" note="$2" seconds="$3" key_x key_y report
+    read -r key_x key_y < <(session_white_key_position "$note")
+    xdotool mousemove --sync "$key_x" "$key_y" mousedown 1
+    sleep 0.3
+    report="$("$probe" Quenvar:out_1 "$seconds")" || { xdotool mouseup 1; session_fail "could not record the held note: $report"; }
+    xdotool mouseup 1
+    echo "$report"
 }

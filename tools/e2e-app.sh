@@ -20,35 +20,19 @@ session_start_jack 16
 session_make_home
 session_start_app "$app" 20
 
-# One figure of the probe's report: field "$report" pitch.
-field()
-{
-    sed -n "s/.*\b$2=\([^ ]*\).*/\1/p" <<<"$1"
-}
-
-# Whether a comparison of decimal figures holds: holds "0.2 < 0.5".
-holds()
-{
-    awk "BEGIN { exit !($1) }"
-}
-
 session_wait_for_port Quenvar:out_1 10
 before="$("$probe" Quenvar:out_1 0.5)" || session_fail "could not record the application's output: $before"
 echo "before the click: $before"
-holds "$(field "$before" peak) < 0.0001" || session_fail "the output is not silent before a key is played"
+session_holds "$(session_field "$before" peak) < 0.0001" || session_fail "the output is not silent before a key is played"
 
-read -r key_x key_y < <(session_white_key_position 69)
-xdotool mousemove --sync "$key_x" "$key_y" mousedown 1
-sleep 0.3
-held="$("$probe" Quenvar:out_1 1.5)" || { xdotool mouseup 1; session_fail "could not record the held note: $held"; }
-xdotool mouseup 1
+held="$(session_record_held_note "$probe" 69 1.5)"
 echo "A4 held: $held"
 
-[ "$(field "$held" finite)" = 1 ] || session_fail "the note holds a sample that is not finite"
-holds "$(field "$held" rms) > 0.001" || session_fail "the note is silent (below -60 dBFS RMS)"
+[ "$(session_field "$held" finite)" = 1 ] || session_fail "the note holds a sample that is not finite"
+session_holds "$(session_field "$held" rms) > 0.001" || session_fail "the note is silent (below -60 dBFS RMS)"
 # A quarter of a semitone either side: the engine's tuning is exact, the estimate is not.
-pitch="$(field "$held" pitch)"
-holds "$pitch > 433.7 && $pitch < 446.4" || session_fail "the note sounds at $pitch Hz, not 440 Hz"
+pitch="$(session_field "$held" pitch)"
+session_holds "$pitch > 433.7 && $pitch < 446.4" || session_fail "the note sounds at $pitch Hz, not 440 Hz"
 
 session_close_app
 

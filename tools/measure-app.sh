@@ -5,8 +5,10 @@
 #   - start-up: seconds from launch to a visible window, and the CPU seconds spent by then;
 #   - memory: peak resident memory with the JACK device open after 3 s of audio, split into the
 #     JACK server's shared segment (libjack maps and locks it whole into every client) and the rest;
-#   - CPU over 20 s with the editor open: idle, then holding a C major chord played on the
-#     on-screen keyboard's computer keys, with the Osc page showing.
+#   - CPU over 20 s with the editor open: idle on each page (Osc, Mod, FX, Arp, Matrix) and with
+#     the preset browser open over the Osc page, then holding a C major chord played on the
+#     on-screen keyboard's computer keys, with the Osc page showing. The pages are compared
+#     within one launch, where the machine's other load moves them alike.
 # Measure a Release build; the figures are printed, never judged.
 # Usage: tools/measure-app.sh path/to/Quenvar [launches]
 set -euo pipefail
@@ -52,8 +54,35 @@ megabytes()
 # The computer keys of the keyboard's default octave for C, E and G above middle C.
 chord_keys=(a d g)
 
+# The page tabs' captions, in tab order; tab i is 84 x 28 at (16 + 90 i, 70) in the editor.
+pages=(Osc Mod FX Arp Matrix)
+
+# Clicks the middle of a rectangle given in the editor's design space (x y width height).
+click_editor_area()
+{
+    xdotool mousemove --sync $((editor_x + $1 + $3 / 2)) $((editor_y + $2 + $4 / 2)) click 1
+}
+
+click_tab()
+{
+    click_editor_area $((16 + 90 * $1)) 70 84 28
+}
+
+# The preset bar's name area, (32, 4, 298, 42) in the bar at (262, 8): a click opens or closes
+# the browser.
+click_preset_name()
+{
+    click_editor_area 294 12 298 42
+}
+
 echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
-printf '%-8s %10s %12s %10s %10s %10s %10s %10s\n' launch "start s" "start CPU s" "peak MB" "JACK MB" "own MB" "idle %" "chord %"
+page_columns=()
+for page in "${pages[@]}"; do
+    page_columns+=("$page %")
+done
+row_format="%-8s %10s %12s %10s %10s %10s$(printf ' %%10s%.0s' "${pages[@]}") %10s %10s\n"
+# shellcheck disable=SC2059
+printf "$row_format" launch "start s" "start CPU s" "peak MB" "JACK MB" "own MB" "${page_columns[@]}" "browser %" "chord %"
 
 for launch in $(seq "$launches"); do
     session_make_home
@@ -64,9 +93,22 @@ for launch in $(seq "$launches"); do
     peak_kb="$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")"
     jack_kb="$(jack_shared_kb "$app_pid")"
 
-    idle="$(cpu_percent_over_window)"
+    # Idle on each page, the first (Osc) as it shows at launch; a second after each click lets
+    # the page's first paint pass before the window opens.
+    idle=("$(cpu_percent_over_window)")
+    for page in $(seq 1 $((${#pages[@]} - 1))); do
+        click_tab "$page"
+        sleep 1
+        idle+=("$(cpu_percent_over_window)")
+    done
 
-    xdotool mousemove --sync $((editor_x + 58)) $((editor_y + 84)) click 1
+    click_tab 0
+    click_preset_name
+    sleep 1
+    browser="$(cpu_percent_over_window)"
+    click_preset_name
+
+    click_tab 0
     read -r key_x key_y < <(session_white_key_position 36)
     xdotool mousemove --sync "$key_x" "$key_y" click 1
     xdotool keydown "${chord_keys[@]}"
@@ -74,8 +116,9 @@ for launch in $(seq "$launches"); do
     chord="$(cpu_percent_over_window)"
     xdotool keyup "${chord_keys[@]}"
 
-    printf '%-8s %10s %12s %10s %10s %10s %10s %10s\n' "$launch" "$app_start_seconds" "$start_cpu" \
-        "$(megabytes "$peak_kb")" "$(megabytes "$jack_kb")" "$(megabytes $((peak_kb - jack_kb)))" "$idle" "$chord"
+    # shellcheck disable=SC2059
+    printf "$row_format" "$launch" "$app_start_seconds" "$start_cpu" \
+        "$(megabytes "$peak_kb")" "$(megabytes "$jack_kb")" "$(megabytes $((peak_kb - jack_kb)))" "${idle[@]}" "$browser" "$chord"
 
     session_close_app
 done

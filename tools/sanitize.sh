@@ -38,8 +38,8 @@ cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tes
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
 # The application tests drive the normal build's application; this tree builds only the suites.
-# A few editor tests wait on real mouse and paint timing, which the sanitizers slow several times
-# over: a failed test gets one more run; a memory or undefined-behaviour error fails at once.
+# The editor tests wait for the events they need, not for a time, so the sanitizers' slowness
+# costs them time but no failures.
 "${runner[@]}" tools/run-suites.sh "$jobs" "$asan"/tests/{params,engine,generator,processor,ui}_tests
 
 # One target per core at a time, each for a minute of its own.

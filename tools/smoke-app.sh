@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the built application: starts it with a fresh home folder (no audio or MIDI device
-# needed), checks that it is still running after a few seconds, asks it to quit and checks that it
-# exits cleanly within a bounded time and leaves its settings file with the window position.
+# needed), checks that it is still running after a few seconds, asks it to quit with SIGINT (as
+# Ctrl+C in its terminal does) and checks that it exits cleanly within a bounded time and leaves its
+# settings file with the window position and the sound.
 # Usage: tools/smoke-app.sh path/to/Quenvar
 set -euo pipefail
 
@@ -25,7 +26,7 @@ if ! kill -0 "$pid" 2>/dev/null; then
     exit 1
 fi
 
-# The framework's Linux message loop turns SIGINT into a regular quit.
+# SIGINT quits the way the window's close button does, storing the sound.
 kill -INT "$pid"
 
 for _ in $(seq 100); do
@@ -53,4 +54,9 @@ if ! grep -q 'name="windowX"' "$settings" 2>/dev/null; then
     exit 1
 fi
 
-echo "PASS: started, showed its window and quit cleanly"
+if ! grep -q 'name="filterState" val="[0-9]*\.[A-Za-z0-9+.]' "$settings"; then
+    echo "FAIL: no saved sound in $settings"
+    exit 1
+fi
+
+echo "PASS: started, showed its window, quit cleanly on SIGINT and kept the window position and the sound"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
+tools/install-deps.sh test
 
 # Optimised as the application ships, without debug information: the suites need none, and
 # writing it took a third of the compile time. The benchmarks are built where they are measured
@@ -29,8 +29,23 @@ if [ -z "${DISPLAY:-}" ]; then
     runner=(xvfb-run -a)
 fi
 
-# A few editor tests wait on real mouse and paint timing; on a loaded machine a failing test gets
-# one more run, and only a second failure counts.
-"${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
+# Every test runs once: a test that fails has found a fault, in the program or in itself, to be
+# mended rather than run again until it passes. Editor tests that open a window note their names
+# in a list (tests/ui/OnDesktop.h).
+windowed="$PWD/$build/windowed-tests.txt"   # whole: each test runs in its own folder
+rm -f "$windowed"
+QUENVAR_WINDOWED_TESTS="$windowed" "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# Only a test with a window can tell one screen size from another: the display's real pointer
+# rests at the screen's centre, over another part of the editor on each size, and reaches only
+# windows. Those tests run again, each in a process of its own as above, on a 1920 x 1080 screen
+# (xvfb-run's own is 1280 x 1024); the others would only repeat themselves. A new test joins by
+# opening its window as they do. CTest takes them by number: a pattern of their names would
+# outgrow its regular expressions.
+[ -s "$windowed" ] || { echo "No editor test noted a window: the list for the second screen size is missing"; exit 1; }
+windowed_numbers="$(ctest --test-dir "$build" -N | awk 'NR == FNR { windowed[$0] = 1; next }
+    $1 == "Test" && ($3 in windowed) { gsub (/[#:]/, "", $2); printf ",%s", $2 }' "$windowed" -)"
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -I "0,0,0$windowed_numbers"
 
 tools/sanitize.sh

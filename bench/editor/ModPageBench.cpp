@@ -1,5 +1,5 @@
 // Mod page: the main view painted whole with the Mod tab on at scale 1 and 2, a drawn six-point
-// shape on LFO 1 (guards as the main view's); and the LFO editor's 16 ms frame (its timer step,
+// shape on LFO 1 (guards as the main view's); and the LFO editor's 33 ms frame (its timer step,
 // then its paint at scale 1), idle (0) and with the points sent to the processor once, as every
 // frame of a point drag does (1); guard under 2 ms for the frame.
 

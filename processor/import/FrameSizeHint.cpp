@@ -1,5 +1,7 @@
 #include "processor/import/FrameSizeHint.h"
 
+#include "processor/library/RegularFileInput.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -74,12 +76,12 @@ int findFrameSizeHint (const char* bytes, size_t numBytes) noexcept
 
 int readFrameSizeHint (const juce::File& file)
 {
-    juce::FileInputStream in (file);
+    const auto in = openRegularFile (file);
 
-    if (! in.openedOk())
+    if (in == nullptr)
         return 0;
 
     juce::MemoryBlock head;
-    in.readIntoMemoryBlock (head, (ssize_t) kFrameSizeHintSearchBytes);
+    in->readIntoMemoryBlock (head, (ssize_t) kFrameSizeHintSearchBytes);
     return findFrameSizeHint (static_cast<const char*> (head.getData()), head.getSize());
 }

@@ -2,6 +2,7 @@
 
 #include "processor/import/AudioHeaderCheck.h"
 #include "processor/import/FrameSizeHint.h"
+#include "processor/library/RegularFileInput.h"
 
 #include "engine/wavetable/WavetableImport.h"
 
@@ -28,6 +29,14 @@ namespace
     constexpr size_t kFrameSamples = (size_t) tvl::kFrameSize;
     constexpr size_t kMostFramedSamples = (size_t) tvl::kMaxFrames * kFrameSamples + kFrameSamples - 1;
     constexpr size_t kLongestSingleCycle = 2 * kFrameSamples;
+
+    // A cycle needs two samples at least; one is only a constant, which plays as nothing.
+    constexpr size_t kShortestCycle = 2;
+
+    // The import scales every louder table to a peak of 1 (after taking out each frame's mean),
+    // so a table still this quiet held only silence or a constant, as a damaged file that
+    // decodes to zeros does.
+    constexpr float kSilentPeak = 1.0e-6f;
 
     // A float file may hold any finite value; beyond this the import's resampling overflows to
     // infinity. It is 120 dB over full scale, so no real recording is touched.
@@ -78,8 +87,9 @@ namespace
         return std::clamp<juce::int64> (reader.lengthInSamples, 0, cap);
     }
 
-    /** The first reader that a format listing the file's extension makes, from a stream whose
-        header has passed the check; framesHeld is set to what the file can hold. */
+    /** The first reader that a format listing the file's extension makes, from a stream of a
+        regular file whose header has passed the check; framesHeld is set to what the file can
+        hold. */
     std::unique_ptr<juce::AudioFormatReader> openReader (juce::AudioFormatManager& formats, const juce::File& file,
                                                          juce::int64& framesHeld)
     {
@@ -88,7 +98,7 @@ namespace
             if (! format->canHandleFile (file))
                 continue;
 
-            auto stream = file.createInputStream();
+            auto stream = openRegularFile (file);
 
             if (stream == nullptr)
                 return {};
@@ -136,6 +146,16 @@ namespace
         return result;
     }
 
+    bool isSilent (const tvl::WavetableData& data)
+    {
+        for (const auto& frame : data.frames)
+            for (const float x : frame)
+                if (std::abs (x) > kSilentPeak)
+                    return false;
+
+        return true;
+    }
+
     tvl::WavetableData buildTable (const std::string& name, const std::vector<float>& mono, double sampleRate, int frameSizeHint)
     {
         if (sampleRate > kMaxAnalysisRate && isRecording (mono.size(), frameSizeHint))
@@ -165,11 +185,19 @@ bool TonvaleProcessor::importWavetable (int slot, const juce::File& file, juce::
     }
 
     const auto mono = decodeMono (*reader, importLength (*reader, framesHeld));
-    auto data = buildTable (file.getFileNameWithoutExtension().toStdString(), mono, reader->sampleRate, readFrameSizeHint (file));
+    auto data = mono.size() < kShortestCycle
+                    ? tvl::WavetableData {}
+                    : buildTable (file.getFileNameWithoutExtension().toStdString(), mono, reader->sampleRate, readFrameSizeHint (file));
 
     if (data.frames.empty())
     {
         message = file.getFileName() + " is too short to make a wavetable";
+        return false;
+    }
+
+    if (isSilent (data))
+    {
+        message = file.getFileName() + " holds no sound to make a wavetable";
         return false;
     }
 

@@ -1,27 +1,16 @@
 #include "processor/library/BoundedTextRead.h"
 
+#include "processor/library/BoundedFileRead.h"
 #include "processor/state/Utf8Text.h"
-
-#include <filesystem>
-#include <system_error>
 
 std::optional<juce::String> readTextBounded (const juce::File& file, size_t maxBytes)
 {
-    std::error_code error;
+    const auto read = readFileBounded (file, maxBytes);
 
-    if (! std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error))
+    if (read.outcome != BoundedFileRead::Outcome::read)
         return std::nullopt;
 
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
-        return std::nullopt;
-
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
-
-    if (bytes.getSize() > maxBytes || in.getStatus().failed())
-        return std::nullopt;
+    const auto& bytes = read.bytes;
 
     // UTF-16 text (with its byte-order mark) goes through the framework's reader; everything else
     // is UTF-8 and goes through the checked decoder, since malformed UTF-8 is outside input.

@@ -2,6 +2,7 @@
 
 #include "processor/library/AtomicFileWrite.h"
 #include "processor/library/BoundedTextRead.h"
+#include "processor/library/SetAside.h"
 #include "processor/state/JsonWriter.h"
 #include "processor/state/StateReader.h"
 
@@ -65,13 +66,6 @@ namespace
         return value.isString() || value.isInt() || value.isInt64() || (value.isDouble() && std::isfinite ((double) value));
     }
 
-    /** "library.unreadable.json", or "library.unreadable(2).json" and so on when taken. */
-    juce::File asideFileFor (const juce::File& file)
-    {
-        return file.getSiblingFile (file.getFileNameWithoutExtension() + ".unreadable" + file.getFileExtension())
-                   .getNonexistentSibling (true);
-    }
-
     /** The marks file's root: "favourites" then "ratings", in their orders. */
     juce::var toDocument (const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
     {
@@ -92,10 +86,14 @@ namespace
     }
 }
 
-Marks readMarks (const juce::File& file)
+std::optional<Marks> readStoredMarks (const juce::File& file)
 {
-    Marks marks;
     const auto document = loadDocument (file);
+
+    if (document.root.isVoid())
+        return std::nullopt;
+
+    Marks marks;
 
     if (const auto* favourites = document.root["favourites"].getArray())
         for (const auto& key : *favourites)
@@ -116,9 +114,14 @@ Marks readMarks (const juce::File& file)
     return marks;
 }
 
+Marks readMarks (const juce::File& file)
+{
+    return readStoredMarks (file).value_or (Marks {});
+}
+
 bool writeMarks (const juce::File& file, const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
 {
-    if (loadDocument (file).unreadable && ! file.moveFileTo (asideFileFor (file)))
+    if (loadDocument (file).unreadable && ! setAside (file))
         return false;
 
     if (! file.getParentDirectory().createDirectory().wasOk())

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** The user's marks on presets, keyed by genre + "/" + name. */
 struct Marks
 {
@@ -10,10 +12,13 @@ struct Marks
 };
 
 /** The marks that file holds: every "favourites" element that is a string or a finite number,
-    as text, in order, and every
-    "ratings" member whose value reads as 1 to 5 stars, as stored. No marks when the file is
-    missing, not a JSON object, or too large (over 16 MB, or over 16384 ratings). Message
-    thread; blocks on I/O. */
+    as text, in order, and every "ratings" member whose value reads as 1 to 5 stars, as stored.
+    Nothing when the file is missing or empty, no regular file, not a JSON object, or too large
+    (over 16 MB, or over 16384 ratings). Message thread; blocks on I/O. */
+std::optional<Marks> readStoredMarks (const juce::File& file);
+
+/** The marks that file holds, as readStoredMarks reads them; no marks when it gives nothing.
+    Message thread; blocks on I/O. */
 Marks readMarks (const juce::File& file);
 
 /** Writes the marks into file as multi-line JSON, creating its folder when missing. A file

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** One preset of the library. A plain value. */
 struct PresetEntry
 {
@@ -17,3 +19,7 @@ struct PresetEntry
 /** Fills the entry's name, genre, category, author and json and returns true when json is a
     preset document; otherwise returns false and leaves the entry alone. Leaves factory and file. */
 bool readPresetHeader (const juce::String& json, PresetEntry& entry);
+
+/** The user preset in file, with file set, or nothing when it is no regular file, holds more than
+    a saved preset can (8 MB) or is no preset document. Message thread; blocks on I/O. */
+std::optional<PresetEntry> readPresetFile (const juce::File& file);

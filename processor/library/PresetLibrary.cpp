@@ -1,8 +1,9 @@
 #include "processor/library/PresetLibrary.h"
 
-#include "processor/library/BoundedTextRead.h"
 #include "processor/library/FactoryPresetSource.h"
 #include "processor/library/MarksFile.h"
+#include "processor/library/MarksMerge.h"
+#include "processor/library/PresetFileWalk.h"
 
 #include <juce_events/juce_events.h>
 
@@ -10,10 +11,6 @@
 
 namespace
 {
-    // A saved preset carries its user tables: three of 256 frames are about 4.2 MB of text.
-    // Anything past twice that is no preset of ours and is skipped unread.
-    constexpr size_t kMaxPresetFileBytes = 8 * 1024 * 1024;
-
     juce::File marksFile()
     {
         return PresetLibrary::userFolder().getSiblingFile ("library.json");
@@ -36,9 +33,9 @@ PresetLibrary::PresetLibrary()
 {
     rescan();
 
-    auto marks = readMarks (marksFile());
-    favourites = std::move (marks.favourites);
-    ratings = std::move (marks.ratings);
+    savedMarks = readMarks (marksFile());
+    favourites = savedMarks.favourites;
+    ratings = savedMarks.ratings;
 }
 
 void PresetLibrary::rescan()
@@ -49,19 +46,14 @@ void PresetLibrary::rescan()
     static const std::vector<PresetEntry> factoryEntries = readPresetResources (factoryPresetResources());
     entries = factoryEntries;
 
-    // noCycles: a folder link pointing back up the tree must not make the scan endless.
-    const auto files = userFolder().findChildFiles (juce::File::findFiles, true, "*.tvlpreset",
-                                                    juce::File::FollowSymlinks::noCycles);
+    unreadableFiles.clear();
 
-    for (const auto& file : files)
+    for (const auto& file : findFilesOnce (userFolder(), "*.tvlpreset"))
     {
-        PresetEntry entry;
-
-        if (const auto text = readTextBounded (file, kMaxPresetFileBytes); text && parseHeader (*text, entry))
-        {
-            entry.file = file;
-            entries.push_back (std::move (entry));
-        }
+        if (auto entry = readPresetFile (file))
+            entries.push_back (std::move (*entry));
+        else
+            unreadableFiles.add (file);
     }
 
     // The natural comparison is not guaranteed to be a strict weak order for every text users
@@ -90,8 +82,21 @@ int PresetLibrary::rating (const PresetEntry& entry) const
     return stars != nullptr ? (int) *stars : 0;
 }
 
-bool PresetLibrary::saveMarks() const
+bool PresetLibrary::saveMarks()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return writeMarks (marksFile(), favourites, ratings);
+
+    // Another copy of the program may have rewritten the file since this one read it. A file
+    // that is gone or unreadable says nothing of other copies, so it leaves every mark as known.
+    const auto file = marksFile();
+    const auto stored = readStoredMarks (file);
+    auto merged = mergeMarks (savedMarks, { favourites, ratings }, stored.value_or (savedMarks));
+
+    if (! writeMarks (file, merged.favourites, merged.ratings))
+        return false;
+
+    favourites = merged.favourites;
+    ratings = merged.ratings;
+    savedMarks = std::move (merged);
+    return true;
 }

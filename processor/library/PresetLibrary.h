@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/library/MarksFile.h"
 #include "processor/library/PresetEntry.h"
 
 #include <juce_core/juce_core.h>
@@ -20,9 +21,13 @@ public:
     PresetLibrary();
 
     /** Rebuilds entries from the factory presets and every preset file at any depth under the
-        user folder; leaves the marks alone. Entry positions may change. Message thread; blocks
-        on I/O. */
+        user folder, each file once however many links lead to it; leaves the marks alone. Entry
+        positions may change. Message thread; blocks on I/O. */
     void rescan();
+
+    /** The files of the last scan that were skipped: named as preset files but unreadable, too
+        large or no preset document. */
+    const juce::Array<juce::File>& getUnreadableFiles() const noexcept { return unreadableFiles; }
 
     /** Fills the entry's name, genre, category, author and json and returns true when json is a
         preset document; otherwise returns false and leaves the entry alone. */
@@ -37,9 +42,12 @@ public:
     /** The entry's stars, 1 to 5, or 0 when it has no rating. */
     int rating (const PresetEntry& entry) const;
 
-    /** Writes favourites and ratings to the marks file, creating its folder when missing; false
-        when that failed, which leaves the file as it was. Message thread; blocks on I/O. */
-    bool saveMarks() const;
+    /** Writes favourites and ratings to the marks file, creating its folder when missing, merged
+        with what another copy of the program wrote there since this one last read or wrote it:
+        the marks changed here win for their presets, the file's hold for every other, and the
+        merged marks become these. False when the write failed, which leaves the file and these
+        marks as they were. Message thread; blocks on I/O. */
+    bool saveMarks();
 
     /** All presets in sort order; the processor's current entry and the browser's rows are
         positions here. */
@@ -52,5 +60,9 @@ public:
     juce::NamedValueSet ratings;
 
 private:
+    // The marks as this copy last read or wrote the file, against which its own changes show.
+    Marks savedMarks;
+    juce::Array<juce::File> unreadableFiles;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetLibrary)
 };

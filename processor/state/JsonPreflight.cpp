@@ -140,9 +140,9 @@ namespace
         std::string result (1, digits[0]);
 
         if (digits.size() > 1)
-            result += "." + digits.substr (1);
+            result.append (1, '.').append (digits, 1);
 
-        return result + "e" + std::to_string (exponent);
+        return result.append (1, 'e').append (std::to_string (exponent));
     }
 
     /** Copies the text with its mends; only started when the first mend is needed. */

@@ -59,3 +59,21 @@ juce::String textFromUtf8Bytes (const void* data, size_t numBytes)
 
     return juce::String::fromUTF8 (clean.data(), (int) clean.size());
 }
+
+bool isWellFormedUtf8 (const void* data, size_t numBytes) noexcept
+{
+    const auto* p = static_cast<const unsigned char*> (data);
+    const auto* end = p + numBytes;
+
+    while (p < end)
+    {
+        const auto length = *p != 0 ? sequenceLength (p, end) : 0;
+
+        if (length == 0)
+            return false;
+
+        p += length;
+    }
+
+    return true;
+}

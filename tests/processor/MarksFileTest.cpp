@@ -2,6 +2,9 @@
 
 #include "processor/library/MarksFile.h"
 
+#include <functional>
+#include <map>
+
 namespace
 {
     juce::StringArray names (const juce::NamedValueSet& set)
@@ -234,4 +237,90 @@ TEST_F (MarksFile, LibraryKeepsThousandsOfRatingsAndFavouritesAcrossRestarts)
     EXPECT_EQ (again.ratings.size(), numRatings + 1);
     EXPECT_EQ (again.favourites.size(), numFavourites);
     EXPECT_EQ (marks().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "library.unreadable*"), 0);
+}
+
+TEST_F (MarksFile, TwoCopiesOnOneFolderKeepEachOthersMarksAndTheLaterClickWinsForOnePreset)
+{
+    // Each copy read the file once at start and rewrote it whole on every click: a rating set in
+    // one vanished when the other saved a favourite.
+    PresetLibrary a, b;
+
+    enum class Copy { a, b };
+    struct Step
+    {
+        const char* name;
+        Copy copy;
+        std::function<void (PresetLibrary&)> click;
+        juce::StringArray expectFavourites;
+        std::map<juce::String, int> expectRatings;
+    };
+
+    const auto rate = [] (const char* key, int stars) { return [=] (PresetLibrary& l) { l.ratings.set (key, stars); }; };
+    const auto unrate = [] (const char* key) { return [=] (PresetLibrary& l) { l.ratings.remove (key); }; };
+    const auto favour = [] (const char* key) { return [=] (PresetLibrary& l) { l.favourites.add (key); }; };
+    const auto unfavour = [] (const char* key) { return [=] (PresetLibrary& l) { l.favourites.removeString (key); }; };
+
+    const Step steps[] {
+        { "a rates",                                     Copy::a, rate ("Acid/One", 4),   {},                     { { "Acid/One", 4 } } },
+        { "b, which never saw it, marks a favourite",    Copy::b, favour ("Dub/Two"),     { "Dub/Two" },          { { "Acid/One", 4 } } },
+        { "a clears its rating",                         Copy::a, unrate ("Acid/One"),    { "Dub/Two" },          {} },
+        { "b rates another; a's clearing holds",         Copy::b, rate ("Dub/Two", 2),    { "Dub/Two" },          { { "Dub/Two", 2 } } },
+        { "a removes b's favourite",                     Copy::a, unfavour ("Dub/Two"),   {},                     { { "Dub/Two", 2 } } },
+        { "b rates the same preset again",               Copy::b, rate ("Dub/Two", 5),    {},                     { { "Dub/Two", 5 } } },
+        { "a rates it last and wins",                    Copy::a, rate ("Dub/Two", 3),    {},                     { { "Dub/Two", 3 } } },
+        { "b marks again what a removed",                Copy::b, favour ("Dub/Two"),     { "Dub/Two" },          { { "Dub/Two", 3 } } },
+        { "a adds one of its own after it",              Copy::a, favour ("Acid/One"),    { "Dub/Two", "Acid/One" }, { { "Dub/Two", 3 } } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        auto& copy = step.copy == Copy::a ? a : b;
+        step.click (copy);
+        ASSERT_TRUE (copy.saveMarks());
+
+        // What a copy started now finds, and what the clicking copy shows from now on.
+        const PresetLibrary started;
+
+        for (const auto* library : { static_cast<const PresetLibrary*> (&copy), &started })
+        {
+            EXPECT_EQ (library->favourites, step.expectFavourites);
+            std::map<juce::String, int> stars;
+
+            for (const auto& rating : library->ratings)
+                stars[rating.name.toString()] = (int) rating.value;
+
+            EXPECT_EQ (stars, step.expectRatings);
+        }
+    }
+}
+
+TEST_F (MarksFile, AMarksFileThatIsGoneOrUnreadableLeavesEveryMarkOfThisCopy)
+{
+    PresetLibrary library;
+    library.favourites.add ("Dub/Echo");
+    library.ratings.set ("Acid/One", 4);
+    ASSERT_TRUE (library.saveMarks());
+
+    // A file removed by hand, or damaged, tells nothing of another copy's removals.
+    for (const auto* damage : { "removed", "damaged" })
+    {
+        SCOPED_TRACE (damage);
+
+        if (juce::String (damage) == "removed")
+            ASSERT_TRUE (marks().deleteFile());
+        else
+            writeRaw ("{\"favourites\": [\"Dub/Ec");
+
+        library.ratings.set ("Dub/Echo", 2);
+        ASSERT_TRUE (library.saveMarks());
+
+        const auto read = readMarks (marks());
+        EXPECT_EQ (read.favourites, juce::StringArray ("Dub/Echo"));
+        EXPECT_EQ ((int) read.ratings["Acid/One"], 4);
+        EXPECT_EQ ((int) read.ratings["Dub/Echo"], 2);
+        library.ratings.remove ("Dub/Echo");
+    }
+
+    EXPECT_EQ (marks().getSiblingFile ("library.unreadable.json").loadFileAsString(), "{\"favourites\": [\"Dub/Ec");
 }

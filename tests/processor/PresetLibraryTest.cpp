@@ -1,5 +1,6 @@
 #include "ParameterAccess.h"
 #include "ProcessorFixture.h"
+#include "ScopedFifo.h"
 
 #include "processor/library/FactoryPresetSource.h"
 
@@ -7,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -100,6 +101,8 @@ TEST_F (PresetLibraryScan, SkipsFilesThatAreNoReadablePresetDocuments)
     // What an interrupted atomic save leaves beside its target.
     writePreset ("Ok/.saved.tvlpreset.tmp", presetJson ("Ok", "Lead", "Temporary"));
     writePreset ("Ok/huge.tvlpreset", presetJson ("Ok", "Lead", "Huge", juce::String::repeatedString (" ", 8 * 1024 * 1024)));
+    // The parser refuses a zero character even when escaped.
+    writePreset ("Ok/zero.tvlpreset", presetJson ("Ok", "Lead", "Nul\\u0000"));
 
     const auto utf16 = PresetLibrary::userFolder().getChildFile ("Ok/utf16.tvlpreset");
     utf16.replaceWithText (presetJson ("Ok", "Lead", juce::CharPointer_UTF8 ("Utf16 \xc3\xa9")), true, true, "\n");
@@ -107,36 +110,79 @@ TEST_F (PresetLibraryScan, SkipsFilesThatAreNoReadablePresetDocuments)
     PresetLibrary library;
     dropFactoryEntries (library);
     EXPECT_EQ (listed (library), juce::String (juce::CharPointer_UTF8 ("Big | Pad | Big\nOk | Lead | Ok\nOk | Lead | Utf16 \xc3\xa9")));
+
+    // Every file named as a preset that was skipped is known, so the browser can say so.
+    juce::StringArray skipped;
+    for (const auto& file : library.getUnreadableFiles())
+        skipped.add (file.getRelativePathFrom (PresetLibrary::userFolder()));
+    skipped.sort (false);
+    EXPECT_EQ (skipped, juce::StringArray ("Ok/broken.tvlpreset", "Ok/case.tvlpreset", "Ok/deep.tvlpreset", "Ok/empty.tvlpreset",
+                                           "Ok/huge.tvlpreset", "Ok/state.tvlpreset", "Ok/zero.tvlpreset"));
+
+    ASSERT_TRUE (PresetLibrary::userFolder().getChildFile ("Ok").deleteRecursively());
+    library.rescan();
+    EXPECT_TRUE (library.getUnreadableFiles().isEmpty());
 }
 
-TEST_F (PresetLibraryScan, FifosAreNeverOpened)
+TEST_F (PresetLibraryScan, FifosAreNeverOpenedAndAMarksFifoIsSetAsideOnSave)
 {
     // Opening a FIFO for reading waits for a writer: the start-up scan hung on one.
     writePreset ("Ok/ok.tvlpreset", presetJson ("Ok", "Lead", "Ok"));
     const auto pipe = PresetLibrary::userFolder().getChildFile ("Ok/pipe.tvlpreset");
     const auto marks = PresetLibrary::userFolder().getSiblingFile ("library.json");
-    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    ASSERT_EQ (mkfifo (marks.getFullPathName().toRawUTF8(), 0600), 0);
+    const ScopedFifo presetPipe (pipe), marksPipe (marks);
+    ASSERT_TRUE (presetPipe.wasCreated() && marksPipe.wasCreated());
+    ASSERT_TRUE (pipe.createSymbolicLink (PresetLibrary::userFolder().getChildFile ("Ok/link to pipe.tvlpreset"), false));
 
     PresetLibrary library;
     dropFactoryEntries (library);
     EXPECT_EQ (listed (library), "Ok | Lead | Ok");
     EXPECT_TRUE (library.favourites.isEmpty());
+
+    library.favourites.add ("Ok/Ok");
+    ASSERT_TRUE (library.saveMarks());
+    EXPECT_EQ (PresetLibrary().favourites, juce::StringArray ("Ok/Ok"));
+    EXPECT_FALSE (presetPipe.wasOpened());
+    EXPECT_FALSE (marksPipe.wasOpened());
 }
 
-TEST_F (PresetLibraryScan, FollowsFolderLinksButNotLinkCycles)
+TEST_F (PresetLibraryScan, FollowsLinksButListsEveryFileOnceAndNeverLoops)
 {
-    writePreset ("House/a.tvlpreset", presetJson ("House", "Bass", "A"));
-    ASSERT_TRUE (PresetLibrary::userFolder().createSymbolicLink (PresetLibrary::userFolder().getChildFile ("House/loop"), true));
+    const auto user = PresetLibrary::userFolder();
+    const auto a = writePreset ("House/a.tvlpreset", presetJson ("House", "Bass", "A"));
+    writePreset ("Cycle/One/c.tvlpreset", presetJson ("Cycle", "Pad", "C"));
+    ASSERT_TRUE (user.getChildFile ("Cycle/Two").createDirectory().wasOk());
 
     const auto elsewhere = home.getChildFile ("Elsewhere");
     ASSERT_TRUE (elsewhere.createDirectory().wasOk());
     ASSERT_TRUE (elsewhere.getChildFile ("b.tvlpreset").replaceWithText (presetJson ("Techno", "Lead", "B")));
-    ASSERT_TRUE (elsewhere.createSymbolicLink (PresetLibrary::userFolder().getChildFile ("Linked"), true));
+
+    const auto link = [] (const juce::String& target, const juce::File& at)
+    {
+        ASSERT_EQ (::symlink (target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0) << at.getFullPathName();
+    };
+
+    link (user.getFullPathName(), user.getChildFile ("House/up to the top"));
+    link ("../House", user.getChildFile ("Cycle/beside"));
+    link ("../Two", user.getChildFile ("Cycle/One/to two"));
+    link ("../One", user.getChildFile ("Cycle/Two/to one"));
+    link (a.getFullPathName(), user.getChildFile ("Cycle/a again.tvlpreset"));
+    link (elsewhere.getFullPathName(), user.getChildFile ("Linked"));
+    link (elsewhere.getFullPathName(), user.getChildFile ("House/Linked again"));
 
     PresetLibrary library;
     dropFactoryEntries (library);
-    EXPECT_EQ (listed (library), "House | Bass | A\nTechno | Lead | B");
+    EXPECT_EQ (listed (library), "Cycle | Pad | C\nHouse | Bass | A\nTechno | Lead | B");
+    EXPECT_TRUE (library.getUnreadableFiles().isEmpty());
+
+    // Reached directly and through three links, the file keeps its own path.
+    for (const auto& entry : library.entries)
+    {
+        if (entry.name == "A")
+        {
+            EXPECT_EQ (entry.file, a);
+        }
+    }
 }
 
 TEST_F (PresetLibraryScan, RescanFindsNewFilesAndKeepsTheMarks)

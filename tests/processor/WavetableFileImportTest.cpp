@@ -1,15 +1,20 @@
 #include "ParameterAccess.h"
 #include "ProcessorFixture.h"
+#include "ScopedFifo.h"
 
 #include "processor/import/FrameSizeHint.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace
 {
@@ -80,6 +85,25 @@ namespace
         ASSERT_NE (writer, nullptr);
         stream.release();
         ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, numSamples));
+    }
+
+    /** The bytes of a FLAC file before its first audio frame: the signature and every metadata
+        block, up to the one flagged last. */
+    size_t flacHeaderBytes (const juce::MemoryBlock& flac)
+    {
+        const auto* bytes = static_cast<const unsigned char*> (flac.getData());
+        size_t end = 4;
+
+        while (end + 4 <= flac.getSize())
+        {
+            const bool last = (bytes[end] & 0x80) != 0;
+            end += 4 + (((size_t) bytes[end + 1] << 16) | ((size_t) bytes[end + 2] << 8) | bytes[end + 3]);
+
+            if (last)
+                break;
+        }
+
+        return std::min (end, flac.getSize());
     }
 
     void expectFrame (const std::vector<float>& frame, const std::function<float (int)>& expected, float tolerance)
@@ -244,11 +268,24 @@ TEST_F (WavetableFileImport, HighRateRecordingsStillGiveOneCycleFrames)
 TEST_F (WavetableFileImport, FailuresLeaveTheTableAndExplainThemselves)
 {
     const Signal any = [] (int, int i) { return sine (i, 1.0f); };
+    const Signal silence = [] (int, int) { return 0.0f; };
+    const Signal constant = [] (int, int) { return 0.5f; };
     const juce::MemoryBlock notAudio ("this is plain text, not a sound file at all", 44);
+
+    // A FLAC file cut off after its header: the decoder gives zeros for every sample it announces.
+    const auto flac = home.getChildFile ("whole.flac");
+    writeWithFramework (juce::FlacAudioFormat(), flac, 1, 3 * 2048, any);
+    juce::MemoryBlock cutFlac;
+    ASSERT_TRUE (flac.loadFileAsData (cutFlac));
+    cutFlac.setSize (flacHeaderBytes (cutFlac));
 
     struct Case { juce::String name; juce::MemoryBlock bytes; juce::String expectMessage; };
     const Case cases[] {
         { "empty.wav", floatWav (1, 0, kRate, any), "empty.wav is too short to make a wavetable" },
+        { "one sample.wav", floatWav (1, 1, kRate, any), "one sample.wav is too short to make a wavetable" },
+        { "silent.wav", floatWav (2, 3000, kRate, silence), "silent.wav holds no sound to make a wavetable" },
+        { "constant.wav", floatWav (1, 2048, kRate, constant), "constant.wav holds no sound to make a wavetable" },
+        { "cut.flac", cutFlac, "cut.flac holds no sound to make a wavetable" },
         { "text.wav", notAudio, "Could not read text.wav" },
         { "table.xyz", floatWav (1, 2048, kRate, any), "Could not read table.xyz" },
     };
@@ -260,6 +297,32 @@ TEST_F (WavetableFileImport, FailuresLeaveTheTableAndExplainThemselves)
     }
 
     expectFailure (home.getChildFile ("missing.wav"), "Could not read missing.wav");
+}
+
+TEST_F (WavetableFileImport, PipesSocketsAndDevicesAreRefusedWithoutBeingOpened)
+{
+    // Opening a FIFO for reading waits for a writer: a drop of one froze the window.
+    const ScopedFifo pipe (home.getChildFile ("pipe.wav"));
+    ASSERT_TRUE (pipe.wasCreated());
+    ASSERT_TRUE (home.getChildFile ("pipe.wav").createSymbolicLink (home.getChildFile ("link to pipe.wav"), false));
+    ASSERT_TRUE (juce::File ("/dev/null").createSymbolicLink (home.getChildFile ("device.wav"), false));
+
+    const auto socketPath = home.getChildFile ("socket.wav").getFullPathName();
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT ((size_t) socketPath.getNumBytesAsUTF8(), sizeof (address.sun_path));
+    std::strcpy (address.sun_path, socketPath.toRawUTF8());
+    const int socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ (::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
+
+    for (const auto* name : { "pipe.wav", "link to pipe.wav", "device.wav", "socket.wav" })
+    {
+        SCOPED_TRACE (name);
+        expectFailure (home.getChildFile (name), "Could not read " + juce::String (name));
+    }
+
+    ::close (socket);
+    EXPECT_FALSE (pipe.wasOpened());
 }
 
 TEST_F (WavetableFileImport, HeadersBeyondTheDecodingCapsAreRefused)

@@ -2,6 +2,7 @@
 #include "PaintProbe.h"
 #include "RepaintCounter.h"
 
+#include "ui/views/pages/ArpPage.h"
 #include "ui/views/pages/ArpView.h"
 #include "ui/widgets/Palette.h"
 
@@ -104,4 +105,40 @@ TEST_F (ArpViewTest, OneNoteSitsInTheMiddleOfFiveRowsAndGlowsOnlyWhileHeld)
         probe.expectThat (stepX, stepY, isCyan, "the step without glow");
         probe.expectThat (stepX, rowAboveY, isDark, "an empty row");
     }
+}
+
+/** The whole editor on the desktop, its Osc page shown and the Arp page hidden. */
+class ArpViewOnAHiddenPageTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        openEditorOnDesktop();
+        for (auto* child : mainView().getChildren())
+            if (auto* page = dynamic_cast<ui::ArpPage*> (child))
+                view = &page->getArpView();
+        ASSERT_NE (view, nullptr);
+        ASSERT_FALSE (view->isShowing());
+    }
+
+    ui::ArpView* view = nullptr;
+};
+
+TEST_F (ArpViewOnAHiddenPageTest, RecordsNotesPlayedWhileHiddenTickingFastOnlyWhileTheyAreHeld)
+{
+    const auto trailIs = [this] (std::vector<int> notes) { return [this, notes] { return view->getTrail().getNotes() == notes; }; };
+    EXPECT_FALSE (view->isTickingFast());
+
+    processBlocks (1, noteMessage (60, true));
+    EXPECT_TRUE (pumpMessagesUntil (trailIs ({ 60 })));
+    EXPECT_TRUE (view->isTickingFast());
+
+    processBlocks (1, noteMessage (64, true));
+    EXPECT_TRUE (pumpMessagesUntil (trailIs ({ 60, 64 })));
+
+    processBlocks (1, noteMessage (64, false));
+    processBlocks (1, noteMessage (60, false));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return ! view->isTickingFast(); }));
+    EXPECT_EQ (view->getTrail().getNotes(), (std::vector<int> { 60, 64 }));
 }

@@ -39,14 +39,14 @@ TEST_F (BrowserInMainViewTest, ADoubleClickOnThePlayButtonLoadsClosesAndLeavesNo
     auto& view = mainView();
     auto& browser = view.getBrowser();
     view.toggleBrowser();
-    pumpMessages (50);
+    dispatchPendingMessages();
 
     // Row 1's play button: the list starts at (16 + 250, 104 + 116), its rows are 30 high.
     PeerMouse mouse (*editor);
     const juce::Point<float> play { 266.0f + 790.0f, 220.0f + 45.0f };
     mouse.click (play);
     mouse.click (play);
-    pumpMessages (50);
+    dispatchPendingMessages();
 
     EXPECT_FALSE (browser.isVisible());
     EXPECT_EQ (processor->currentPresetIndex, browser.getFiltered()[1]);
@@ -55,4 +55,37 @@ TEST_F (BrowserInMainViewTest, ADoubleClickOnThePlayButtonLoadsClosesAndLeavesNo
     // The framework's late single click after the double click finds the browser closed.
     browser.clickRow (1, 790.0f);
     EXPECT_TRUE (playNotes().started.empty());
+}
+
+TEST_F (BrowserInMainViewTest, TheOpenBrowserHidesThePageAndVisualizerItCoversUntilItCloses)
+{
+    auto& view = mainView();
+    auto& modPage = view.getModPage();
+    juce::Component* visualizer = nullptr;
+    for (auto* child : view.getChildren())
+        if (dynamic_cast<ui::Visualizer*> (child) != nullptr)
+            visualizer = child;
+    ASSERT_NE (visualizer, nullptr);
+
+    view.toggleBrowser();
+    EXPECT_FALSE (visualizer->isVisible());
+    for (auto* child : view.getChildren())
+    {
+        if (dynamic_cast<ui::Page*> (child) != nullptr || dynamic_cast<ui::MatrixView*> (child) != nullptr)
+        {
+            EXPECT_FALSE (child->isVisible());
+        }
+    }
+
+    // A tab chosen meanwhile takes effect under the browser, which stays open.
+    for (auto* child : view.getChildren())
+        if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Mod")
+            tab->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (view.getVisiblePage(), 1);
+    EXPECT_TRUE (view.getBrowser().isVisible());
+    EXPECT_FALSE (modPage.isVisible());
+
+    view.closeBrowser();
+    EXPECT_TRUE (modPage.isVisible());
+    EXPECT_TRUE (visualizer->isVisible());
 }

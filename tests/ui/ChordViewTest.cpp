@@ -120,7 +120,7 @@ protected:
         openEditorOnDesktop();
         mouse = std::make_unique<PeerMouse> (*editor);
         mouse->click ({ 328.0f, 84.0f });   // the Arp tab
-        pumpMessages (20);
+        dispatchPendingMessages();
 
         for (auto* child : mainView().getChildren())
             if (auto* page = dynamic_cast<ui::ArpPage*> (child))

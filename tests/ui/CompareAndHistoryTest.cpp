@@ -44,13 +44,13 @@ TEST_F (CompareAndHistoryTest, SlotsHoldTwoSoundsAndEachSwitchIsOneUndoStep)
 
     // Clicking the active slot changes nothing.
     button ("A").triggerClick();
-    pumpMessages (20);
+    dispatchPendingMessages();
     expectActive (0);
     EXPECT_TRUE (processor->abSlots[0].isEmpty());
 
     // A slot never used keeps the current sound.
     button ("B").triggerClick();
-    pumpMessages (20);
+    dispatchPendingMessages();
     expectActive (1);
     EXPECT_EQ (master(), -12.0f);
     EXPECT_EQ (processor->abSlots[1], processor->abSlots[0]);
@@ -76,7 +76,7 @@ TEST_F (CompareAndHistoryTest, CopyOverwritesTheOtherSlotWithoutLoading)
     auto& view = mainView();
     setMaster (-12.0f);
     button ("Copy").triggerClick();
-    pumpMessages (20);
+    dispatchPendingMessages();
     EXPECT_EQ (processor->abSlots[1], processor->stateAsJson());
     expectActive (0);
 
@@ -118,9 +118,13 @@ TEST_F (CompareAndHistoryTest, UndoThenRedoOfSkewedParametersLeavesRedoWorkingAn
         setPlain (*processor, c.id, c.value);
         const auto changed = value->load();
 
-        // Clicked before the tree's own timer has recorded the change: the click records it.
+        // Clicked before the tree's own timer has recorded the change: the click records it. After
+        // each click the tree records whatever its timer would find (copyState flushes as the
+        // timer does), and the main view's tick updates the buttons and cuts the history.
         button ("Undo").triggerClick();
-        pumpMessages (100);
+        dispatchPendingMessages();
+        processor->apvts.copyState();
+        ASSERT_TRUE (waitForTicks (mainViewTickMs));
         const auto numSteps = processor->undoManager.getUndoDescriptions().size();
         // The value comes back through the skewed normalised form, a few float steps off at most.
         EXPECT_NEAR (value->load(), before, std::abs (before) * 1e-5f);
@@ -128,7 +132,9 @@ TEST_F (CompareAndHistoryTest, UndoThenRedoOfSkewedParametersLeavesRedoWorkingAn
         EXPECT_TRUE (button ("Redo").isEnabled());
 
         button ("Redo").triggerClick();
-        pumpMessages (100);
+        dispatchPendingMessages();
+        processor->apvts.copyState();
+        ASSERT_TRUE (waitForTicks (mainViewTickMs));
         EXPECT_NEAR (value->load(), changed, std::abs (changed) * 1e-5f);
         EXPECT_EQ (processor->undoManager.getUndoDescriptions().size(), numSteps + 1);
         EXPECT_FALSE (processor->undoManager.canRedo());

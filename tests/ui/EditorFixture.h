@@ -1,5 +1,8 @@
 #pragma once
 
+#include "MessageLoop.h"
+#include "OnDesktop.h"
+
 #include "processor/PluginProcessor.h"
 #include "ui/views/MainView.h"
 #include "ui/views/PluginEditor.h"
@@ -7,40 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <vector>
-
-namespace juce
-{
-    // The framework's own step of its Linux message loop (what runDispatchLoopUntil calls). The
-    // modal loop itself is compiled out of the shared code that the tests link.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
-/** Runs the message loop until done() holds, for at most limitMilliseconds; whether it held.
-    For what a timer brings about: a loaded machine may run the timer late. */
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int limitMilliseconds = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMilliseconds;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
-
-/** Runs the message loop for milliseconds: timers, asynchronous calls and change messages. */
-inline void pumpMessages (int milliseconds)
-{
-    pumpMessagesUntil ([] { return false; }, milliseconds);
-}
 
 /** The first child of parent of type Child; fails the test when there is none. */
 template <typename Child>
@@ -70,6 +41,9 @@ protected:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
 
+    /** The interval of the main view's tick, which enables Undo and Redo and cuts the history. */
+    static constexpr int mainViewTickMs = 33;
+
     void SetUp() override
     {
         processor = std::make_unique<TonvaleProcessor>();
@@ -95,10 +69,36 @@ protected:
     TonvaleEditor& openEditorOnDesktop()
     {
         auto& opened = openEditor();
-        opened.addToDesktop (0);
-        opened.setVisible (true);
-        pumpMessages (100);
+        showOnDesktop (opened);
+        dispatchPendingMessages();
         return opened;
+    }
+
+    /** Whether the parameter tree, which its own timer fills late, holds parameter id's value. */
+    bool treeHolds (const juce::String& id) const
+    {
+        // The tree takes the value as the parameter gives it back, not as it was set.
+        auto* parameter = processor->apvts.getParameter (id);
+        const auto recorded = processor->apvts.state.getChildWithProperty ("id", id).getProperty ("value");
+        return (float) recorded == parameter->convertFrom0to1 (parameter->getValue());
+    }
+
+    /** Runs the message loop until the parameter tree holds parameter id's value and then until
+        the main view's tick has run: what passes between two steps of a held gesture. Whether
+        both came. */
+    bool waitForTheTreeAndTheTick (const juce::String& id)
+    {
+        return pumpMessagesUntil ([&] { return treeHolds (id); }) && waitForTicks (mainViewTickMs);
+    }
+
+    /** The number of undo steps once the main view's tick has cut the history after what came
+        before and the tree has then recorded what its timer would (copyState flushes as it does):
+        a change the tree recorded late must still have joined its gesture's step. */
+    int undoStepsAfterTheTick()
+    {
+        EXPECT_TRUE (waitForTicks (mainViewTickMs));
+        processor->apvts.copyState();
+        return processor->undoManager.getUndoDescriptions().size();
     }
 
     /** Closes the editor as the host does; nothing when none is open. */

@@ -44,7 +44,7 @@ TEST_F (EditorFrame, ConstrainerKeepsTheWindowWithinItsLimits)
     }
 }
 
-TEST_F (EditorFrame, DestroyingTheEditorWithWorkPendingIsHarmless)
+TEST_F (EditorFrame, DestroyingTheEditorWithWorkPendingLeavesNoTickAndStillDeliversItsMessages)
 {
     // A held chord makes the output loud, so the header's glitch bursts are often under way.
     juce::MidiBuffer chord;
@@ -53,15 +53,28 @@ TEST_F (EditorFrame, DestroyingTheEditorWithWorkPendingIsHarmless)
     processBlocks (20, chord);
     ASSERT_GT (processor->peakLeft.load(), 0.1f);
 
+    // A listener of the processor's own sees each message that was pending at the close arrive
+    // after it. (A listener the editor left behind would be called on freed memory, which only
+    // a run under AddressSanitizer shows for certain.)
+    struct Deliveries : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } deliveries;
+    processor->presetChanged.addChangeListener (&deliveries);
+
     for (int round = 0; round < 3; ++round)
     {
+        SCOPED_TRACE (round);
         openEditor();
-        pumpMessages (100 + 40 * round);
+        ASSERT_TRUE (waitForTicks (33, 3 + round));   // the header's: a different point of a burst each time
         processor->presetChanged.sendChangeMessage();
         closeEditor();
-        pumpMessages (80);
+        EXPECT_EQ (ui::SharedTick::numTimers(), 0) << "a tick outlived the editor";
+        EXPECT_EQ (deliveries.count, round);
+        dispatchPendingMessages();
+        EXPECT_EQ (deliveries.count, round + 1);
     }
 
-    processor->presetChanged.sendChangeMessage();
-    pumpMessages (50);
+    processor->presetChanged.removeChangeListener (&deliveries);
 }

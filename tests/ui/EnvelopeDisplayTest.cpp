@@ -29,7 +29,6 @@ protected:
         // time: the set-up must never share the next drag's undo step.
         processor->apvts.copyState();
         processor->undoManager.beginNewTransaction();
-        pumpMessages (120);
     }
 
     juce::Point<float> corner (int i) const { return display->points()[(size_t) i]; }
@@ -80,15 +79,15 @@ TEST_F (EnvelopeDisplayTest, TheDecayHandleMovesDecayAndSustainInOneGestureAndOn
     const auto before = envelope();
     const auto stepsBefore = processor->undoManager.getUndoDescriptions().size();
 
+    // Between moves the tree records and the main view's tick runs, as it would under a hand.
     PeerMouse mouse (*editor);
     mouse.press (inWindow (*display, corner (2)));
     for (int move = 0; move < 4; ++move)
     {
         mouse.dragBy ({ 0.35f * W / 4.0f, -0.25f * H / 4.0f });   // to 0.55 of a stage, sustain 0.75
-        pumpMessages (40);
+        ASSERT_TRUE (waitForTheTreeAndTheTick ("env2_sustain"));
     }
     mouse.release();
-    pumpMessages (120);
 
     EXPECT_NEAR (raw ("env2_decay"), 10.0f * 0.55f * 0.55f, 2.0e-3f);
     EXPECT_NEAR (raw ("env2_sustain"), 0.75f, 1.0e-4f);
@@ -97,7 +96,7 @@ TEST_F (EnvelopeDisplayTest, TheDecayHandleMovesDecayAndSustainInOneGestureAndOn
     EXPECT_EQ (sustain.begins, 1);
     EXPECT_EQ (sustain.ends, 1);
     EXPECT_EQ (attack.begins, 0);
-    EXPECT_EQ (processor->undoManager.getUndoDescriptions().size(), stepsBefore + 1);
+    EXPECT_EQ (undoStepsAfterTheTick(), stepsBefore + 1);
 
     processor->undoManager.undo();
     const auto after = envelope();
@@ -115,7 +114,6 @@ TEST_F (EnvelopeDisplayTest, APressOffTheHandlesChangesNothing)
     EXPECT_EQ (display->getDragHandle(), ui::noHandle);
     mouse.dragBy ({ 3.0f, 0.0f });
     mouse.release();
-    pumpMessages (50);
 
     EXPECT_EQ (envelope(), before);
     EXPECT_EQ (decay.begins, 0);

@@ -47,10 +47,11 @@ TEST_F (FilterDisplayTest, ADragSetsCutoffAndResonanceAsOneGestureAndOneUndoStep
     const auto pressed = ui::handleForPointer (display->getWidth(), display->getHeight(), pressAt.x, pressAt.y, {});
     EXPECT_NEAR (cutoff->convertFrom0to1 (cutoff->getValue()), pressed.cutoffHz, pressed.cutoffHz * 1.0e-3f);
     EXPECT_NEAR (resonance->convertFrom0to1 (resonance->getValue()), pressed.resonance, 1.0e-4f);
-    pumpMessages (100);
 
+    // Between the steps the tree records and the main view's tick runs, as under a hand.
+    ASSERT_TRUE (waitForTheTreeAndTheTick ("flt_cutoff"));
     mouse.dragBy ({ 40.0f, 10.0f });
-    pumpMessages (60);
+    ASSERT_TRUE (waitForTheTreeAndTheTick ("flt_cutoff"));
     mouse.dragBy (releaseAt - pressAt - juce::Point<float> (40.0f, 10.0f));
     mouse.release();
     EXPECT_FALSE (display->isDragging());
@@ -63,9 +64,8 @@ TEST_F (FilterDisplayTest, ADragSetsCutoffAndResonanceAsOneGestureAndOneUndoStep
     EXPECT_EQ (resonanceGestures.begins, 1);
     EXPECT_EQ (resonanceGestures.ends, 1);
 
-    pumpMessages (700);
     auto& history = processor->undoManager;
-    EXPECT_EQ (history.getUndoDescriptions().size(), 1);
+    EXPECT_EQ (undoStepsAfterTheTick(), 1);
     history.undo();
     EXPECT_FLOAT_EQ (cutoff->getValue(), cutoffBefore);
     EXPECT_FLOAT_EQ (resonance->getValue(), resonanceBefore);
@@ -76,13 +76,14 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersOrTheSampleR
 {
     ui::FilterDisplay display (*processor, 0);
     display.setSize (196, 120);
-    display.addToDesktop (0);   // its tick runs only while it shows
-    display.setVisible (true);
+    showOnDesktop (display);   // its tick runs only while it shows
     auto& repaints = RepaintCounter::install (display);
 
+    // Each count is read after two more of the display's ticks: the first to see the change,
+    // the second to show it repaints no more than once for it.
     pumpMessagesUntil ([&] { return repaints.count > 0; });
     EXPECT_EQ (repaints.count, 1) << "the first tick paints";
-    pumpMessages (150);
+    ASSERT_TRUE (waitForTicks (33, 2));
     EXPECT_EQ (repaints.count, 1);
 
     struct Case { const char* id; float plain; int expectRepaints; };
@@ -100,15 +101,13 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersOrTheSampleR
     for (const auto& c : cases)
     {
         setPlain (*processor, c.id, c.plain);
-        pumpMessagesUntil ([&] { return repaints.count >= c.expectRepaints; });
-        pumpMessages (100);
+        ASSERT_TRUE (waitForTicks (33, 2));
         EXPECT_EQ (repaints.count, c.expectRepaints) << c.id;
     }
 
     // The curve is the filter's at the rate the processor runs at.
     processor->setPlayConfigDetails (0, 2, 96000.0, 512);
-    pumpMessagesUntil ([&] { return repaints.count >= 6; });
-    pumpMessages (100);
+    ASSERT_TRUE (waitForTicks (33, 2));
     EXPECT_EQ (repaints.count, 6) << "a new sample rate";
 }
 

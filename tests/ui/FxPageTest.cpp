@@ -41,7 +41,7 @@ protected:
         openEditorOnDesktop();
         mouse = std::make_unique<PeerMouse> (*editor);
         mouse->click ({ 196.0f + 42.0f, 84.0f });
-        pumpMessages (60);
+        dispatchPendingMessages();
         page = &fxPageOf (mainView());
     }
 
@@ -170,7 +170,7 @@ TEST_F (FxPageTest, DraggingATitleStripMovesTheCardAtOnceWithoutAnUndoStep)
     EXPECT_EQ (page->getCardArea (M::chorus), juce::Rectangle<int> (208 + 322, 0, 314, 124));
     mouse->dragBy ({ 20.0f, 10.0f });
     mouse->release();
-    pumpMessages (60);
+    dispatchPendingMessages();
 
     EXPECT_EQ (order(), moved);
     EXPECT_EQ (engineOrder(), moved);
@@ -197,23 +197,20 @@ TEST_F (FxPageTest, DraggingARackRowMovesItsModuleAndTheCardsFollow)
     {
         SCOPED_TRACE (c.name);
         processor->setFxOrder (start.data());
-        pumpMessages (60);
 
         mouse->press (at (inList (c.pressY)));
         mouse->dragBy ({ 0.0f, (float) (c.toY - c.pressY) });
         mouse->release();
         EXPECT_EQ (order(), c.expected);
 
-        // The cards follow on the page's next tick; a slow (sanitized) build may need several.
-        const auto cardsFollow = [&]
+        // The cards follow on the page's next tick.
+        pumpMessagesUntil ([&]
         {
             for (int position = 0; position < tvl::kNumFxModules; ++position)
                 if (page->getCardArea ((M) c.expected[(size_t) position]) != ui::fxCardArea (position, 1168, 520))
                     return false;
             return true;
-        };
-        for (int wait = 0; wait < 100 && ! cardsFollow(); ++wait)
-            pumpMessages (20);
+        });
 
         for (int position = 0; position < tvl::kNumFxModules; ++position)
             EXPECT_EQ (page->getCardArea ((M) c.expected[(size_t) position]), ui::fxCardArea (position, 1168, 520)) << position;
@@ -253,7 +250,7 @@ TEST_F (FxPageTest, HoverAndTheLiveDisplaysRepaintNoOtherCardsKnobs)
         return painted;
     };
     const auto resetCounts = [&] { windowRepaints.regions.clear(); pageRepaints.count = 0; };
-    pumpMessages (150);
+    ASSERT_TRUE (waitForTicks (100));   // every tick of the page has shown what it starts with
     resetCounts();
 
     // Moving within one title strip repaints nothing once the card is hovered.
@@ -269,7 +266,7 @@ TEST_F (FxPageTest, HoverAndTheLiveDisplaysRepaintNoOtherCardsKnobs)
     for (int row = 0; row < 4; ++row)
         mouse->moveTo (at ({ 100, 38 + 39 * row + 17 }));
     mouse->moveTo (at ({ 204, 300 }));
-    pumpMessages (100);
+    ASSERT_TRUE (waitForTicks (100));   // the rack list's and the page's ticks have seen the hover
     EXPECT_EQ (paintedKnobs ({}), std::vector<juce::String>());
 
     // The displays change: a chord, the modules on, another curve.
@@ -280,14 +277,13 @@ TEST_F (FxPageTest, HoverAndTheLiveDisplaysRepaintNoOtherCardsKnobs)
     for (int note : { 60, 64, 67 })
         processor->keyboardState.noteOn (1, note, 0.8f);
     processBlocks (30);
-    pumpMessages (100);
+    ASSERT_TRUE (waitForTicks (33, 3));
     EXPECT_GT (pageRepaints.count, 0);
     EXPECT_EQ (paintedKnobs (fractureKnobs), std::vector<juce::String>());   // the halo reaches the fracture's own
 
     // The check is real: a knob whose value changes is repainted.
     setPlain (*processor, "dly_mix", 0.9f);
     auto* delayMix = page->getModules()[(size_t) M::delay].cardKnobs.back();
-    for (int wait = 0; wait < 100 && ! isRepainted (delayMix); ++wait)
-        pumpMessages (20);
+    pumpMessagesUntil ([&] { return isRepainted (delayMix); });
     EXPECT_EQ (paintedKnobs (fractureKnobs), std::vector<juce::String> { "dly_mix" });
 }

@@ -127,7 +127,7 @@ TEST_F (GenerateInMainViewTest, LoadsALevelledHouseBassThatOneUndoTakesBackAndEa
     const auto undoStepsBefore = processor->undoManager.getUndoDescriptions().size();
 
     view.generatePresetFor ("House", "Bass");
-    pumpMessages (50);
+    dispatchPendingMessages();
 
     const auto info = processor->presetInfo();
     EXPECT_TRUE (info.name.isNotEmpty());

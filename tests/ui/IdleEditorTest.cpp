@@ -62,11 +62,11 @@ TEST_F (IdleEditorTest, OnlyTheShownPagesTicksRun)
     }
 
     // The wavetable editor covers the oscillator page, whose displays stop with it: the main
-    // view's, the header's and the visualizer's grid ticks are left.
+    // view's, the header's, the visualizer's grid and the arpeggiator trail's watch are left.
     const auto withPage = ui::SharedTick::numTicksOf (33);
     mainView().openTableEditor (0);
-    EXPECT_EQ (ui::SharedTick::numTicksOf (33), 3);
-    EXPECT_GT (withPage, 3);
+    EXPECT_EQ (ui::SharedTick::numTicksOf (33), 4);
+    EXPECT_GT (withPage, 4);
     mainView().closeTableEditor();
     EXPECT_EQ (ui::SharedTick::numTicksOf (33), withPage);
 
@@ -77,7 +77,10 @@ TEST_F (IdleEditorTest, OnlyTheShownPagesTicksRun)
 TEST_F (IdleEditorTest, InSilenceOnTheOscillatorPageTheTimerWakesEveryThirtyTwoMilliseconds)
 {
     openEditorOnDesktop();
-    pumpMessages (200);   // the visualizer's 16 ms tick runs until it has seen silence
+
+    // The visualizer's 16 ms tick runs until it has seen silence, then sleeps.
+    EXPECT_TRUE (pumpMessagesUntil ([] { return ui::SharedTick::getWakePeriodMs() == 32; }));
+    ASSERT_TRUE (waitForTicks (33, 3));
     EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
 }
 

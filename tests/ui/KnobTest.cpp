@@ -54,20 +54,20 @@ TEST_F (KnobMouseTest, ADragIsOneGestureAndOneUndoStepAt220PixelsForTheWholeRang
     GestureCounter gestures (*parameter);
     const auto stepsBefore = processor->undoManager.getUndoDescriptions().size();
 
+    // Between moves the tree records and the main view's tick runs, as it would under a hand.
     PeerMouse mouse (*editor);
     mouse.press (centreOf (*glide));
     for (int move = 0; move < 5; ++move)
     {
         mouse.dragBy ({ 22.0f, 0.0f });   // 110 pixels to the right in all: half the travel
-        pumpMessages (40);
+        ASSERT_TRUE (waitForTheTreeAndTheTick ("glide"));
     }
     mouse.release();
-    pumpMessages (120);
 
     EXPECT_NEAR (parameter->getValue() - before, 0.5f, 0.01f);   // a pixel's worth of slack
     EXPECT_EQ (gestures.begins, 1);
     EXPECT_EQ (gestures.ends, 1);
-    EXPECT_EQ (processor->undoManager.getUndoDescriptions().size(), stepsBefore + 1);
+    EXPECT_EQ (undoStepsAfterTheTick(), stepsBefore + 1);
 
     processor->undoManager.undo();
     EXPECT_FLOAT_EQ (parameter->getValue(), before);
@@ -87,8 +87,8 @@ TEST_F (KnobMouseTest, DoubleClickOrAltClickReturnsToTheDefault)
         auto* knob = juce::String (c.id) == "glide" ? glide : master;
         auto* value = processor->apvts.getRawParameterValue (c.id);
         setPlain (*processor, c.id, c.moved);
-        pumpMessages (50);
 
+        // The cases press different knobs, so no press joins the last case's into a double-click.
         PeerMouse mouse (*editor);
         if (c.doubleClick)
         {
@@ -97,10 +97,8 @@ TEST_F (KnobMouseTest, DoubleClickOrAltClickReturnsToTheDefault)
         }
         else
             mouse.click (centreOf (*knob), Press::AltLeft);
-        pumpMessages (50);
 
         EXPECT_NEAR (value->load(), c.defaultValue, 1.0e-4f);
-        pumpMessages (500);   // past the double-click time, so the next case starts afresh
     }
 }
 
@@ -118,13 +116,13 @@ TEST_F (KnobMouseTest, AMenuClickOpensTheMenuAndNeitherMovesTheValueNorStartsAGe
         mouse.dragBy ({ 0.0f, -80.0f });
         mouse.dragBy ({ 60.0f, 0.0f });
         mouse.release();
-        pumpMessages (50);
+        dispatchPendingMessages();
 
         EXPECT_EQ (parameter->getValue(), before);
         EXPECT_EQ (gestures.begins, 0);
         // The menu's contents are tested through its builder; here only that it opened.
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-        pumpMessages (50);
+        dispatchPendingMessages();
     }
 }
 

@@ -1,7 +1,10 @@
 #include "ModPageFixture.h"
 #include "PaintProbe.h"
+#include "RepaintCounter.h"
 
 #include "engine/voice/Lfo.h"
+
+#include <functional>
 
 namespace
 {
@@ -138,4 +141,134 @@ TEST_F (LfoEditorTest, ThePlayheadRidesTheWaveAtThePublishedPhase)
     probe.expectThat (147, 20, whitish, "the white playhead dot");
     probe.expectThat (413, 220, [&] (juce::Colour c) { return ! whitish (c) && c.getRed() > c.getGreen(); },
                       "the magenta wave's trough without a dot");
+}
+
+namespace
+{
+    /** The component painted alone over transparency, as its parent would see it. */
+    juce::Image paintAlone (juce::Component& component)
+    {
+        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+        juce::Graphics g (image);
+        component.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** before with only regions painted anew over it, as a frame that repaints them shows it. */
+    juce::Image repaintedOver (const juce::Image& before, juce::Component& component, const juce::RectangleList<int>& regions)
+    {
+        auto image = before.createCopy();
+        for (const auto& region : regions)
+            image.clear (region);
+
+        juce::Graphics g (image);
+        if (g.reduceClipRegion (regions))
+            component.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** The largest difference of any channel between two images of one size. */
+    int largestDifference (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                for (const auto d : { p.getAlpha() - q.getAlpha(), p.getRed() - q.getRed(),
+                                      p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue() })
+                    largest = juce::jmax (largest, std::abs (d));
+            }
+        return largest;
+    }
+}
+
+TEST_F (LfoEditorTest, AFrameRepaintsThePlayheadWhereItMovedAndTheWholePlotWhenItsLookChanged)
+{
+    processor->lfoPhases[0] = 0.3f;
+    lfoEditor->timerCallback();   // takes the picture as it stands
+    auto& repaints = RepaintCounter::install (*lfoEditor);
+
+    // The playhead's strip: its trail a fifth of the 532-pixel plot long, its glow 12 around
+    // the dot, a pixel for the edges and the step it moved (at most 0.05 of the cycle here).
+    constexpr int widestStrip = 107 + 2 * 12 + 2 + 27 + 2;
+    const juce::Rectangle<int> whole (0, 0, 560, 240);
+
+    enum class Expect { nothing, playhead, wholePlot };
+    struct Case { const char* name; std::function<void()> change; Expect expect; };
+    const Case cases[] = {
+        { "nothing moved",                 [] {},                                                          Expect::nothing },
+        { "a tenth of a pixel",            [&] { processor->lfoPhases[0] = 0.3f + 0.1f / 532.0f; },        Expect::nothing },
+        { "the phase moved on",            [&] { processor->lfoPhases[0] = 0.35f; },                       Expect::playhead },
+        { "the phase wrapped round",       [&] { processor->lfoPhases[0] = 0.01f; },                       Expect::playhead },
+        { "another LFO's phase moved",     [&] { processor->lfoPhases[1] = 0.9f; },                        Expect::nothing },
+        { "the rate changed",              [&] { setPlain (*processor, "lfo1_rate", 5.0f); },              Expect::wholePlot },
+        { "sync turned on",                [&] { setPlain (*processor, "lfo1_sync", 1.0f); },              Expect::wholePlot },
+        { "the shape became custom",       [&] { makeCustom(); },                                          Expect::wholePlot },
+        { "the phase moved on the custom", [&] { processor->lfoPhases[0] = 0.4f; },                        Expect::playhead },
+        { "its points changed",            [&] { processor->setLfoPoints (0, { { 0.0f, 1.0f, 0.0f }, { 1.0f, -1.0f, 0.0f } }); },
+                                                                                                           Expect::wholePlot },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = paintAlone (*lfoEditor);
+        repaints.regions.clear();
+        c.change();
+        lfoEditor->timerCallback();
+
+        switch (c.expect)
+        {
+            case Expect::nothing:
+                EXPECT_TRUE (repaints.regions.isEmpty());
+                break;
+
+            case Expect::wholePlot:
+                EXPECT_EQ (repaints.regions.getBounds(), whole);
+                break;
+
+            case Expect::playhead:
+                ASSERT_FALSE (repaints.regions.isEmpty());
+                for (const auto& region : repaints.regions)
+                    EXPECT_LE (region.getWidth(), widestStrip) << region.toString();
+
+                // Whatever it left alone looks as a whole repaint would paint it.
+                EXPECT_LE (largestDifference (repaintedOver (before, *lfoEditor, repaints.regions), paintAlone (*lfoEditor)), 2);
+                break;
+        }
+    }
+}
+
+TEST_F (LfoEditorTest, AtRestTheModPageRepaintsOnlyThePlayheadsStrip)
+{
+    auto& repaints = RepaintCounter::install (*page);
+
+    // Audio runs as a host would drive it, nothing is played, and the page's ticks (its own,
+    // the displays', the editor's frame) run on the message loop: LFO 1 turns at 2 Hz.
+    const auto repaintsReach = [&] (int count)
+    {
+        return pumpMessagesUntil ([&]
+        {
+            processBlocks (1);
+            return repaints.count >= count;
+        }, 5000);
+    };
+
+    // The first ticks after the page was shown draw its displays once, all in one wake.
+    EXPECT_TRUE (repaintsReach (1));
+    repaints.count = 0;
+    repaints.regions.clear();
+    EXPECT_TRUE (repaintsReach (8));
+
+    const auto plot = lfoEditor->getBounds();
+    // A frame repaints the old and the new strip (each at most 107 + 2 x 12 + 2 + 1 wide),
+    // as one region only when they meet, however far the playhead moved.
+    constexpr int widestStrip = 2 * (107 + 2 * 12 + 2 + 1);
+    for (const auto& region : repaints.regions)
+    {
+        SCOPED_TRACE (region.toString());
+        EXPECT_TRUE (plot.contains (region));
+        EXPECT_LE (region.getWidth(), widestStrip);
+    }
 }

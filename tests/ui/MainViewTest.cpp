@@ -2,6 +2,11 @@
 #include "MouseInput.h"
 #include "PaintProbe.h"
 
+#include "ui/views/pages/ArpPage.h"
+
+#include <algorithm>
+#include <functional>
+
 namespace
 {
     juce::Button* buttonAt (ui::MainView& view, int childIndex)
@@ -109,6 +114,62 @@ TEST_F (MainViewTest, CompareButtonsShowTheActiveSlot)
     }
 }
 
+TEST_F (MainViewTest, AtFirstLaunchUndoWithNothingToUndoLooksDimmerThanSave)
+{
+    openEditor();
+    auto& view = mainView();
+    view.timerCallback();
+    ASSERT_FALSE (buttonAt (view, undo)->isEnabled());
+
+    // The brightest channel over each caption: Save's dim grey, Undo's far below it.
+    const auto image = paintToImage (view);
+    const auto brightest = [&image] (juce::Rectangle<int> area)
+    {
+        int most = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                most = std::max ({ most, (int) p.getRed(), (int) p.getGreen(), (int) p.getBlue() });
+            }
+        return most;
+    };
+
+    const auto save = brightest ({ 262 + 364 + 6, 8 + 6 + 10, 38, 18 });
+    const auto undoCaption = brightest ({ 876 + 4, 20 + 6, 36, 14 });
+    EXPECT_GT (save, 100);
+    EXPECT_LT (undoCaption, save * 6 / 10) << "Save " << save;
+}
+
+TEST_F (MainViewTest, APageShownAfterAChangeWhileHiddenShowsItsCurrentControlsAtOnce)
+{
+    // Off the desktop no tick runs: only the showing itself can bring the controls up to date.
+    openEditor();
+    auto& view = mainView();
+    const auto& lfo1 = view.getModPage().getLfo (0);
+    auto& chordPanel = *dynamic_cast<ui::ArpPage*> (view.getChildComponent (arpPage));
+    constexpr int chordKeyBox = 10, chordTypeBox = 14;   // the Arp page's children
+
+    struct Case { const char* name; int tab; const char* id; std::function<bool()> showsTheChange; };
+    const Case cases[] = {
+        { "Mod, after LFO 1's sync turned on", mod, "lfo1_sync",
+          [&] { return ! lfo1.rateKnob->isVisible() && lfo1.divisionCombo->isVisible(); } },
+        { "Arp, after the chord mode became Fixed Shape", arp, "chord_mode",
+          [&] { return ! chordPanel.getChildComponent (chordKeyBox)->isVisible() && chordPanel.getChildComponent (chordTypeBox)->isVisible(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        buttonAt (view, osc)->setToggleState (true, juce::sendNotificationSync);
+        ASSERT_FALSE (c.showsTheChange());
+
+        setPlain (*processor, c.id, 1.0f);
+        buttonAt (view, c.tab)->setToggleState (true, juce::sendNotificationSync);
+        EXPECT_TRUE (c.showsTheChange());
+    }
+}
+
 TEST_F (MainViewTest, VoiceModeBoxHasOneItemPerChoiceBoundBothWays)
 {
     openEditor();
@@ -130,7 +191,7 @@ TEST_F (MainViewTest, VoiceModeBoxHasOneItemPerChoiceBoundBothWays)
 
         const auto other = (choice + 1) % 3;
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) other));
-        pumpMessages (20);
+        dispatchPendingMessages();
         EXPECT_EQ (box.getSelectedId(), other + 1);
     }
 }
@@ -156,7 +217,7 @@ TEST_F (MainViewTest, TabsShowOnePageAndClickingTheActiveTabKeepsIt)
         for (int tab : c.clicks)
         {
             buttonAt (view, osc + tab)->triggerClick();
-            pumpMessages (10);
+            dispatchPendingMessages();
         }
 
         EXPECT_EQ (view.getVisiblePage(), c.page);
@@ -200,7 +261,7 @@ TEST_F (MainViewTest, MacroCaptionsFollowTheLoadedPresetsNames)
         const auto preset = juce::String (R"({"format": "tonvale-preset", "name": "Test", "genre": "House", "category": "Pad", "macros": )")
                             + c.macros + "}";
         ASSERT_TRUE (processor->loadStateJson (preset));
-        pumpMessages (30);
+        dispatchPendingMessages();   // the change message
         EXPECT_EQ (captions(), c.captions);
     }
 }

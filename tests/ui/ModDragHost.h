@@ -125,9 +125,8 @@ protected:
     void openHost()
     {
         host = std::make_unique<ModDragHost> (processor->apvts);
-        host->addToDesktop (0);
-        host->setVisible (true);
-        pumpMessages (50);
+        showOnDesktop (*host);
+        dispatchPendingMessages();
     }
 
     std::unique_ptr<ModDragHost> host;

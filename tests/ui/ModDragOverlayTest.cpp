@@ -118,15 +118,19 @@ TEST_F (ModDragOverlayTest, RestingOnAnotherTabFor350MsSwitchesThePageAndTheDrop
     PeerMouse mouse (*host);
     mouse.press (start);
 
-    // The tab already on is never clicked, however long the pointer rests there.
+    // The tab already on is never clicked, however long the pointer rests there: the rest's
+    // timer runs out and clicks nothing.
     mouse.dragBy (host->centreOf (host->tabs[0]) - start);
-    pumpMessages (450);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! overlay.isTimerRunning(); }));
+    dispatchPendingMessages();
     EXPECT_EQ (host->clicks[0], 0);
 
+    // Another tab: its click waits for the rest's 350 ms, then switches the page.
     mouse.dragBy (host->centreOf (host->tabs[1]) - host->centreOf (host->tabs[0]));
-    pumpMessages (200);
+    EXPECT_TRUE (overlay.isTimerRunning());
+    EXPECT_EQ (overlay.getTimerInterval(), 350);
     EXPECT_TRUE (host->pages[0].isVisible());
-    pumpMessages (250);
+    pumpMessagesUntil ([&] { return host->pages[1].isVisible(); });
     EXPECT_FALSE (host->pages[0].isVisible());   // the chip that started the drag is hidden now
     EXPECT_TRUE (host->pages[1].isVisible());
     EXPECT_EQ (host->clicks[1], 1);

@@ -16,7 +16,7 @@ protected:
         for (int step = 1; step <= 8; ++step)
             mouse.dragBy ((to - from) / 8.0f);
         mouse.release();
-        pumpMessages (50);
+        dispatchPendingMessages();
     }
 
     /** Source, destination and amount of modulation slot k (0..31). */

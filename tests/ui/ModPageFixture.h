@@ -31,7 +31,7 @@ protected:
         ASSERT_NE (modTab, nullptr);
         ASSERT_EQ (modTab->getButtonText(), "Mod");
         modTab->triggerClick();
-        pumpMessages (30);
+        dispatchPendingMessages();
         page = &mainView().getModPage();
         ASSERT_TRUE (page->isShowing());
     }

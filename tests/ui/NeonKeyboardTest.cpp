@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
 #include "PaintProbe.h"
+#include "XKeys.h"
 
 #include "ui/widgets/NeonKeyboard.h"
 #include "ui/widgets/Palette.h"
@@ -21,6 +22,32 @@ namespace
         return isBlack (note) ? p.getRed() > 150 && p.getBlue() > 120 && p.getGreen() < 90
                               : p.getGreen() > 180 && p.getBlue() > 180 && p.getRed() < 90;
     }
+
+    /** Counts the starts and ends of one note in a keyboard state as they happen, the ends apart
+        by whether keyboard had the focus: another test's window may take the shared display's
+        focus at any time, and a note ended by that loss is no fault of the keys. */
+    struct NoteCounter final : juce::MidiKeyboardState::Listener
+    {
+        NoteCounter (juce::MidiKeyboardState& s, int n, juce::Component& k) : state (s), note (n), keyboard (k)
+        {
+            state.addListener (this);
+        }
+
+        ~NoteCounter() override { state.removeListener (this); }
+
+        void handleNoteOn (juce::MidiKeyboardState*, int, int played, float) override { ons += played == note ? 1 : 0; }
+
+        void handleNoteOff (juce::MidiKeyboardState*, int, int played, float) override
+        {
+            if (played == note)
+                ++(keyboard.hasKeyboardFocus (false) ? offsWhileFocused : offsOnFocusLoss);
+        }
+
+        juce::MidiKeyboardState& state;
+        const int note;
+        juce::Component& keyboard;
+        int ons = 0, offsWhileFocused = 0, offsOnFocusLoss = 0;
+    };
 
     juce::MidiBuffer noteOn (int note)
     {
@@ -127,4 +154,38 @@ TEST_F (NeonKeyboardTest, LightsEveryHeldNoteWhereverItComesFrom)
         keyboard.refreshHeldNotes();
         EXPECT_FALSE (keyboard.isHeldByEngine (c.played));
     }
+}
+
+TEST_F (NeonKeyboardTest, AComputerKeyHeldThroughAutoRepeatPlaysOneNoteThatItsReleaseOrALostFocusEnds)
+{
+    auto& editor = openEditorOnDesktop();
+    auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
+    keyboard.grabKeyboardFocus();
+
+    const auto window = (unsigned long) editor.getPeer()->getNativeHandle();
+    NoteCounter g (processor->keyboardState, 79, keyboard), h (processor->keyboardState, 81, keyboard);
+
+    sendXKey (window, 'g', true, 1000);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return g.ons == 1; })) << "G plays G5";
+
+    // X's repeats of the held key: release and press pairs, stamped apart as the ones are that
+    // the framework takes for real releases. H's press, sent last, shows when all have arrived.
+    for (unsigned long repeat = 0; repeat < 5; ++repeat)
+    {
+        sendXKey (window, 'g', false, 1700 + 40 * repeat);
+        sendXKey (window, 'g', true, 1701 + 40 * repeat);
+    }
+    sendXKey (window, 'h', true, 1900);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return h.ons > 0; }));
+    EXPECT_FALSE (pumpMessagesUntil ([&] { return g.offsWhileFocused > 0; }, 300)) << "a repeat ended the held note";
+    EXPECT_LE (g.ons, 1 + g.offsOnFocusLoss) << "a repeat struck the held note again";
+
+    sendXKey (window, 'g', false, 2500);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! processor->keyboardState.isNoteOn (1, 79); }))
+        << "the real release did not end the note";
+
+    // Focus taken away with a key down: its release will never reach the keyboard.
+    mainView().toggleBrowser();
+    EXPECT_FALSE (processor->keyboardState.isNoteOn (1, 81)) << "a note held when the focus went would hang";
+    sendXKey (window, 'h', false, 2600);
 }

@@ -106,3 +106,48 @@ TEST (NeonLookAndFeel, TextButtonOnIsLitWhateverItsMouseState)
                           "caption red " + juce::String (captionRed));
     }
 }
+
+TEST (NeonLookAndFeel, ADisabledWidgetDrawsClearlyDimmerThanAnEnabledOne)
+{
+    ui::NeonLookAndFeel lookAndFeel;
+    juce::TextButton textButton ("Undo");
+    juce::ToggleButton powerButton;
+    powerButton.setToggleState (true, juce::dontSendNotification);
+    juce::ComboBox comboBox;
+
+    struct Case { const char* name; juce::Component& widget; std::function<void (juce::Graphics&)> draw; };
+    const Case cases[] = {
+        { "text button", textButton, [&] (juce::Graphics& g)
+          {
+              lookAndFeel.drawButtonBackground (g, textButton, {}, false, false);
+              lookAndFeel.drawButtonText (g, textButton, false, false);
+          } },
+        { "power switch", powerButton, [&] (juce::Graphics& g) { lookAndFeel.drawToggleButton (g, powerButton, false, false); } },
+        { "combo box outline and arrow", comboBox, [&] (juce::Graphics& g) { lookAndFeel.drawComboBox (g, 84, 28, false, 0, 0, 0, 0, comboBox); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.widget.setBounds (0, 0, 84, 28);
+
+        const auto brightestWhen = [&] (bool enabled)
+        {
+            c.widget.setEnabled (enabled);
+            const auto image = paintToImage (84, 28, 1.0f, [&] (juce::Graphics& g)
+            {
+                g.fillAll (juce::Colours::black);
+                c.draw (g);
+            });
+
+            int most = 0;
+            for (auto channel : { &juce::Colour::getRed, &juce::Colour::getGreen, &juce::Colour::getBlue })
+                most = juce::jmax (most, brightest (image, { 0, 0, 84, 28 }, channel));
+            return most;
+        };
+
+        const auto enabled = brightestWhen (true), disabled = brightestWhen (false);
+        EXPECT_GT (enabled, 60);
+        EXPECT_LE (disabled, enabled / 2) << "enabled " << enabled;
+    }
+}

@@ -97,7 +97,7 @@ TEST_F (OscPageTest, LaysOutSevenPanelsAt1168By520)
     }
 
     EXPECT_EQ (panelArea (page->filters[1].panelIndex).getRight(), 1168);
-    EXPECT_EQ (page->routingCombo->getBounds(), Box (904, 336, 92, 22));
+    EXPECT_EQ (page->routingCombo->getBounds(), Box (936, 336, 92, 22));   // 8 left of the type box
 }
 
 TEST_F (OscPageTest, KnobsReachTheKnobListInPanelOrder)
@@ -150,7 +150,7 @@ TEST_F (OscPageTest, CombosListTheirChoicesAndFollowTheirParameters)
     }
 
     setPlain (*processor, "osc_c_table", 5.0f);
-    pumpMessages (20);
+    dispatchPendingMessages();
     EXPECT_EQ (page->oscs[2].tableCombo->getText(), "User Table");
     EXPECT_EQ (page->oscs[0].tableCombo->getText(), "Basic Shapes");
 
@@ -167,7 +167,7 @@ TEST_F (OscPageTest, EditAndADoubleClickOnTheDisplayAskForTheSameOscillatorsEdit
     // Without an owner, neither does anything.
     page->oscs[1].editButton->triggerClick();
     page->oscs[1].display->mouseDoubleClick (doubleClickOn (*page->oscs[1].display));
-    pumpMessages (20);
+    dispatchPendingMessages();
 
     std::vector<int> asked;
     page->onEditTable = [&asked] (int osc) { asked.push_back (osc); };
@@ -175,7 +175,7 @@ TEST_F (OscPageTest, EditAndADoubleClickOnTheDisplayAskForTheSameOscillatorsEdit
     for (int i : { 1, 0, 2 })
     {
         page->oscs[(size_t) i].editButton->triggerClick();
-        pumpMessages (20);
+        dispatchPendingMessages();
         page->oscs[(size_t) i].display->mouseDoubleClick (doubleClickOn (*page->oscs[(size_t) i].display));
     }
 

@@ -79,16 +79,14 @@ TEST_F (PageTest, EveryKnobIsListedOnceInCreationOrderAcrossPages)
     EXPECT_TRUE (made[0]->isVisible());
 }
 
-TEST_F (PageTest, ControlsWriteTheirParametersAndDestroyingThePageUnbindsThem)
+TEST_F (PageTest, ControlsWriteTheirParameters)
 {
     std::vector<ui::Knob*> allKnobs;
-    auto page = std::make_unique<TestPage> (*processor, allKnobs);
-    auto* knob = page->knob (index ("flt_cutoff"), {});
-    auto* box = page->combo (index ("flt_type"));
-    auto* power = page->power (index ("osc_b_on"));
-    auto* sync = page->toggleButton (index ("lfo1_sync"), "Sync", "Lock the rate to the tempo");
+    TestPage page (*processor, allKnobs);
+    auto* power = page.power (index ("osc_b_on"));
+    auto* sync = page.toggleButton (index ("lfo1_sync"), "Sync", "Lock the rate to the tempo");
     int clicks = 0;
-    auto* plain = page->button ("Go", [&clicks] { ++clicks; }, "Does nothing here");
+    auto* plain = page.button ("Go", [&clicks] { ++clicks; }, "Does nothing here");
 
     setPlain (*processor, "osc_b_on", 1.0f);
     power->setToggleState (false, juce::sendNotificationSync);
@@ -97,18 +95,27 @@ TEST_F (PageTest, ControlsWriteTheirParametersAndDestroyingThePageUnbindsThem)
     const auto syncBefore = processor->apvts.getRawParameterValue ("lfo1_sync")->load();
     sync->triggerClick();
     plain->triggerClick();
-    pumpMessages (50);
+    dispatchPendingMessages();
     EXPECT_EQ (processor->apvts.getRawParameterValue ("lfo1_sync")->load(), 1.0f - syncBefore);
     EXPECT_EQ (sync->getTooltip(), "Lock the rate to the tempo");
     EXPECT_EQ (clicks, 1);
+}
 
-    // Every binding goes with the page: a later change must reach no destroyed widget.
-    // (Run under AddressSanitizer, this is where a dangling attachment would show.)
-    juce::ignoreUnused (knob, box);
+// A binding left behind by its page would write into a destroyed widget, which only a run
+// under AddressSanitizer shows; elsewhere this test cannot fail.
+TEST_F (PageTest, UnderTheSanitizerAChangeAfterThePageIsGoneReachesNoWidget)
+{
+    std::vector<ui::Knob*> allKnobs;
+    auto page = std::make_unique<TestPage> (*processor, allKnobs);
+    page->knob (index ("flt_cutoff"), {});
+    page->combo (index ("flt_type"));
+    page->power (index ("osc_b_on"));
+    page->toggleButton (index ("lfo1_sync"), "Sync", "Lock the rate to the tempo");
+
     page.reset();
     for (const char* id : { "flt_cutoff", "flt_type", "osc_b_on", "lfo1_sync" })
         setPlain (*processor, id, 1.0f);
-    pumpMessages (50);
+    dispatchPendingMessages();
 }
 
 TEST_F (PageTest, PaintsATagPillElevenPixelsPerTitleCharacterAfterTheTitle)

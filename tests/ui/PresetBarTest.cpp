@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
+#include "PaintProbe.h"
 
 class PresetBarTest : public EditorFixture
 {
@@ -54,8 +55,7 @@ TEST_F (PresetBarTest, ButtonsAndNameAreaAtTheirPlaces)
 
 TEST_F (PresetBarTest, ClicksReachTheirCallbacksAndTheNameAreaEndsWhereItIsDrawn)
 {
-    bar->addToDesktop (0);
-    bar->setVisible (true);
+    showOnDesktop (*bar);
     PeerMouse mouse (*bar);
 
     struct Case { float x, y; const char* call; };
@@ -84,4 +84,54 @@ TEST_F (PresetBarTest, ClicksReachTheirCallbacksAndTheNameAreaEndsWhereItIsDrawn
     mouse.dragBy ({ 0.0f, 20.0f });
     mouse.release();
     EXPECT_EQ (calls.joinIntoString (","), "browse");
+}
+
+TEST_F (PresetBarTest, AtTheSmallestWindowTheNamesDescendersClearTheGenreLine)
+{
+    ASSERT_TRUE (processor->loadStateJson (R"({"format": "tonvale-preset", "name": "Gypsy Jig", "genre": "Hip Hop",
+                                               "category": "Keys", "params": {}})"));
+
+    // Painted as the 900 x 630 window shows it (scale 0.75). White is the name, cyan the genre
+    // line: between the last row with white and the first with cyan lies at least one empty row.
+    const auto image = paintToImage (*bar, 0.75f);
+    int lastNameRow = -1, firstGenreRow = image.getHeight();
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 30; x < 200; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (c.getAlpha() > 128 && c.getRed() > 120 && c.getGreen() > 120)
+                lastNameRow = juce::jmax (lastNameRow, y);
+            else if (c.getAlpha() > 128 && c.getRed() < 100 && c.getGreen() > 120)
+                firstGenreRow = juce::jmin (firstGenreRow, y);
+        }
+
+    ASSERT_GT (lastNameRow, 0);
+    EXPECT_GE (firstGenreRow - lastNameRow, 2) << "name to row " << lastNameRow << ", genre from row " << firstGenreRow;
+}
+
+TEST_F (PresetBarTest, ANoticeTakesTheGenreLineInWarningColourUntilTheNextLoad)
+{
+    // Pixels of the genre line far more red and blue than green: the warning's magenta, where
+    // the line is otherwise cyan.
+    const auto warningPixels = [this]
+    {
+        const auto image = paintToImage (*bar);
+        int count = 0;
+
+        for (int y = 21; y < 46; ++y)
+            for (int x = 44; x < 300; ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getRed() > 128 && c.getBlue() > 128 && c.getGreen() < 96)
+                    ++count;
+
+        return count;
+    };
+
+    EXPECT_EQ (warningPixels(), 0);
+
+    bar->showNotice ("The last sound could not be restored");
+    EXPECT_GT (warningPixels(), 100);
+
+    processor->loadStateJson (R"({"format":"tonvale-preset","name":"Next"})");
+    processor->presetChanged.dispatchPendingMessages();
+    EXPECT_EQ (warningPixels(), 0);
 }

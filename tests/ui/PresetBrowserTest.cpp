@@ -3,6 +3,8 @@
 
 #include "processor/Audition.h"
 
+#include <functional>
+
 namespace
 {
     juce::File marksFile() { return PresetLibrary::userFolder().getSiblingFile ("library.json"); }
@@ -145,26 +147,26 @@ TEST_F (PresetBrowserTest, AnAuditionPlaysItsCategorysPhraseAndASecondReplacesTh
     EXPECT_EQ (playNotes().started, notesOf ("FX"));
 }
 
-TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone)
+TEST_F (PresetBrowserTest, ARebuildSetsTheCategoryToAllAndKeepsTheGenreByNameUntilItIsGone)
 {
     auto& library = processor->library;
-    auto* pad = buttonWithText (*browser, "Pad");
-    ASSERT_NE (pad, nullptr);
-    pad->triggerClick();
-    pumpMessages (50);
-    ASSERT_TRUE (pad->getToggleState());
-
-    // Pick the genre of the first entry; then a user preset of a new genre and category, both
-    // sorting before the chosen ones, shifts every row and button after them.
     const auto genre = library.entries.front().genre;
-    juce::StringArray genres;
-    for (const auto& e : library.entries)
-        genres.addIfNotAlreadyThere (e.genre);
     auto* genreList = dynamic_cast<juce::ListBox*> (browser->getChildComponent (3));
     ASSERT_NE (genreList, nullptr);
-    genreList->selectRow (1);
-    ASSERT_EQ (browser->currentFilter().genre, genre);
 
+    const auto chooseGenreAndPad = [&]
+    {
+        genreList->selectRow (1);
+        ASSERT_EQ (browser->currentFilter().genre, genre);
+        auto* pad = buttonWithText (*browser, "Pad");
+        ASSERT_NE (pad, nullptr);
+        pad->triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return browser->currentFilter().category == "Pad"; }));
+    };
+
+    // A user preset of a new genre and category, both sorting before the chosen ones, shifts
+    // every genre row and category button after them.
+    chooseGenreAndPad();
     PresetEntry early;
     early.name = "Mine";
     early.genre = "!First";
@@ -175,28 +177,32 @@ TEST_F (PresetBrowserTest, FiltersAreKeptByNameAcrossRebuildsAndFallBackWhenGone
 
     auto filter = browser->currentFilter();
     EXPECT_EQ (filter.genre, genre);
-    EXPECT_EQ (filter.category, "Pad");
+    EXPECT_TRUE (filter.category.isEmpty());
+    EXPECT_TRUE (buttonWithText (*browser, "All")->getToggleState());
+    EXPECT_FALSE (buttonWithText (*browser, "Pad")->getToggleState());
     for (int index : browser->getFiltered())
-    {
         EXPECT_EQ (library.entries[(size_t) index].genre, genre);
-        EXPECT_EQ (library.entries[(size_t) index].category, "Pad");
-    }
 
-    // Gone: the genre's entries and every Pad vanish, and both filters fall back to all.
-    std::erase_if (library.entries, [&] (const PresetEntry& e) { return e.genre == genre || e.category == "Pad"; });
+    // Favourites too gives way to All.
+    buttonWithText (*browser, "Favourites")->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return browser->currentFilter().favouritesOnly; }));
+    browser->rebuildCategories();
+    EXPECT_FALSE (browser->currentFilter().favouritesOnly);
+
+    // Gone: with the genre's entries removed the genre falls back to all genres.
+    std::erase_if (library.entries, [&] (const PresetEntry& e) { return e.genre == genre; });
     browser->rebuildCategories();
     browser->refilter();
     filter = browser->currentFilter();
     EXPECT_TRUE (filter.genre.isEmpty());
     EXPECT_TRUE (filter.category.isEmpty());
-    EXPECT_TRUE (buttonWithText (*browser, "All")->getToggleState());
     EXPECT_EQ (browser->getFiltered().size(), library.entries.size());
 }
 
 TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
 {
-    browser->addToDesktop (0);
-    pumpMessages (50);
+    showOnDesktop (*browser);
+    dispatchPendingMessages();
     auto* search = dynamic_cast<juce::TextEditor*> (browser->getChildComponent (0));
     ASSERT_NE (search, nullptr);
 
@@ -218,7 +224,7 @@ TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
             browser->grabKeyboardFocus();
 
         browser->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, c.modifiers, 0));
-        pumpMessages (20);
+        dispatchPendingMessages();
         EXPECT_EQ (closes, c.closes);
     }
 }
@@ -241,4 +247,96 @@ TEST_F (PresetBrowserTest, AMarkThatCannotBeSavedSaysSoUntilASaveSucceeds)
     browser->clickRow (row, 575.0f);
     EXPECT_TRUE (browser->getMarksSaveError().isEmpty());
     EXPECT_FALSE (PresetLibrary().favourites.isEmpty());
+}
+
+TEST_F (PresetBrowserTest, LongAndUnknownCategoriesAreNarrowedSoFavouritesStaysInTheRow)
+{
+    auto& library = processor->library;
+    const juce::String longCategory ("Atmospheres and Textures for Film and Games");
+
+    const auto addUserPreset = [&library] (const juce::String& category)
+    {
+        PresetEntry entry;
+        entry.name = "Mine " + juce::String ((int) library.entries.size());
+        entry.genre = "User";
+        entry.category = category;
+        library.entries.push_back (entry);
+    };
+
+    // The row ends where the list does, at 1156. A long category beside the ten and an unknown
+    // short one: only the long one gives up width. Then twenty more: every category shares.
+    struct Case { const char* name; juce::StringArray categories; bool bassKeepsItsWidth; };
+    const Case cases[] {
+        { "one long, one short", { longCategory, "Misc" }, true },
+        { "twenty more", [] { juce::StringArray more; for (int i = 0; i < 20; ++i) more.add ("Extra " + juce::String (i)); return more; }(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const auto& category : c.categories)
+            addUserPreset (category);
+
+        browser->rebuildCategories();
+
+        auto* all = buttonWithText (*browser, "All");
+        auto* favourites = buttonWithText (*browser, "Favourites");
+        auto* longButton = buttonWithText (*browser, longCategory);
+        auto* bass = buttonWithText (*browser, "Bass");
+        auto* misc = buttonWithText (*browser, "Misc");
+        ASSERT_TRUE (all != nullptr && favourites != nullptr && longButton != nullptr && bass != nullptr && misc != nullptr);
+
+        EXPECT_EQ (all->getBounds(), juce::Rectangle<int> (250, 84, 46, 24));
+        EXPECT_EQ (favourites->getWidth(), 102);
+        EXPECT_EQ (favourites->getY(), 84);
+        EXPECT_LE (favourites->getRight(), 1156);
+        EXPECT_LT (longButton->getWidth(), 8 * longCategory.length() + 22);
+        EXPECT_EQ (longButton->getTooltip(), longCategory);
+        EXPECT_EQ (bass->getWidth() == 54 && misc->getWidth() == 54, c.bassKeepsItsWidth);
+        EXPECT_EQ (bass->getTooltip().isEmpty(), c.bassKeepsItsWidth);
+
+        for (auto* child : browser->getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button != favourites && button->getY() == 84)
+            {
+                EXPECT_LE (button->getRight(), favourites->getX() - 4) << button->getButtonText();
+            }
+        }
+    }
+
+    // A narrowed button still filters by its whole category.
+    buttonWithText (*browser, longCategory)->triggerClick();
+    dispatchPendingMessages();
+    EXPECT_EQ (browser->getFiltered().size(), 1u);
+}
+
+TEST_F (PresetBrowserTest, PresetFilesThatCouldNotBeReadAreCountedAndNamedInPlace)
+{
+    auto& note = browser->getUnreadableNote();
+    EXPECT_FALSE (note.isVisible());
+
+    const auto folder = PresetLibrary::userFolder().getChildFile ("Dub");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("zero.tvlpreset").replaceWithText ("{\"format\": \"tonvale-preset\", \"name\": \"A\\u0000\"}"));
+
+    struct Case { const char* name; std::function<void()> change; const char* text; };
+    const Case cases[] {
+        { "one",  [] {}, "1 preset file could not be read" },
+        { "two",  [&] { folder.getChildFile ("cut.tvlpreset").replaceWithText ("{\"format\": \"tonvale-pre"); }, "2 preset files could not be read" },
+        { "none", [&] { folder.deleteRecursively(); }, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.change();
+        processor->library.rescan();
+        browser->rebuildCategories();
+
+        EXPECT_EQ (note.isVisible(), juce::String (c.text).isNotEmpty());
+        EXPECT_EQ (note.getText(), c.text);
+        EXPECT_EQ (note.getTooltip().contains ("Dub/zero.tvlpreset"), juce::String (c.text).isNotEmpty());
+    }
+
+    EXPECT_EQ (note.getBounds(), juce::Rectangle<int> (712, 49, 444, 26));
 }

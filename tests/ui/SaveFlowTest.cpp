@@ -36,7 +36,7 @@ protected:
         while (auto* alert = modalAlert())
         {
             alert->exitModalState (0);
-            pumpMessages (20);
+            dispatchPendingMessages();
         }
 
         EditorFixture::TearDown();
@@ -67,7 +67,7 @@ protected:
                 category->setSelectedItemIndex (i);
 
         dialog->exitModalState (result);
-        pumpMessages (50);
+        dispatchPendingMessages();
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F (SaveFlowTest, TheDialogSavesAFileTheReaderTakesBackWholeAndTheBrowserLis
     EXPECT_EQ (dialog->getName(), "Save Preset");
     EXPECT_EQ (ui::readSaveDialog (*dialog).name, "My Preset");
     dialog->exitModalState (0);
-    pumpMessages (50);
+    dispatchPendingMessages();
     EXPECT_FALSE (PresetLibrary::userFolder().exists());
 
     // A blank genre saves as "User"; a name that is no legal file name stays in the document.
@@ -159,6 +159,51 @@ TEST_F (SaveFlowTest, SavingUnderTheSameNameReplacesTheFileAndABlankNameSavesNot
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
+TEST_F (SaveFlowTest, ANameWhoseFileHoldsAnotherPresetGetsANumberedFileAndItsOwnSavesReplaceIt)
+{
+    const auto folder = PresetLibrary::userFolder().getChildFile ("Dub");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("junk.tvlpreset").replaceWithText ("no preset"));
+    const juce::String longName = juce::String::repeatedString ("x", 128);
+
+    // Each save: what was typed, the file it must land in, and the master level it carries (none
+    // at the default, -6 dB, which a state leaves out).
+    struct Case { const char* name; juce::String typedName; const char* genre; juce::String file; float master; };
+    const Case cases[] {
+        { "a first save",                          "a/b",           "Dub",  "ab.tvlpreset",        -1.0f },
+        { "another name of the same file name",    "ab",            "Dub",  "ab (2).tvlpreset",    -2.0f },
+        { "the second name again replaces its own", "ab",           "Dub",  "ab (2).tvlpreset",    -3.0f },
+        { "the first name again replaces its own", "a/b",           "Dub",  "ab.tvlpreset",        -4.0f },
+        { "another genre of the same folder",      "ab",            "D/ub", "ab (3).tvlpreset",    -5.0f },
+        { "a file that holds no preset is kept",   "junk",          "Dub",  "junk (2).tvlpreset",  -9.0f },
+        { "128 characters in common",              longName + "1",  "Dub",  longName + ".tvlpreset",      -7.0f },
+        { "and the next differs after them",       longName + "2",  "Dub",  longName + " (2).tvlpreset", -8.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setPlain (*processor, "master", c.master);
+        ASSERT_EQ (ui::saveUserPreset (*processor, { c.typedName, c.genre, "Bass" }), ui::SaveOutcome::saved);
+
+        const auto document = juce::JSON::parse (folder.getChildFile (c.file));
+        EXPECT_EQ (document["name"].toString(), c.typedName);
+        EXPECT_EQ (document["genre"].toString(), c.genre);
+        EXPECT_EQ ((double) document["params"]["master"], (double) c.master);
+        ASSERT_GE (processor->currentPresetIndex, 0);
+        EXPECT_EQ (processor->library.entries[(size_t) processor->currentPresetIndex].file, folder.getChildFile (c.file));
+    }
+
+    EXPECT_EQ (folder.getChildFile ("junk.tvlpreset").loadFileAsString(), "no preset");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 7);
+
+    // Six presets, each listed once from its own file.
+    int numUserEntries = 0;
+    for (const auto& entry : processor->library.entries)
+        numUserEntries += entry.factory ? 0 : 1;
+    EXPECT_EQ (numUserEntries, 6);
+}
+
 TEST_F (SaveFlowTest, AFailedSaveShowsAnErrorAndLeavesTheOldFileAndTheCurrentPreset)
 {
     ASSERT_EQ (ui::saveUserPreset (*processor, { "Keep", "Dub", "Bass" }), ui::SaveOutcome::saved);
@@ -184,7 +229,7 @@ TEST_F (SaveFlowTest, AFailedSaveShowsAnErrorAndLeavesTheOldFileAndTheCurrentPre
     EXPECT_EQ (box->getName(), "Save failed");
     EXPECT_EQ (box->getDescription(), "Save failed. Could not write to " + PresetLibrary::userFolder().getFullPathName());
     box->exitModalState (0);
-    pumpMessages (20);
+    dispatchPendingMessages();
 
     // A genre folder that cannot be made: a file stands in its place.
     ASSERT_TRUE (PresetLibrary::userFolder().getChildFile ("Blocked").create().wasOk());

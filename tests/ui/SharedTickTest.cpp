@@ -41,7 +41,7 @@ TEST (SharedTick, TicksOfDifferentIntervalsFireInTheWakesOfTheFastest)
     ui::SharedTick thirtyThree (33, [&] { at33.push_back (wake); });
     ui::SharedTick fifty (50, [&] { at50.push_back (wake); });
     ui::SharedTick hundred (100, [&] { at100.push_back (wake); });
-    pumpMessages (700);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return at100.size() >= 3; }));
 
     struct Case { int intervalMs; const std::vector<int>& wakes; int periods; };
     const Case cases[] = {
@@ -77,11 +77,12 @@ TEST (SharedTick, TheTimerWakesOnlyAsOftenAsTheTicksNeedAndKeepsEachOnItsRhythm)
     {
         ui::SharedTick fastest (16, [] {});
         EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 16);
-        pumpMessages (150);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return at100.size() >= 2; }));
     }
 
     EXPECT_EQ (ui::SharedTick::getWakePeriodMs(), 32);
-    pumpMessages (500);
+    const auto duringTheFastTick = at100.size();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return at100.size() >= duringTheFastTick + 3; }));
 
     // Before, during and after the fast tick, the 100 ms tick fires in every third wake of the
     // 33 ms one and in no other.
@@ -130,18 +131,20 @@ TEST (SharedTick, WithAWindowOnTheDesktopTheTicksFollowItsRefreshAndKeepGoingWhe
 
     // A window that takes no keys takes no focus either, from the other tests' windows on the display.
     juce::TopLevelWindow window ("follows", false);
-    window.addToDesktop (juce::ComponentPeer::windowIgnoresKeyPresses);
     window.setBounds (0, 0, 200, 100);
-    window.setVisible (true);
+    showOnDesktop (window, juce::ComponentPeer::windowIgnoresKeyPresses);
 
     // The first wake finds the window; from then on the clock's own timer only keeps watch.
     ASSERT_TRUE (pumpMessagesUntil ([] { return ui::SharedTick::isFollowingRefresh(); }));
-    // A 33 ms tick over 660 ms makes 20: the refreshes, every 10 ms here, wake it on its own
-    // rhythm. A loaded machine may run it late, never sooner.
+    // The refreshes, every 10 ms here, wake the tick on its own rhythm of 32 ms. Ten ticks take
+    // ten of those periods, or down to eight on a loaded machine: a wake late by less than a
+    // period keeps the rhythm, so the next comes sooner. Woken by every refresh or every other,
+    // they would take three or six.
     ticks = 0;
-    pumpMessages (660);
-    EXPECT_GE (ticks, 5) << "the refreshes do not wake the ticks";
-    EXPECT_LE (ticks, 22) << "the ticks run faster than their interval";
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ticks == 1; })) << "the refreshes do not wake the ticks";
+    const auto first = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ticks == 11; })) << "the refreshes do not wake the ticks";
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - first, 7 * 32) << "the ticks run faster than their interval";
 
     // The window goes without a word to its listeners; the watch notices and the timer takes over.
     window.removeFromDesktop();

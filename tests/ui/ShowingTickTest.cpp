@@ -15,11 +15,9 @@ TEST (ShowingTick, RunsOnlyWhileItsComponentAndEveryParentShow)
     EXPECT_FALSE (tick.isRunning());
 
     window.setBounds (0, 0, 100, 100);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    showOnDesktop (window);
     EXPECT_TRUE (tick.isRunning());
-    pumpMessages (80);
-    EXPECT_GT (ticks, 2);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ticks > 2; }));
 
     struct Step { const char* what; juce::Component& component; bool visible; bool running; };
     const Step steps[] = {

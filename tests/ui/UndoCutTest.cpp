@@ -14,9 +14,8 @@ protected:
         slider.setBounds (100, 200, 400, 30);
         mainView().addAndMakeVisible (slider);
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor->apvts, "flt_cutoff", slider);
-        editor.addToDesktop (0);
-        editor.setVisible (true);
-        pumpMessages (100);
+        showOnDesktop (editor);
+        dispatchPendingMessages();
     }
 
     void TearDown() override
@@ -40,30 +39,28 @@ TEST_F (UndoCutTest, OneDragIsOneUndoStepEvenWhenTheTreeRecordsLate)
     const auto cutoffBefore = cutoff->load();
 
     setPlain (*processor, "master", -12.0f);
-    pumpMessages (700);
+    ASSERT_TRUE (waitForTheTreeAndTheTick ("master"));
     ASSERT_EQ (numUndoSteps(), 1);
 
+    // While the button is held, the tree records each move and the tick runs after it.
     PeerMouse mouse (*editor);
     mouse.press ({ 150.0f, 215.0f });
-    pumpMessages (120);
-
     for (int move = 0; move < 3; ++move)
     {
         mouse.dragBy ({ 40.0f, 0.0f });
-        pumpMessages (60);
+        ASSERT_TRUE (waitForTheTreeAndTheTick ("flt_cutoff"));
     }
-
-    // Held still long enough for the tree's recording timer to slow down, then one last move
-    // released at once: that move is recorded well after the release.
-    pumpMessages (480);
     EXPECT_EQ (numUndoSteps(), 2) << "a tick cut the history while the button was held";
+
+    // One last move released at once, before the tree's timer could record it: the release
+    // records it, so neither the tick after it nor the tree's late timer makes it a step of its own.
     mouse.dragBy ({ 60.0f, 0.0f });
     const auto cutoffAfter = cutoff->load();
     mouse.release();
-    pumpMessages (700);
+    EXPECT_TRUE (treeHolds ("flt_cutoff")) << "the release left the last move to the tree's timer";
 
     ASSERT_NE (cutoffAfter, cutoffBefore);
-    EXPECT_EQ (numUndoSteps(), 2);
+    EXPECT_EQ (undoStepsAfterTheTick(), 2);
 
     history.undo();
     EXPECT_FLOAT_EQ (cutoff->load(), cutoffBefore);

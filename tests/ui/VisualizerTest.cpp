@@ -59,8 +59,7 @@ TEST_F (VisualizerTest, SitsInItsBandAndIsTheScopesOnlyReaderEvenWhenCovered)
     view.toggleBrowser();   // the browser covers the visualizer's band
     processBlocks (20);
     EXPECT_GT (processor->scopeFifo.getNumReady(), 0);
-    pumpMessages (100);
-    EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->scopeFifo.getNumReady() == 0; }));
 }
 
 TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
@@ -73,8 +72,7 @@ TEST_F (VisualizerTest, TicksOnTheSharedTimerEverySixteenMilliseconds)
         EXPECT_EQ (ui::SharedTick::numTimers(), 1);
 
         writeSilence (*processor, 512);
-        pumpMessages (100);
-        EXPECT_EQ (processor->scopeFifo.getNumReady(), 0);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->scopeFifo.getNumReady() == 0; }));
     }
     EXPECT_EQ (ui::SharedTick::numTicksOf (16), before);
 }

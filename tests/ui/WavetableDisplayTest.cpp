@@ -1,3 +1,4 @@
+#include "../processor/ScopedFifo.h"
 #include "EditorFixture.h"
 #include "ModDragHost.h"
 #include "MouseInput.h"
@@ -163,11 +164,22 @@ TEST_F (WavetableDisplayTest, AFileThatDoesNotDecodeChangesNothingAndSaysSoUntil
     setPlain (*processor, "osc_b_table", 1.0f);
     const auto framesBefore = userTable().frames;
 
-    display->filesDropped ({ textFile ("broken.wav") }, 0, 0);
-    EXPECT_EQ (display->getError(), "Could not read broken.wav");
-    EXPECT_EQ (juce::String (userTable().name), "first");
-    EXPECT_EQ (userTable().frames, framesBefore);
-    EXPECT_EQ (tableChoice(), 1.0f);
+    // A named pipe is refused as unreadable without being opened, which would wait for a writer.
+    const ScopedFifo pipe (folder.getChildFile ("pipe.wav"));
+    ASSERT_TRUE (pipe.wasCreated());
+
+    for (const auto& [path, message] : { std::pair { textFile ("broken.wav"), "Could not read broken.wav" },
+                                         std::pair { folder.getChildFile ("pipe.wav").getFullPathName(), "Could not read pipe.wav" } })
+    {
+        SCOPED_TRACE (message);
+        display->filesDropped ({ path }, 0, 0);
+        EXPECT_EQ (display->getError(), message);
+        EXPECT_EQ (juce::String (userTable().name), "first");
+        EXPECT_EQ (userTable().frames, framesBefore);
+        EXPECT_EQ (tableChoice(), 1.0f);
+    }
+
+    EXPECT_FALSE (pipe.wasOpened());
 
     display->filesDropped ({ tone ("second.aif", Format::aiff) }, 0, 0);
     EXPECT_EQ (display->getError(), juce::String());
@@ -254,24 +266,24 @@ TEST_F (WavetableDisplayTest, TheFrameThatTheRoutingsReachIsMarkedAndHeldToTheSt
 TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTakesAnotherTable)
 {
     setPlain (*processor, "osc_b_on", 0.0f);
-    display->addToDesktop (0);   // its tick runs only while it shows
-    display->setVisible (true);
+    showOnDesktop (*display);   // its tick runs only while it shows
     auto& repaints = RepaintCounter::install (*display);
-    for (int wait = 0; wait < 100 && repaints.count == 0; ++wait)   // a loaded machine maps windows late
-        pumpMessages (20);
-    ASSERT_GE (repaints.count, 1);
-    pumpMessages (100);
+
+    // Each count is read after two more of the display's ticks: the first to see a change, the
+    // second to show it repaints no more than once for it.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return repaints.count > 0; })) << "the first tick paints";
+    ASSERT_TRUE (waitForTicks (33, 2));
     const auto shown = repaints.count;
     const auto before = paintToImage (*display);
-    pumpMessages (150);
+    ASSERT_TRUE (waitForTicks (33, 2));
     EXPECT_EQ (repaints.count, shown);
 
     // The engine takes the new choice with the next block; until then the old table is shown.
     setPlain (*processor, "osc_b_table", 3.0f);
-    pumpMessages (100);
+    ASSERT_TRUE (waitForTicks (33, 2));
     EXPECT_EQ (repaints.count, shown);
     processBlocks (1);
-    pumpMessages (100);
+    ASSERT_TRUE (waitForTicks (33, 2));
     EXPECT_EQ (repaints.count, shown + 1);
     EXPECT_EQ (juce::String (processor->engine.tableFor (oscB)->name), "Vowels");
 
@@ -282,11 +294,11 @@ TEST_F (WavetableDisplayTest, AnOscillatorThatIsOffRepaintsOnlyWhenTheEngineTake
             changed += after.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
     EXPECT_GT (changed, 500) << "the stack of another table covers hundreds of pixels";
 
-    // On, the running dot moves with every 25 ms tick.
+    // On, the running dot moves with every tick.
     setPlain (*processor, "osc_b_on", 1.0f);
-    pumpMessages (30);
+    ASSERT_TRUE (waitForTicks (33));
     const auto running = repaints.count;
-    pumpMessages (200);
+    ASSERT_TRUE (waitForTicks (33, 4));
     EXPECT_GE (repaints.count, running + 4);
 }
 
@@ -334,16 +346,18 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
     playSineTable();
     setPlain (*processor, "osc_b_on", 1.0f);
     processor->peakLeft.store (0.0f);
-    display->setVisible (true);
+    showOnDesktop (*display);   // its tick runs only while it shows
     auto& repaints = RepaintCounter::install (*display);
-    pumpMessages (60);
+    ASSERT_TRUE (waitForTicks (33));
     Screen screen (*display, repaints);
+    int numTicksThatRepainted = 0;
 
     // The boxes hold the dot's halo at its widest, 32 pixels, with a pixel of its edge all
     // round, and one more where the centre falls between pixels.
     for (int step = 0; step < 8; ++step)
     {
-        pumpMessages (30);
+        ASSERT_TRUE (waitForTicks (33));
+        numTicksThatRepainted += repaints.regions.isEmpty() ? 0 : 1;
         for (const auto& area : repaints.regions)
         {
             EXPECT_LE (area.getWidth(), 35);
@@ -357,13 +371,15 @@ TEST_F (WavetableDisplayTest, WhileOnATickRepaintsTheDotsBoxesAndTheLitFrameOnly
     {
         SCOPED_TRACE (peak);
         processor->peakLeft.store (peak);
-        pumpMessages (30);
+        ASSERT_TRUE (waitForTicks (33));
+        numTicksThatRepainted += repaints.regions.isEmpty() ? 0 : 1;
         for (const auto& area : repaints.regions)
             EXPECT_LT (area.getWidth(), display->getWidth() - 60);
         screen.update();
     }
 
     // What the repaints left on the screen is what a full paint shows now.
+    EXPECT_EQ (numTicksThatRepainted, 13) << "the dot moves on every tick";
     EXPECT_LE (largestDifference (screen.image, paintToImage (*display)), 2);
 }
 

@@ -41,7 +41,7 @@ protected:
     /** The alert window now shown, after the messages that show it have run; nullptr when none. */
     static juce::AlertWindow* shownAlert()
     {
-        pumpMessages (30);
+        dispatchPendingMessages();
         return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
     }
 
@@ -49,6 +49,6 @@ protected:
     static void dismiss (juce::AlertWindow& alert)
     {
         alert.exitModalState (0);
-        pumpMessages (30);
+        dispatchPendingMessages();
     }
 };

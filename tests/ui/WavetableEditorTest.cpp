@@ -1,5 +1,6 @@
 #include "WavetableEditorFixture.h"
 #include "MouseInput.h"
+#include "PaintProbe.h"
 
 #include "engine/wavetable/WavetableBank.h"
 #include "ui/views/FrameOperations.h"
@@ -55,6 +56,27 @@ TEST_F (WavetableEditorTest, LaysOutItsViewsAndTenButtonsOverThePageArea)
         items.emplace_back (it.getItem().itemID, it.getItem().text);
     EXPECT_EQ (items, (std::vector<std::pair<int, juce::String>> { { 8, "8 frames" }, { 16, "16 frames" }, { 32, "32 frames" },
                                                                    { 64, "64 frames" }, { 128, "128 frames" }, { 256, "256 frames" } }));
+}
+
+TEST_F (WavetableEditorTest, TheTallestHarmonicBarStopsBelowTheLabel)
+{
+    auto& harmonics = openTableEditor (0).harmonics;
+    harmonics.bars.assign (64, 0.0f);
+    harmonics.bars[0] = 1.0f;
+    harmonics.bars[1] = 0.5f;
+
+    // Bar 0 spans x 4 to 14, under the label's first letters (mono 9 from y 3).
+    const auto image = paintToImage (harmonics);
+    const auto isBar = [] (juce::Colour c) { return c.getGreen() > 150 && c.getBlue() > 150; };
+    int barPixelsInTheLabelsRows = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 4; x < 15; ++x)
+            barPixelsInTheLabelsRows += isBar (image.getPixelAt (x, y)) ? 1 : 0;
+    EXPECT_EQ (barPixelsInTheLabelsRows, 0);
+
+    PixelProbe probe (image);
+    probe.expectThat (9, 17, isBar, "the bar's top under the label");
+    probe.expectThat (9, 160, isBar, "the bar near the bottom");
 }
 
 TEST_F (WavetableEditorTest, OpeningOnABuiltInTableMakesAnEditableCopyOfItTheUserTable)
@@ -189,7 +211,7 @@ TEST_F (WavetableEditorTest, ThePageUnderTheEditorIsHiddenWhileCoveredSoItsDispl
     openEditor();
     auto& view = mainView();
     dynamic_cast<juce::Button*> (view.getChildComponent (3))->triggerClick();   // the FX tab
-    pumpMessages (20);
+    dispatchPendingMessages();
     juce::Component* fxPage = nullptr;
     for (auto* child : view.getChildren())
         if (dynamic_cast<ui::FxPage*> (child) != nullptr)
@@ -222,7 +244,7 @@ TEST_F (WavetableEditorTest, TheOscPagesEditButtonOpensTheEditorOverThePage)
 
     ASSERT_EQ (editButtons.size(), 3u);
     editButtons[1]->triggerClick();
-    pumpMessages (20);
+    dispatchPendingMessages();
 
     auto& tableEditor = mainView().getTableEditor();
     EXPECT_TRUE (tableEditor.isVisible());
@@ -241,7 +263,7 @@ TEST_F (WavetableEditorTest, ClosingByButtonOrTabHidesTheEditor)
 
     openTableEditor (0);
     dynamic_cast<juce::Button*> (mainView().getChildComponent (2))->triggerClick();   // the Mod tab
-    pumpMessages (20);
+    dispatchPendingMessages();
     EXPECT_EQ (mainView().getVisiblePage(), 1);
     EXPECT_FALSE (tableEditor.isVisible());
 }
@@ -321,7 +343,7 @@ TEST_F (WavetableEditorTest, APresetLoadClosesTheEditorSoItsCopyCannotReplaceThe
     mouse.dragBy ({ 100.0f, -50.0f });
 
     ASSERT_TRUE (processor->loadStateJson (R"({"format": "tonvale-preset", "name": "Glass", "params": {"osc_a_table": "vowels"}})"));
-    pumpMessages (30);
+    dispatchPendingMessages();
     EXPECT_FALSE (tableEditor.isVisible());
 
     mouse.release();
@@ -345,7 +367,7 @@ TEST_F (WavetableEditorTest, AnswersOfDialogsAndMenusThatOutliveTheirOpeningDoNo
     struct Case { const char* name; std::function<void (ui::MainView&)> end; };
     const Case cases[] = {
         { "closed by its button", [] (ui::MainView& v) { v.getTableEditor().getButtons()[closeButton]->onClick(); } },
-        { "closed by a tab",      [] (ui::MainView& v) { dynamic_cast<juce::Button*> (v.getChildComponent (1))->triggerClick(); pumpMessages (20); } },
+        { "closed by a tab",      [] (ui::MainView& v) { dynamic_cast<juce::Button*> (v.getChildComponent (1))->triggerClick(); dispatchPendingMessages(); } },
         { "opened again",         [] (ui::MainView& v) { v.openTableEditor (0); } },
     };
 

@@ -1,4 +1,5 @@
 #include "WavetableEditorFixture.h"
+#include "../processor/ScopedFifo.h"
 #include "../processor/ScopedFileSizeLimit.h"
 
 #include "engine/wavetable/WavetableImport.h"
@@ -126,26 +127,41 @@ TEST_F (WavetableExportTest, ExportReplacesALongerFileWholeOrReportsAndKeepsIt)
 TEST_F (WavetableExportTest, AFailedImportShowsTheProcessorsMessageAndKeepsEveryFrame)
 {
     TempFolder temp;
-    const auto text = temp.folder.getChildFile ("notes.wav");
-    ASSERT_TRUE (text.replaceWithText ("these are notes, not audio"));
+    ASSERT_TRUE (temp.folder.getChildFile ("notes.wav").replaceWithText ("these are notes, not audio"));
+    ASSERT_TRUE (ui::exportWavetable ({ "Silent", { std::vector<float> ((size_t) tvl::kFrameSize) } }, temp.folder.getChildFile ("silent.wav")));
+    const ScopedFifo pipe (temp.folder.getChildFile ("pipe.wav"));
+    ASSERT_TRUE (pipe.wasCreated());
+
+    struct Case { const char* file; const char* message; };
+    const Case cases[] {
+        { "notes.wav",  "Could not read notes.wav" },
+        { "silent.wav", "silent.wav holds no sound to make a wavetable" },
+        { "pipe.wav",   "Could not read pipe.wav" },
+    };
 
     processor->setUserTable (1, sineTable (3));
     auto& tableEditor = openTableEditor (1);
     tableEditor.selectFrame (2);
     const auto* built = builtUserTable (1);
 
-    tableEditor.importHandler() (text);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        tableEditor.importHandler() (temp.folder.getChildFile (c.file));
 
-    auto* alert = shownAlert();
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Import failed");
-    EXPECT_EQ (alert->getDescription(), "Import failed. Could not read notes.wav");
-    dismiss (*alert);
+        auto* alert = shownAlert();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Import failed");
+        EXPECT_EQ (alert->getDescription(), "Import failed. " + juce::String (c.message));
+        dismiss (*alert);
 
-    EXPECT_EQ (tableEditor.getTable().frames, sineTable (3).frames);
-    EXPECT_EQ (tableEditor.getCurrentFrame(), 2);
-    EXPECT_EQ (processor->userTables[1].frames, sineTable (3).frames);
-    EXPECT_EQ (builtUserTable (1), built);
+        EXPECT_EQ (tableEditor.getTable().frames, sineTable (3).frames);
+        EXPECT_EQ (tableEditor.getCurrentFrame(), 2);
+        EXPECT_EQ (processor->userTables[1].frames, sineTable (3).frames);
+        EXPECT_EQ (builtUserTable (1), built);
+    }
+
+    EXPECT_FALSE (pipe.wasOpened());
 
     // A readable file replaces the table and starts at its first frame.
     const auto good = temp.folder.getChildFile ("Eight.wav");

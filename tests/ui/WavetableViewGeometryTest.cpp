@@ -97,10 +97,17 @@ TEST (WavetableViewGeometry, BarHitTestUsesThePaintsFloatWidth)
         EXPECT_EQ (barAt (w + 100.0f, w), 63);
     }
 
-    EXPECT_FLOAT_EQ (barLevelAt (4.0f, 170.0f), 1.0f);
+    // The bars' field runs from 16, under the label, to 4 above the bottom: 150 high at 170.
+    EXPECT_FLOAT_EQ (barsHeight (170.0f), 150.0f);
+    EXPECT_FLOAT_EQ (barLevelAt (16.0f, 170.0f), 1.0f);
     EXPECT_FLOAT_EQ (barLevelAt (166.0f, 170.0f), 0.0f);
-    EXPECT_FLOAT_EQ (barLevelAt (85.0f, 170.0f), 0.5f);
+    EXPECT_FLOAT_EQ (barLevelAt (91.0f, 170.0f), 0.5f);
+    EXPECT_FLOAT_EQ (barLevelAt (4.0f, 170.0f), 1.0f);
     EXPECT_FLOAT_EQ (barLevelAt (-20.0f, 170.0f), 1.0f);
+
+    // A view too low for a field still maps every y to a level.
+    EXPECT_FLOAT_EQ (barsHeight (10.0f), 1.0f);
+    EXPECT_FLOAT_EQ (barLevelAt (5.0f, 10.0f), 1.0f);
 }
 
 TEST (WavetableViewGeometry, BarSetterScalesToTheTallestBarButAtLeastHalf)

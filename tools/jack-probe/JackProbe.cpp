@@ -1,7 +1,10 @@
-// Records one JACK output port for a given time and prints what the end-to-end test judges:
-// the peak, the RMS level, whether every sample was finite, the pitch, and the server's xruns.
+// Records one JACK output port for a given time and prints what the end-to-end tests judge:
+// the peak, the RMS level, whether every sample was finite, the pitch, the server's xruns, and
+// how often the tone at that pitch started and broke its phase (NoteEvents.h).
 // Usage: jack_probe SOURCE_PORT SECONDS
 // The server is the one JACK_DEFAULT_SERVER names; the probe never starts a server of its own.
+
+#include "NoteEvents.h"
 
 #include <jack/jack.h>
 
@@ -19,8 +22,12 @@ namespace
 {
     struct Capture
     {
+        jack_client_t* client = nullptr;
         jack_port_t* port = nullptr;
         std::vector<float> samples;                 // sized before the client starts, never resized
+        std::vector<size_t> gaps;                   // where cycles were skipped; room for one a cycle
+        size_t numGaps = 0;                         // written by JACK's thread before numWritten
+        jack_nframes_t nextCycleStart = 0;          // JACK's thread only
         std::atomic<size_t> numWritten { 0 };       // written by JACK's thread, read by main
         std::atomic<bool> recording { false };      // written by main, read by JACK's thread
         std::atomic<int> numXruns { 0 };
@@ -33,8 +40,20 @@ namespace
         if (! capture.recording.load (std::memory_order_acquire))
             return 0;
 
-        const auto* in = static_cast<const float*> (jack_port_get_buffer (capture.port, numFrames));
         const auto written = capture.numWritten.load (std::memory_order_relaxed);
+
+        if (written == capture.samples.size())
+            return 0;
+
+        // A cycle that does not follow the last one recorded: the probe ran late and missed some.
+        const auto cycleStart = jack_last_frame_time (capture.client);
+
+        if (written > 0 && cycleStart != capture.nextCycleStart && capture.numGaps < capture.gaps.size())
+            capture.gaps[capture.numGaps++] = written;
+
+        capture.nextCycleStart = cycleStart + numFrames;
+
+        const auto* in = static_cast<const float*> (jack_port_get_buffer (capture.port, numFrames));
         const auto toCopy = std::min ((size_t) numFrames, capture.samples.size() - written);
         std::copy (in, in + toCopy, capture.samples.begin() + (std::ptrdiff_t) written);
         capture.numWritten.store (written + toCopy, std::memory_order_release);
@@ -146,9 +165,12 @@ int main (int argc, char** argv)
     }
 
     const double sampleRate = jack_get_sample_rate (client);
+    const auto cycleFrames = (size_t) jack_get_buffer_size (client);
 
     Capture capture;
+    capture.client = client;
     capture.samples.assign ((size_t) std::max (0.0, seconds * sampleRate), 0.0f);
+    capture.gaps.assign (capture.samples.size() / std::max (cycleFrames, (size_t) 1) + 1, 0);
     capture.port = jack_port_register (client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, process, &capture);
     jack_set_xrun_callback (client, countXrun, &capture);
@@ -197,8 +219,10 @@ int main (int argc, char** argv)
 
     const double rms = capture.samples.empty() ? 0.0 : std::sqrt (sumOfSquares / (double) capture.samples.size());
     const double pitch = finite ? medianPitchHz (capture.samples, sampleRate) : 0.0;
+    capture.gaps.resize (capture.numGaps);
+    const auto events = findNoteEvents (capture.samples, sampleRate, pitch, capture.gaps, cycleFrames);
 
-    std::printf ("peak=%.6f rms=%.6f finite=%d pitch=%.2f xruns=%d\n",
-                 peak, rms, finite ? 1 : 0, pitch, capture.numXruns.load());
+    std::printf ("peak=%.6f rms=%.6f finite=%d pitch=%.2f xruns=%d onsets=%d breaks=%d\n",
+                 peak, rms, finite ? 1 : 0, pitch, capture.numXruns.load(), events.numOnsets, events.numPhaseBreaks);
     return 0;
 }

@@ -1,5 +1,6 @@
-// Renders the whole editor to PNG files at 1200 x 840 and 2400 x 1680, with a chord held so that
-// live displays show something. For looking at the editor, not for testing it.
+// Renders the whole editor to PNG files at the smallest window (900 x 630), the design size
+// (1200 x 840) and the largest (2400 x 1680), with a chord held so that live displays show
+// something. For looking at the editor, not for testing it.
 // Usage: snapshot OUT_FOLDER
 
 #include "../../tests/ui/XErrors.h"
@@ -396,7 +397,7 @@ int main (int argc, char** argv)
         if (view != nullptr)
             picture.setUp (*view);
 
-        for (const auto& size : { juce::Point<int> (1200, 840), juce::Point<int> (2400, 1680) })
+        for (const auto& size : { juce::Point<int> (900, 630), juce::Point<int> (1200, 840), juce::Point<int> (2400, 1680) })
         {
             editor->setSize (size.x, size.y);
             const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

@@ -314,10 +314,20 @@ namespace ui
 
         visiblePage = page;
         tableEditor.setVisible (false);
+        showWhatIsUncovered();
+    }
+
+    void MainView::showWhatIsUncovered()
+    {
+        // What lies under the browser or the wavetable editor is hidden, so its live displays
+        // stop repainting there: each of their repaints also repainted the cover over them.
+        const bool pageCovered = browser.isVisible() || tableEditor.isVisible();
 
         for (int i = 0; i < (int) pages.size(); ++i)
-            if (auto* shown = pages[(size_t) i])
-                shown->setVisible (i == page);
+            if (auto* page = pages[(size_t) i])
+                page->setVisible (i == visiblePage && ! pageCovered);
+
+        visualizer.setVisible (! browser.isVisible());
     }
 
     void MainView::toggleBrowser()
@@ -332,6 +342,7 @@ namespace ui
         browser.refilter();
         browser.setVisible (true);
         browser.toFront (true);
+        showWhatIsUncovered();
     }
 
     void MainView::stepPreset (int direction)
@@ -375,22 +386,20 @@ namespace ui
         tableEditor.setVisible (true);
         tableEditor.open (osc);
         tableEditor.toFront (true);
-
-        if (auto* covered = pages[(size_t) visiblePage])
-            covered->setVisible (false);
+        showWhatIsUncovered();
     }
 
     void MainView::closeBrowser()
     {
         browser.setVisible (false);
+        showWhatIsUncovered();
         processor.stopPreview();
+        keyboard.grabKeyboardFocus();
     }
 
     void MainView::closeTableEditor()
     {
         tableEditor.setVisible (false);
-
-        if (auto* covered = pages[(size_t) visiblePage])
-            covered->setVisible (true);
+        showWhatIsUncovered();
     }
 }

@@ -29,6 +29,9 @@ public:
     /** Scales the main view by the width over 1200; the height follows from the fixed ratio. */
     void resized() override;
 
+    /** The view that holds every page and widget. */
+    ui::MainView& getMainView() noexcept { return *mainView; }
+
 private:
     ui::NeonLookAndFeel lookAndFeel;
     std::unique_ptr<ui::MainView> mainView;

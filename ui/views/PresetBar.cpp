@@ -63,15 +63,18 @@ namespace ui
 
         const auto info = processor.presetInfo();
 
+        // The name's line and the sub-line's are centred 17 pixels apart, so the name's
+        // descenders stay clear of the sub-line's capitals at the smallest window (scale 0.75).
         g.setColour (juce::Colours::white);
         g.setFont (font (15.0f, true));
-        g.drawText (info.name, juce::Rectangle<float> (44.0f, 7.0f, juce::jmax (0.0f, aw - 24.0f), juce::jmax (0.0f, ah - 14.0f)),
+        g.drawText (info.name, juce::Rectangle<float> (44.0f, 6.0f, juce::jmax (0.0f, aw - 24.0f), juce::jmax (0.0f, ah - 20.0f)),
                     juce::Justification::centredLeft, true);
 
-        g.setColour (colours::cyan.withAlpha ((juce::uint8) 0xCC));
-        const auto subLine = info.genre.isNotEmpty() ? info.genre + "  /  " + info.category
+        g.setColour (notice.isNotEmpty() ? colours::magenta : colours::cyan.withAlpha ((juce::uint8) 0xCC));
+        const auto subLine = notice.isNotEmpty()     ? notice
+                           : info.genre.isNotEmpty() ? info.genre + "  /  " + info.category
                                                      : juce::String ("Click to browse presets");
-        drawSpacedText (g, subLine, { 44.0f, 21.0f, juce::jmax (0.0f, aw - 24.0f), juce::jmax (0.0f, ah - 20.0f) },
+        drawSpacedText (g, subLine, { 44.0f, 27.0f, juce::jmax (0.0f, aw - 24.0f), juce::jmax (0.0f, ah - 28.0f) },
                         juce::Justification::centredLeft, 8.5f, 0.2f, false);
 
         // The browse icon: a 3 x 3 grid of squares at the name area's right end.
@@ -111,6 +114,13 @@ namespace ui
 
     void PresetBar::changeListenerCallback (juce::ChangeBroadcaster*)
     {
+        notice.clear();
+        repaint();
+    }
+
+    void PresetBar::showNotice (const juce::String& text)
+    {
+        notice = text;
         repaint();
     }
 

@@ -31,8 +31,12 @@ namespace ui
         void paint (juce::Graphics&) override;
         void resized() override;
 
-        /** A preset or state was loaded or saved: repaints. */
+        /** A preset or state was loaded or saved: drops the notice and repaints. */
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+        /** Shows text in place of the genre line, as a warning, until a preset or state is
+            loaded or saved. */
+        void showNotice (const juce::String& text);
 
         /** Opens the generate menu on the generate button; its result goes to onGenerate. */
         void showGenerateMenu();
@@ -55,6 +59,7 @@ namespace ui
         TonvaleProcessor& processor;
         juce::TextButton prevButton { "<" }, nextButton { ">" }, saveButton { "Save" }, generateButton { "Generate" };
         GenerateRequest lastRequest;
+        juce::String notice;
         bool hoverName = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBar)

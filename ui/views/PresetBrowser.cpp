@@ -1,6 +1,7 @@
 #include "ui/views/PresetBrowser.h"
 
 #include "processor/PluginProcessor.h"
+#include "ui/views/CategoryRow.h"
 #include "ui/views/PresetRowPainter.h"
 #include "ui/views/PresetRowZones.h"
 #include "ui/widgets/Drawing.h"
@@ -14,6 +15,29 @@ namespace ui
         constexpr int categoryRadioGroup = 77;
         const juce::String allCategories { "All" };
         const juce::String favouritesCategory { "Favourites" };
+
+        // A tooltip longer than this would cover the browser; the rest are counted.
+        constexpr int mostFilesNamed = 10;
+
+        juce::String unreadableFilesText (int numFiles)
+        {
+            return numFiles == 1 ? juce::String ("1 preset file could not be read")
+                                 : juce::String (numFiles) + " preset files could not be read";
+        }
+
+        /** The skipped files by their places in the user folder, the first few of them. */
+        juce::String unreadableFilesTooltip (const juce::Array<juce::File>& files)
+        {
+            juce::StringArray lines ("These files could not be read as presets:");
+
+            for (int i = 0; i < juce::jmin (files.size(), mostFilesNamed); ++i)
+                lines.add (files[i].getRelativePathFrom (PresetLibrary::userFolder()));
+
+            if (files.size() > mostFilesNamed)
+                lines.add ("and " + juce::String (files.size() - mostFilesNamed) + " more");
+
+            return lines.joinIntoString ("\n");
+        }
     }
 
     class PresetBrowser::GenreModel : public juce::ListBoxModel
@@ -106,6 +130,11 @@ namespace ui
         addAndMakeVisible (presetList);
         setWantsKeyboardFocus (true);
 
+        unreadableNote.setFont (mono (11.0f));
+        unreadableNote.setColour (juce::Label::textColourId, colours::magenta);
+        unreadableNote.setJustificationType (juce::Justification::centredLeft);
+        addChildComponent (unreadableNote);
+
         rebuildCategories();
         refilter();
         processor.presetChanged.addChangeListener (this);
@@ -121,7 +150,7 @@ namespace ui
 
     void PresetBrowser::rebuildCategories()
     {
-        const auto filter = currentFilter();
+        const auto keptGenre = currentFilter().genre;
         const auto& entries = processor.library.entries;
 
         juce::StringArray genres, categories;
@@ -133,20 +162,27 @@ namespace ui
         categories.sortNatural();
 
         categoryButtons.clear();
-        const auto keptCategory = filter.favouritesOnly ? favouritesCategory : filter.category;
-        const bool categoryKept = keptCategory == favouritesCategory || categories.contains (keptCategory);
-        addCategoryButton (allCategories, ! categoryKept);
+        addCategoryButton (allCategories, true);
         for (const auto& category : categories)
-            addCategoryButton (category, categoryKept && category == keptCategory);
-        addCategoryButton (favouritesCategory, categoryKept && keptCategory == favouritesCategory);
+            addCategoryButton (category, false);
+        addCategoryButton (favouritesCategory, false);
 
         genreNames = genres;
         genreNames.insert (0, "All Genres");
         genreList.updateContent();
-        const int keptRow = filter.genre.isEmpty() ? 0 : juce::jmax (0, genreNames.indexOf (filter.genre));
+        const int keptRow = keptGenre.isEmpty() ? 0 : juce::jmax (0, genreNames.indexOf (keptGenre));
         genreList.selectRow (keptRow);
 
+        showUnreadableFiles();
         resized();
+    }
+
+    void PresetBrowser::showUnreadableFiles()
+    {
+        const auto& files = processor.library.getUnreadableFiles();
+        unreadableNote.setText (files.isEmpty() ? juce::String() : unreadableFilesText (files.size()), juce::dontSendNotification);
+        unreadableNote.setTooltip (files.isEmpty() ? juce::String() : unreadableFilesTooltip (files));
+        unreadableNote.setVisible (! files.isEmpty());
     }
 
     void PresetBrowser::addCategoryButton (const juce::String& text, bool on)
@@ -300,13 +336,20 @@ namespace ui
         topRatedButton.setBounds (600, 49, 100, 26);
         genreList.setBounds (12, 72, 220, h - 84);
         presetList.setBounds (250, 116, w - 262, h - 128);
+        unreadableNote.setBounds (712, 49, juce::jmax (0, w - 724), 26);
 
-        int x = 250;
+        // Unknown or long categories of user presets are narrowed so the row keeps to the list's
+        // width and "Favourites" stays in it; a narrowed caption is named in full when pointed at.
+        std::vector<int> numCharacters;
         for (const auto& button : categoryButtons)
+            numCharacters.push_back (button->getButtonText().length());
+
+        const auto spans = layoutCategoryRow (numCharacters, juce::jmax (0, w - 262), 4);
+        for (size_t i = 0; i < spans.size(); ++i)
         {
-            const int width = 8 * button->getButtonText().length() + 22;
-            button->setBounds (x, 84, width, 24);
-            x += width + 4;
+            auto& button = *categoryButtons[i];
+            button.setBounds (250 + spans[i].x, 84, spans[i].width, 24);
+            button.setTooltip (spans[i].narrowed ? button.getButtonText() : juce::String());
         }
     }
 

@@ -34,8 +34,8 @@ namespace ui
         /** A preset was loaded: repaints the list so its highlight follows. */
         void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-        /** Rebuilds the genre rows and category buttons from the library, keeping the chosen
-            genre and category by name; one that is gone falls back to all. */
+        /** Rebuilds the genre rows and category buttons from the library: the category filter
+            is "All" again, the chosen genre is kept by name (all genres once it is gone). */
         void rebuildCategories();
 
         /** Recomputes the listed presets from the filters and repaints. */
@@ -58,6 +58,10 @@ namespace ui
             when it did. */
         const juce::String& getMarksSaveError() const noexcept { return marksSaveError; }
 
+        /** The note, shown only while the library skipped preset files, of how many it could
+            not read, naming them in its tooltip. */
+        juce::Label& getUnreadableNote() noexcept { return unreadableNote; }
+
         std::function<void()> onClose;   ///< asks the owner to close the browser
 
     private:
@@ -68,6 +72,7 @@ namespace ui
         void toggleFavourite (const PresetEntry& entry);
         void rate (const PresetEntry& entry, int stars);
         void saveMarks();
+        void showUnreadableFiles();
 
         TonvaleProcessor& processor;
         std::unique_ptr<GenreModel> genreModel;
@@ -80,6 +85,7 @@ namespace ui
         juce::TextButton topRatedButton { "Top Rated" };
         juce::ListBox genreList;
         juce::ListBox presetList;
+        juce::Label unreadableNote;
         std::vector<std::unique_ptr<juce::TextButton>> categoryButtons;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)

@@ -7,11 +7,16 @@
 #include "ui/views/SafeFileName.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ui
 {
     namespace
     {
+        // Far more presets of one safe name than anyone saves; past it a save fails rather than
+        // reading on through the folder.
+        constexpr int kMostNumberedFiles = 1000;
+
         /** The request as saved: trimmed, a blank genre as "User". */
         SaveRequest cleaned (const SaveRequest& request)
         {
@@ -32,7 +37,32 @@ namespace ui
 
     juce::File userPresetFile (const juce::String& genre, const juce::String& name)
     {
-        return PresetLibrary::userFolder().getChildFile (safeFileName (genre)).getChildFile (safeFileName (name) + ".tvlpreset");
+        const auto folder = PresetLibrary::userFolder().getChildFile (safeFileName (genre));
+        const auto stem = safeFileName (name);
+        std::optional<juce::File> firstFree;
+
+        // Numbered files are taken in turn, so the search ends at the first number not taken;
+        // an earlier save of this preset under a number is found before it.
+        for (int number = 1; number <= kMostNumberedFiles; ++number)
+        {
+            const auto file = folder.getChildFile ((number == 1 ? stem : stem + " (" + juce::String (number) + ")") + ".tvlpreset");
+
+            if (! file.exists() && ! file.isSymbolicLink())
+            {
+                if (! firstFree)
+                    firstFree = file;
+
+                if (number > 1)
+                    break;
+
+                continue;
+            }
+
+            if (const auto held = readPresetFile (file); held && held->name == name && held->genre == genre)
+                return file;
+        }
+
+        return firstFree.value_or (juce::File());
     }
 
     SaveOutcome saveUserPreset (TonvaleProcessor& processor, const SaveRequest& request)

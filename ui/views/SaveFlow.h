@@ -28,11 +28,16 @@ namespace ui
     juce::var savedPresetDocument (const TonvaleProcessor& processor, const SaveRequest& request);
 
     /** The file a preset of genre and name (both as saved) goes to: the user preset folder /
-        genre / name + ".tvlpreset", each made a safe file name. */
+        genre / name + ".tvlpreset", each made a safe file name. When that file holds anything
+        but a preset of this genre and name (names that differ only in characters a file name
+        cannot hold, or beyond its length, give one safe name), the first of name + " (2)",
+        " (3)" and so on that is free or holds this preset, so a save never replaces another
+        preset. The empty file when 1000 candidates are taken. Message thread; blocks on I/O. */
     juce::File userPresetFile (const juce::String& genre, const juce::String& name);
 
     /** Saves the current sound as a user preset: writes its document (LF line ends) through a
-        checked temporary file, replacing a file of the same name, then rescans the library,
+        checked temporary file into userPresetFile, replacing an earlier save of the same genre
+        and name, then rescans the library,
         makes the saved header current with the first entry of that name and genre, and
         announces it. A path outside the user folder, a folder that cannot be made or a failed
         write changes nothing. Message thread; blocks on I/O. */

@@ -20,11 +20,13 @@ namespace ui
 
         const float peak = std::max (1.0e-6f, *std::max_element (bars.begin(), bars.end()));
         const float bw = tableview::barWidth (w);
+        const float fullHeight = tableview::barsHeight (h);
 
         for (int i = 0; i < (int) bars.size(); ++i)
         {
-            // The square root lifts weak harmonics into sight; the tallest bar reaches the top margin.
-            const float height = (h - 8.0f) * std::sqrt (bars[(size_t) i] / peak);
+            // The square root lifts weak harmonics into sight; the tallest bar reaches the top
+            // of the bars' field, just below the label.
+            const float height = fullHeight * std::sqrt (bars[(size_t) i] / peak);
             g.setColour (colours::cyan.interpolatedWith (colours::magenta, (float) i / 64.0f).withAlpha ((juce::uint8) 0xCC));
             g.fillRect (juce::Rectangle<float> (4.0f + (float) i * bw, h - 4.0f - height, bw - 2.0f, height));
         }

@@ -62,9 +62,14 @@ namespace ui::tableview
         return (int) std::clamp ((x - 4.0f) / barWidth (width), 0.0f, (float) (numBars - 1));
     }
 
+    float barsHeight (float height) noexcept
+    {
+        return std::max (height - 4.0f - barsTop, 1.0f);
+    }
+
     float barLevelAt (float y, float height) noexcept
     {
-        return std::clamp ((height - 4.0f - y) / (height - 8.0f), 0.0f, 1.0f);
+        return std::clamp ((height - 4.0f - y) / barsHeight (height), 0.0f, 1.0f);
     }
 
     void setBar (std::vector<float>& bars, int index, float level) noexcept

@@ -39,7 +39,14 @@ namespace ui::tableview
     /** The bar (0..63) under x. */
     int barAt (float x, float width) noexcept;
 
-    /** The level (0..1) of a bar dragged to y: 1 at 4 pixels from the top, 0 at 4 from the bottom. */
+    /** Top of the bars' field: the "HARMONICS 1-64" label above it stays readable. */
+    inline constexpr float barsTop = 16.0f;
+
+    /** The height of a bar at full level: from barsTop down to 4 pixels above the bottom, at
+        least 1. The paint and the hit test both use it. */
+    float barsHeight (float height) noexcept;
+
+    /** The level (0..1) of a bar dragged to y: 1 at barsTop, 0 at 4 pixels from the bottom. */
     float barLevelAt (float y, float height) noexcept;
 
     /** Sets bar index of bars to level squared, scaled to the larger of 0.5 and the tallest bar,

@@ -12,6 +12,8 @@
 #include "ui/widgets/ParamId.h"
 #include "ui/widgets/PopupClick.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace ui
@@ -37,6 +39,24 @@ namespace ui
         {
             g.setColour (colour);
             g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
+        }
+
+        /** A fingerprint of points (FNV-1a over their bits): two lists that draw differently
+            differ in it. */
+        std::uint64_t fingerprintOf (const lfoedit::Points& points) noexcept
+        {
+            std::uint64_t hash = 14695981039346656037ull;
+            const auto mix = [&hash] (std::uint32_t word)
+            {
+                hash = (hash ^ word) * 1099511628211ull;
+            };
+
+            mix ((std::uint32_t) points.size());
+            for (const auto& p : points)
+                for (const auto coordinate : { p.x, p.y, p.curve })
+                    mix (std::bit_cast<std::uint32_t> (coordinate));
+
+            return hash;
         }
     }
 
@@ -88,10 +108,75 @@ namespace ui
         processor.setLfoPoints (lfo, draft);
     }
 
+    LfoEditor::Look LfoEditor::currentLook() const
+    {
+        const auto& v = values[(size_t) lfo];
+        constexpr auto relaxed = std::memory_order_relaxed;
+
+        Look look;
+        look.lfo = lfo;
+        look.shape = (int) v.shape->load (relaxed);
+        look.synced = v.sync->load (relaxed) > 0.5f;
+        look.rate = v.rate->load (relaxed);
+        look.division = v.division->load (relaxed);
+        look.selectedPoint = selectedPoint;
+        look.selectedSegment = selectedSegment;
+        look.width = getWidth();
+        look.height = getHeight();
+
+        if (look.shape == (int) tvl::LfoShape::custom)
+        {
+            const auto* table = processor.engine.lfoTables[(size_t) lfo].current();
+            std::copy (table, table + tvl::kLfoTableSize, look.table.begin());
+            look.points = fingerprintOf (shownPoints());
+        }
+
+        return look;
+    }
+
+    float LfoEditor::playheadPhase() const noexcept
+    {
+        const auto phase = processor.lfoPhases[(size_t) lfo].load (std::memory_order_relaxed);
+        return std::isfinite (phase) ? juce::jlimit (0.0f, 1.0f, phase) : 0.0f;
+    }
+
+    juce::Rectangle<int> LfoEditor::playheadBoxNow() const noexcept
+    {
+        const auto phase = playheadPhase();
+        return plot().playheadBox (phase, value (phase));
+    }
+
     void LfoEditor::timerCallback()
     {
         sendDraft();
-        repaint();
+
+        const auto look = currentLook();
+        const auto playhead = playheadBoxNow();
+
+        if (! (look == shownLook))
+        {
+            shownLook = look;
+            shownPlayhead = playhead;
+            repaint();
+            return;
+        }
+
+        // A playhead that moved by less than a pixel is left where it shows; one that wrapped
+        // round to the start repaints its two places, not the plot between them.
+        if (playhead == shownPlayhead)
+            return;
+
+        if (playhead.intersects (shownPlayhead))
+        {
+            repaint (playhead.getUnion (shownPlayhead));
+        }
+        else
+        {
+            repaint (shownPlayhead);
+            repaint (playhead);
+        }
+
+        shownPlayhead = playhead;
     }
 
     void LfoEditor::mouseEnter (const juce::MouseEvent&)
@@ -176,16 +261,49 @@ namespace ui
 
     void LfoEditor::paint (juce::Graphics& g)
     {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        refreshLayers (currentLook(), scale);
+
+        blendLayer (g, plotLayer, scale);
+        paintPlayhead (g, plot());
+
+        // The texts lie in two thin rows: a playhead strip copies only those of their pixels.
+        for (const auto& row : textRows())
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            if (g.reduceClipRegion (row))
+                blendLayer (g, textLayer, scale);
+        }
+    }
+
+    std::array<juce::Rectangle<int>, 2> LfoEditor::textRows() const noexcept
+    {
+        // Both texts sit in the box (8, 5, w - 16, h - 10), at its top and its bottom, 9.5 high.
+        constexpr int rowHeight = 14;
+        const auto box = juce::Rectangle<int> (8, 5, juce::jmax (getWidth() - 16, 0), juce::jmax (getHeight() - 10, 0));
+        return { box.withHeight (rowHeight), box.withTop (box.getBottom() - rowHeight) };
+    }
+
+    void LfoEditor::refreshLayers (const Look& look, float scale)
+    {
+        if (plotLayer.isValid() && look == layersLook && scale == layersScale)
+            return;
+
+        layersLook = look;
+        layersScale = scale;
+
+        const auto w = (float) getWidth(), h = (float) getHeight();
         const auto area = plot();
-        drawDisplayFrame (g, getLocalBounds().toFloat());
-        paintGrid (g, area);
-        paintWave (g, area);
+        plotLayer = drawLayer (w, h, scale, [&] (juce::Graphics& layer)
+        {
+            drawDisplayFrame (layer, getLocalBounds().toFloat());
+            paintGrid (layer, area);
+            paintWave (layer, area);
 
-        if (isCustom())
-            paintHandles (g, area);
-
-        paintPlayhead (g, area);
-        paintTexts (g);
+            if (look.shape == (int) tvl::LfoShape::custom)
+                paintHandles (layer, area);
+        });
+        textLayer = drawLayer (w, h, scale, [this] (juce::Graphics& layer) { paintTexts (layer); });
     }
 
     void LfoEditor::paintGrid (juce::Graphics& g, const LfoPlot& area) const
@@ -253,10 +371,8 @@ namespace ui
 
     void LfoEditor::paintPlayhead (juce::Graphics& g, const LfoPlot& area) const
     {
-        auto phase = processor.lfoPhases[(size_t) lfo].load (std::memory_order_relaxed);
-        phase = std::isfinite (phase) ? juce::jlimit (0.0f, 1.0f, phase) : 0.0f;
-
-        const auto px = 14.0f + area.xs * phase;
+        const auto phase = playheadPhase();
+        const auto px = area.playheadX (phase);
         const auto trailStart = px - 0.2f * area.xs;
         const auto trailLeft = juce::jmax (14.0f, trailStart), trailRight = juce::jmin (14.0f + area.xs, px);
 
@@ -267,8 +383,8 @@ namespace ui
             g.fillRect (juce::Rectangle<float> (trailLeft, 20.0f, trailRight - trailLeft, area.M));
         }
 
-        const juce::Point<float> dot { px, area.cy - value (phase) * area.M / 2.0f };
-        fillGlow (g, dot, 12.0f, juce::Colours::white);
+        const auto dot = area.toScreen (phase, value (phase));
+        fillGlow (g, dot, LfoPlot::playheadGlowRadius, juce::Colours::white);
         fillDisc (g, dot, 3.0f, juce::Colours::white);
         fillDisc (g, dot, 1.5f, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
     }

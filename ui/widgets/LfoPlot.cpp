@@ -44,6 +44,21 @@ namespace ui
         return M > 0.0f ? (cy - py) / (M / 2.0f) : 0.0f;
     }
 
+    float LfoPlot::playheadX (float phase) const noexcept
+    {
+        return left + xs * phase;
+    }
+
+    juce::Rectangle<int> LfoPlot::playheadBox (float phase, float value) const noexcept
+    {
+        const auto px = playheadX (phase);
+        const auto trailLeft = juce::jmax (left, px - 0.2f * xs);
+        const auto trail = juce::Rectangle<float>::leftTopRightBottom (trailLeft, top, juce::jmax (trailLeft, px), top + M);
+        const auto dot = juce::Rectangle<float> (2.0f * playheadGlowRadius, 2.0f * playheadGlowRadius).withCentre (toScreen (phase, value));
+        // One pixel more on every side for the antialiased edges.
+        return trail.getUnion (dot).getSmallestIntegerContainer().expanded (1);
+    }
+
     float lfoPlotValue (int shape, float t, const float* table) noexcept
     {
         if (! std::isfinite (t))

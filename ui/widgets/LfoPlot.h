@@ -23,6 +23,16 @@ namespace ui
         /** The pointer's y, unclamped: above 1 over the plot, below -1 under it. */
         float yAt (float py) const noexcept;
 
+        /** The playhead's x at phase (0..1). */
+        float playheadX (float phase) const noexcept;
+
+        /** The pixels the playhead at phase covers, riding the wave at value: its trail a fifth
+            of the plot long behind it, and its dot's glow. */
+        juce::Rectangle<int> playheadBox (float phase, float value) const noexcept;
+
+        /** Radius of the playhead dot's glow. */
+        static constexpr float playheadGlowRadius = 12.0f;
+
         float xs;   ///< plot width, 0 or more
         float M;    ///< plot height, 0 or more
         float cy;   ///< the centre line

@@ -6,6 +6,22 @@
 
 namespace ui
 {
+    namespace
+    {
+        juce::KeyPress computerKey (int index) noexcept
+        {
+            return { NeonKeyboard::computerKeys[index], juce::ModifierKeys(), 0 };
+        }
+
+        int numComputerKeys() noexcept
+        {
+            return (int) std::char_traits<char>::length (NeonKeyboard::computerKeys);
+        }
+
+        // The framework plays its computer keys at this velocity unless told otherwise.
+        constexpr float computerKeyVelocity = 1.0f;
+    }
+
     NeonKeyboard::NeonKeyboard (TonvaleProcessor& p)
         : juce::MidiKeyboardComponent (p.keyboardState, horizontalKeyboard),
           processor (p)
@@ -17,9 +33,16 @@ namespace ui
         setAvailableRange (lowestNote, highestNote);
         setKeyWidth (whiteKeyWidth);
         setScrollButtonsVisible (false);
+
+        // The base's own key handling would end a note on every auto-repeated release.
+        clearKeyMappings();
+        releaseTimer.onDue = [this] { endDueReleases(); };
     }
 
-    NeonKeyboard::~NeonKeyboard() = default;
+    NeonKeyboard::~NeonKeyboard()
+    {
+        endNotes (heldKeys.takeAll());
+    }
 
     bool NeonKeyboard::isHeldByEngine (int note) const noexcept
     {
@@ -48,6 +71,67 @@ namespace ui
         for (int note = lowestNote; note <= highestNote; ++note)
             if (changed[(size_t) note])
                 repaint (getRectangleForKey (note).getSmallestIntegerContainer());
+    }
+
+    bool NeonKeyboard::keyStateChanged (bool)
+    {
+        const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+        bool changed = false;
+
+        for (int i = 0; i < numComputerKeys(); ++i)
+        {
+            const auto note = computerKeysLowestNote + i;
+
+            if (computerKey (i).isCurrentlyDown())
+            {
+                if (heldKeys.press (note))
+                {
+                    processor.keyboardState.noteOn (getMidiChannel(), note, computerKeyVelocity);
+                    changed = true;
+                }
+            }
+            else
+            {
+                changed = heldKeys.release (note, nowMs) || changed;
+            }
+        }
+
+        endDueReleases();
+        return changed;
+    }
+
+    bool NeonKeyboard::keyPressed (const juce::KeyPress& key)
+    {
+        for (int i = 0; i < numComputerKeys(); ++i)
+            if (key == computerKey (i))
+                return true;
+
+        return false;
+    }
+
+    void NeonKeyboard::focusLost (FocusChangeType cause)
+    {
+        releaseTimer.stopTimer();
+        endNotes (heldKeys.takeAll());
+        juce::MidiKeyboardComponent::focusLost (cause);
+    }
+
+    void NeonKeyboard::endDueReleases()
+    {
+        const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+        endNotes (heldKeys.takeDueReleases (nowMs));
+
+        if (const auto dueMs = heldKeys.nextDueMs())
+            releaseTimer.startTimer (juce::jmax (1, (int) std::ceil (*dueMs - nowMs)));
+        else
+            releaseTimer.stopTimer();
+    }
+
+    void NeonKeyboard::endNotes (const std::bitset<HeldKeyNotes::numNotes>& notes)
+    {
+        for (int note = 0; note < HeldKeyNotes::numNotes; ++note)
+            if (notes[(size_t) note])
+                processor.keyboardState.noteOff (getMidiChannel(), note, 0.0f);
     }
 
     void NeonKeyboard::drawWhiteNote (int midiNote, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,

@@ -26,6 +26,31 @@ namespace ui
         {
             return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
         }
+
+        /** Draws everything in its scope at 40 % opacity while component is disabled: Undo with
+            nothing to undo must not read like Save beside it, whose caption is already dim. */
+        class DimmedWhileDisabled
+        {
+        public:
+            DimmedWhileDisabled (juce::Graphics& graphics, const juce::Component& component)
+                : g (graphics), dimmed (! component.isEnabled())
+            {
+                if (dimmed)
+                    g.beginTransparencyLayer (0.4f);
+            }
+
+            ~DimmedWhileDisabled()
+            {
+                if (dimmed)
+                    g.endTransparencyLayer();
+            }
+
+        private:
+            juce::Graphics& g;
+            const bool dimmed;
+
+            JUCE_DECLARE_NON_COPYABLE (DimmedWhileDisabled)
+        };
     }
 
     NeonLookAndFeel::NeonLookAndFeel()
@@ -50,6 +75,7 @@ namespace ui
     void NeonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                 bool highlighted, bool down)
     {
+        const DimmedWhileDisabled dimmed (g, button);
         const auto w = (float) button.getWidth(), h = (float) button.getHeight();
         const juce::Rectangle<float> body (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f));
 
@@ -72,6 +98,7 @@ namespace ui
 
     void NeonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
     {
+        const DimmedWhileDisabled dimmed (g, button);
         g.setColour (button.getToggleState() ? juce::Colours::white : highlighted ? colours::text : colours::dim);
         // Centred in the whole button; the side margins only keep a narrowed caption off its
         // neighbours' captions.
@@ -81,6 +108,7 @@ namespace ui
 
     void NeonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool)
     {
+        const DimmedWhileDisabled dimmed (g, button);
         const auto bw = (float) juce::jmax (button.getWidth() - 4, 0);
         const auto bh = (float) juce::jmax (button.getHeight() - 4, 0);
         const juce::Point<float> centre (2.0f + bw / 2.0f, 2.0f + bh / 2.0f);
@@ -115,6 +143,7 @@ namespace ui
     void NeonLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                         juce::ComboBox& box)
     {
+        const DimmedWhileDisabled dimmed (g, box);
         const auto bodyW = (float) juce::jmax (width - 1, 0), bodyH = (float) juce::jmax (height - 1, 0);
         const juce::Rectangle<float> body (0.5f, 0.5f, bodyW, bodyH);
 
@@ -146,6 +175,7 @@ namespace ui
                                             float sliderPos, float, float, juce::Slider::SliderStyle,
                                             juce::Slider& slider)
     {
+        const DimmedWhileDisabled dimmed (g, slider);
         const bool bipolar = slider.getProperties()["bipolar"];
         const auto cy = (float) y + (float) height / 2.0f;
 
@@ -183,6 +213,7 @@ namespace ui
                                             float proportion, float startAngle, float endAngle,
                                             juce::Slider& slider)
     {
+        const DimmedWhileDisabled dimmed (g, slider);
         const bool bipolar = slider.getProperties()["bipolar"];
         const auto hot = (float) (double) slider.getProperties().getWithDefault ("hot", 0.0);
 

@@ -9,8 +9,9 @@ namespace ui
         combo boxes and their menus, tooltips, linear and rotary sliders.
 
         Two slider properties shape the drawing: "bipolar" (bool) draws the value from the middle
-        of the range, "hot" (number, 0 or 1) brightens a rotary slider under the mouse.
-        Holds no state. Message thread.
+        of the range, "hot" (number, 0 or 1) brightens a rotary slider under the mouse. A
+        disabled widget draws all of itself at 40 % opacity (a combo box's text is its label's,
+        which the framework halves). Holds no state. Message thread.
     */
     class NeonLookAndFeel : public juce::LookAndFeel_V4
     {

@@ -88,6 +88,15 @@ namespace ui
         showFace();
     }
 
+    void ArpPage::visibilityChanged()
+    {
+        if (! isVisible())
+            return;
+
+        timerCallback();
+        arpView.timerCallback();
+    }
+
     void ArpPage::resized()
     {
         const int w = getWidth(), h = getHeight();

@@ -14,8 +14,9 @@ namespace ui
         The page behind the "Arp" tab: the "Arpeggiator" panel with its controls over the step
         view, and the "Chord Memory" panel with its controls over the chord view. The chord panel
         has two faces that follow chord_mode: In Key (key, scale, chord size, white keys) and
-        Fixed Shape (chord type); a 125 ms tick (while the page shows) swaps them when the mode changes by any route,
-        a control, a preset, the generator or undo.
+        Fixed Shape (chord type); a 125 ms tick (while the page shows) swaps them when the mode
+        changes by any route, a control, a preset, the generator or undo, and the page takes the
+        mode anew as it is shown, so its first frame never shows a face changed meanwhile.
 
         The page only builds, places and shows bound controls and paints labels; it writes no
         parameter itself. Message thread.
@@ -34,6 +35,9 @@ namespace ui
 
         /** Swaps the chord panel's face when chord_mode changed since the last one. */
         void timerCallback();
+
+        /** On being shown: the face of the current mode and the step view's trail as they are now. */
+        void visibilityChanged() override;
 
         /** Whether the In Key face is shown (else Fixed Shape). */
         bool isInKeyFaceShown() const noexcept { return inKey; }

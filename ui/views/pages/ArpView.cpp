@@ -49,6 +49,32 @@ namespace ui
 
         if (changed)
             repaint();
+
+        followFastTick();
+    }
+
+    void ArpView::watchTimerCallback()
+    {
+        if (fastTick.has_value())
+            return;
+
+        timerCallback();
+    }
+
+    void ArpView::followFastTick()
+    {
+        // While notes are held a hidden view samples them as often as a shown one, so a short
+        // arpeggiator step still reaches the trail.
+        const bool notesHeld = trail.getLastNewest() >= 0;
+        const bool fast = notesHeld || isShowing();
+
+        if (fast == fastTick.has_value())
+            return;
+
+        if (fast)
+            fastTick.emplace (16, [this] { timerCallback(); });
+        else
+            fastTick.reset();
     }
 
     juce::String ArpView::getEmptyTrailText() const

@@ -134,6 +134,12 @@ namespace ui
         updateVisibility();
     }
 
+    void ModPage::visibilityChanged()
+    {
+        if (isVisible())
+            updateVisibility();
+    }
+
     void ModPage::applyShape (const std::vector<TonvaleProcessor::LfoPoint>& points)
     {
         // The shape goes first: an audio block between the two writes plays the previous points

@@ -18,8 +18,10 @@ namespace ui
         The page of everything that makes modulation: four envelopes with their displays and
         knobs, eight LFOs shown one at a time through their tabs with one shape editor and six
         shape buttons, and the four macros, with a source chip for every envelope, macro and note
-        source. Its 100 ms tick (while the page shows) swaps the shown LFO's rate knob and division combo as its sync
-        changes (button, preset or undo). Message thread.
+        source. Its 100 ms tick (while the page shows) swaps the shown LFO's rate knob and
+        division combo as its sync changes (button, preset or undo), and the page does the same
+        as it is shown, so its first frame never shows a control changed meanwhile. Message
+        thread.
     */
     class ModPage : public Page
     {
@@ -63,6 +65,9 @@ namespace ui
         void paint (juce::Graphics&) override;
         void resized() override;
         void timerCallback();
+
+        /** On being shown: the controls of the current LFO as its sync is now. */
+        void visibilityChanged() override;
 
         /** The LFO shown, 0..7. */
         int getCurrentLfo() const noexcept { return currentLfo; }

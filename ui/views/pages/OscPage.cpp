@@ -116,8 +116,10 @@ namespace ui
         placeFilter (0, 408);
         placeFilter (1, filterWidth + 416);
 
+        // In the Filter 2 panel's header, 8 pixels left of the type box: the title before it is
+        // wider than the other panels' ("FILTER 2" runs to about 110 pixels in from the edge).
         const auto& secondFilter = panels[(size_t) filters[1].panelIndex].area;
-        routingCombo->setBounds (secondFilter.getX() + 112, secondFilter.getY() + 8, 92, 22);
+        routingCombo->setBounds (secondFilter.getRight() - 232, secondFilter.getY() + 8, 92, 22);
     }
 
     void OscPage::placeOsc (int i)

@@ -1,0 +1,127 @@
+#include "processor/app/QuenvarWindow.h"
+
+#include "processor/PluginProcessor.h"
+#include "processor/app/SettingsFile.h"
+#include "processor/state/SavedStateFile.h"
+#include "ui/views/PluginEditor.h"
+
+namespace
+{
+    // The framework's Options menu, item for item.
+    enum OptionsItem
+    {
+        audioSettings = 1,
+        saveState,
+        loadState,
+        resetState
+    };
+
+    TonvaleProcessor& tonvaleProcessor (juce::AudioProcessor* processor)
+    {
+        auto* tonvale = dynamic_cast<TonvaleProcessor*> (processor);
+        jassert (tonvale != nullptr);
+        return *tonvale;
+    }
+}
+
+QuenvarWindow::QuenvarWindow (SettingsFile& settingsToUse)
+    : juce::StandaloneFilterWindow (juce::JUCEApplication::getInstance()->getApplicationName(),
+                                    juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                                    &settingsToUse.getValues(), false),
+      settings (settingsToUse)
+{
+    startAutosave();
+}
+
+void QuenvarWindow::storeSound()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    pluginHolder->savePluginState();
+}
+
+void QuenvarWindow::sayLastSoundLost()
+{
+    if (auto* editor = dynamic_cast<TonvaleEditor*> (getAudioProcessor()->getActiveEditor()))
+        editor->getMainView().getPresetBar().showNotice ("The last sound could not be restored");
+}
+
+void QuenvarWindow::closeButtonPressed()
+{
+    juce::JUCEApplicationBase::getInstance()->systemRequestedQuit();
+}
+
+void QuenvarWindow::buttonClicked (juce::Button*)
+{
+    juce::PopupMenu menu;
+    menu.addItem (audioSettings, TRANS ("Audio/MIDI Settings..."));
+    menu.addSeparator();
+    menu.addItem (saveState, TRANS ("Save current state..."));
+    menu.addItem (loadState, TRANS ("Load a saved state..."));
+    menu.addSeparator();
+    menu.addItem (resetState, TRANS ("Reset to default state"));
+
+    menu.showMenuAsync (juce::PopupMenu::Options(), [safe = juce::Component::SafePointer<QuenvarWindow> (this)] (int item)
+    {
+        if (safe != nullptr)
+            safe->handleOptionsResult (item);
+    });
+}
+
+void QuenvarWindow::handleOptionsResult (int item)
+{
+    switch (item)
+    {
+        case audioSettings: pluginHolder->showAudioSettingsDialog(); break;
+        case saveState:     pluginHolder->askUserToSaveState(); break;
+        case loadState:     askForStateToLoad(); break;
+        case resetState:    resetSound(); break;
+        default:            break;
+    }
+}
+
+void QuenvarWindow::askForStateToLoad()
+{
+    stateChooser = std::make_unique<juce::FileChooser> (TRANS ("Load a saved state"), pluginHolder->getLastFile());
+    stateChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                               [safe = juce::Component::SafePointer<QuenvarWindow> (this)] (const juce::FileChooser& chooser)
+                               {
+                                   if (safe != nullptr)
+                                       safe->loadStateFrom (chooser);
+                               });
+}
+
+void QuenvarWindow::loadStateFrom (const juce::FileChooser& chooser)
+{
+    if (chooser.getResult() == juce::File())
+        return;
+
+    pluginHolder->setLastFile (chooser);
+    const auto read = readSavedStateFile (chooser.getResult());
+
+    if (read.error.isNotEmpty())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"), read.error);
+        return;
+    }
+
+    getAudioProcessor()->setStateInformation (read.bytes.getData(), (int) read.bytes.getSize());
+}
+
+void QuenvarWindow::resetSound()
+{
+    autosave.reset();
+    resetToDefaultState();
+    startAutosave();
+}
+
+void QuenvarWindow::saveSound()
+{
+    storeSound();
+    settings.write();
+}
+
+void QuenvarWindow::startAutosave()
+{
+    autosave = std::make_unique<StateAutosave> (tonvaleProcessor (getAudioProcessor()), StateAutosave::kDelayMilliseconds,
+                                                [this] { saveSound(); });
+}

@@ -1,0 +1,51 @@
+#include "processor/state/SettingsXmlCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    bool isSafe (const juce::String& text)
+    {
+        return SettingsXmlCheck::isSafe ({ text.toRawUTF8(), text.getNumBytesAsUTF8() });
+    }
+
+    juce::String nested (int depth)
+    {
+        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
+    }
+}
+
+TEST (SettingsXmlCheck, TakesWhatTheFrameworkWritesAndRefusesWhatItsReaderCannotSurvive)
+{
+    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
+
+    struct Case { const char* what; juce::String text; bool safe; };
+    const Case cases[] = {
+        { "the framework's settings", header + "<PROPERTIES>\n  <VALUE name=\"windowX\" val=\"120\"/>\n  <VALUE name=\"audioSetup\">\n"
+                                               "    <DEVICESETUP deviceType=\"JACK\"><MIDIINPUT name=\"a\"/></DEVICESETUP>\n"
+                                               "  </VALUE>\n</PROPERTIES>\n", true },
+        { "a byte-order mark and white space first", juce::String::fromUTF8 ("\xef\xbb\xbf") + " \n<PROPERTIES/>", true },
+        { "'>' and '/>' inside quotes", "<PROPERTIES><VALUE name=\"a>b\" val='c/>'/></PROPERTIES>", true },
+        { "a comment holding tags", "<PROPERTIES><!-- <a><a><a> --></PROPERTIES>", true },
+        { "nesting at the limit", nested (SettingsXmlCheck::kMaxNesting), true },
+        { "nesting past the limit", nested (SettingsXmlCheck::kMaxNesting + 1), false },
+        { "a document type", "<!DOCTYPE PROPERTIES [<!ENTITY a \"b\">]><PROPERTIES/>", false },
+        { "character data", "<PROPERTIES><![CDATA[x]]></PROPERTIES>", false },
+        { "a quote left open", "<PROPERTIES><VALUE name=\"a/></PROPERTIES>", false },
+        { "a comment left open", "<PROPERTIES><!-- </PROPERTIES>", false },
+        { "a declaration left open", "<?xml version=\"1.0\"", false },
+        { "text first", "PROPERTIES", false },
+        { "nothing", "", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (isSafe (c.text), c.safe);
+    }
+
+    const char malformed[] = "<PROPERTIES>\xc3</PROPERTIES>";
+    EXPECT_FALSE (SettingsXmlCheck::isSafe ({ malformed, sizeof (malformed) - 1 }));
+    const char zero[] = "<PROPERTIES>\0</PROPERTIES>";
+    EXPECT_FALSE (SettingsXmlCheck::isSafe ({ zero, sizeof (zero) - 1 }));
+}

@@ -1,0 +1,115 @@
+#include "EditorFixture.h"
+#include "MouseInput.h"
+#include "XKeys.h"
+
+#include "ui/widgets/NeonKeyboard.h"
+#include "ui/widgets/Visualizer.h"
+
+namespace
+{
+    /** The middle of component in the coordinates of window, its ancestor. */
+    juce::Point<float> middleOf (juce::Component& window, juce::Component& component)
+    {
+        return window.getLocalPoint (&component, component.getLocalBounds().getCentre().toFloat());
+    }
+
+    /** The button of parent captioned text; fails the test when there is none. */
+    juce::Button& buttonCaptioned (juce::Component& parent, const juce::String& text)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
+                return *button;
+
+        ADD_FAILURE() << "no button " << text;
+        std::abort();
+    }
+}
+
+class KeyboardFocusKeeperTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        openEditorOnDesktop();
+    }
+
+    ui::NeonKeyboard& keyboard() { return childOfType<ui::NeonKeyboard> (mainView()); }
+
+    /** Whether component has the keyboard focus, or could not have it: the ui suites share one
+        display, and while another test's window holds its focus no component here can take it. */
+    bool focusedOrOutFocused (juce::Component& component) const
+    {
+        return component.hasKeyboardFocus (false) || ! editor->getPeer()->isFocused();
+    }
+};
+
+TEST_F (KeyboardFocusKeeperTest, AClickOnAControlLeavesTheComputerKeysWithTheKeyboardWhileTheBrowserKeepsItsOwn)
+{
+    auto& view = mainView();
+    auto& keys = keyboard();
+    auto& elsewhere = buttonCaptioned (view, "Copy");
+    PeerMouse mouse (*editor);
+
+    struct Case { const char* name; juce::Component& clicked; bool keyboardFocused; };
+    const Case cases[] = {
+        // A knob's panel hands the focus to its first control, the power button, which would
+        // then keep it through the knob's menu and after.
+        { "a knob, the keyboard focused", *view.getAllKnobs().front(), true },
+        { "a tab", buttonCaptioned (view, "Mod"), false },
+        { "a compare button", buttonCaptioned (view, "A"), false },
+        { "the visualizer", childOfType<ui::Visualizer> (view), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        (c.keyboardFocused ? static_cast<juce::Component&> (keys) : elsewhere).grabKeyboardFocus();
+
+        mouse.click (middleOf (*editor, c.clicked));
+        EXPECT_TRUE (focusedOrOutFocused (keys));
+    }
+
+    EXPECT_EQ (view.getVisiblePage(), 1) << "the focus taken from the tab lost its click";
+
+    // The browser takes the focus for its search box and its Escape; closing it gives it back.
+    auto& browser = view.getBrowser();
+    view.toggleBrowser();
+    auto& search = childOfType<juce::TextEditor> (browser);
+
+    mouse.click (middleOf (*editor, search));
+    EXPECT_TRUE (focusedOrOutFocused (search)) << "typed text goes to the search box";
+
+    mouse.click (middleOf (*editor, buttonCaptioned (browser, "Close")));
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_TRUE (focusedOrOutFocused (keys));
+}
+
+TEST_F (KeyboardFocusKeeperTest, KeysThatReachTheWindowWithNothingFocusedPlayAndGiveTheKeyboardTheFocus)
+{
+    // As at launch, or after a dialog closed where no window manager gives the focus back.
+    juce::Component::unfocusAllComponents();
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+
+    auto& peer = *editor->getPeer();
+    sendXKey ((unsigned long) peer.getNativeHandle(), 'h', true, 1000);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->keyboardState.isNoteOn (1, 81); })) << "H plays A5";
+    EXPECT_TRUE (focusedOrOutFocused (keyboard()));
+
+    sendXKey ((unsigned long) peer.getNativeHandle(), 'h', false, 1100);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! processor->keyboardState.isNoteOn (1, 81); }));
+
+    // Keys that a focused control passes on stay with it: the search box takes the typing and
+    // passes the key's release on. Sent through the peer as its display would, without the loop.
+    mainView().toggleBrowser();
+    auto& search = childOfType<juce::TextEditor> (mainView().getBrowser());
+    search.grabKeyboardFocus();
+    if (! search.hasKeyboardFocus (false))
+        GTEST_SKIP() << "another test's window holds the display's focus";
+
+    peer.handleKeyUpOrDown (true);
+    peer.handleKeyPress (juce::KeyPress ('h', {}, 'h'));
+    peer.handleKeyUpOrDown (false);
+    EXPECT_EQ (search.getText(), "h");
+    EXPECT_TRUE (search.hasKeyboardFocus (false));
+}

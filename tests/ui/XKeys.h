@@ -1,0 +1,6 @@
+#pragma once
+
+/** Sends the press (isDown) or the release of letter's key to an X window, stamped with the
+    server time timeMs, as the X server delivers a keyboard's: the window's owner reads it like
+    any key event. Returns once the server has passed it on. */
+void sendXKey (unsigned long window, char letter, bool isDown, unsigned long timeMs);
