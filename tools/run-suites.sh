@@ -27,8 +27,12 @@ for shard in "${!shard_pids[@]}"; do
     status=1
     log="$logs/$shard.log"
     if grep -q '^\[==========\] .* ran\.' "$log"; then
+        # Only the failed tests' own lines: the whole shard's log would bury them.
         echo "FAILED in $shard:"
-        grep -v '^\[       OK \]\|^\[ RUN      \]' "$log" | tail -n 120
+        awk '/^\[ RUN      \]/ { block = $0; next }
+             /^\[       OK \]/ { block = ""; next }
+             /^\[  FAILED  \] .*\(/ { print block; print; block = ""; next }
+             block != "" { block = block "\n" $0 }' "$log" | tail -n 200
     else
         echo "FAILED: $shard ended before its summary; its last lines:"
         tail -n 80 "$log"

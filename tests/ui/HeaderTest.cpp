@@ -97,6 +97,9 @@ TEST_F (HeaderTest, LouderOutputGlitchesMoreInBurstsOfTwoToFiveFrames)
     {
         SCOPED_TRACE (c.peak);
         processor->peakLeft = c.peak;
+        // A fresh header per level: a burst left running by the last one would be counted short.
+        header = std::make_unique<ui::Header> (*processor);
+        header->setBounds (0, 0, 1200, 64);
         int run = 0;
 
         for (int tick = 0; tick < 600; ++tick)

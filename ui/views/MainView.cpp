@@ -314,20 +314,10 @@ namespace ui
 
         visiblePage = page;
         tableEditor.setVisible (false);
-        showWhatIsUncovered();
-    }
-
-    void MainView::showWhatIsUncovered()
-    {
-        // What lies under the browser or the wavetable editor is hidden, so its live displays
-        // stop repainting there: each of their repaints also repainted the cover over them.
-        const bool pageCovered = browser.isVisible() || tableEditor.isVisible();
 
         for (int i = 0; i < (int) pages.size(); ++i)
-            if (auto* page = pages[(size_t) i])
-                page->setVisible (i == visiblePage && ! pageCovered);
-
-        visualizer.setVisible (! browser.isVisible());
+            if (auto* shown = pages[(size_t) i])
+                shown->setVisible (i == page);
     }
 
     void MainView::toggleBrowser()
@@ -342,7 +332,6 @@ namespace ui
         browser.refilter();
         browser.setVisible (true);
         browser.toFront (true);
-        showWhatIsUncovered();
     }
 
     void MainView::stepPreset (int direction)
@@ -386,13 +375,14 @@ namespace ui
         tableEditor.setVisible (true);
         tableEditor.open (osc);
         tableEditor.toFront (true);
-        showWhatIsUncovered();
+
+        if (auto* covered = pages[(size_t) visiblePage])
+            covered->setVisible (false);
     }
 
     void MainView::closeBrowser()
     {
         browser.setVisible (false);
-        showWhatIsUncovered();
         processor.stopPreview();
         keyboard.grabKeyboardFocus();
     }
@@ -400,6 +390,8 @@ namespace ui
     void MainView::closeTableEditor()
     {
         tableEditor.setVisible (false);
-        showWhatIsUncovered();
+
+        if (auto* covered = pages[(size_t) visiblePage])
+            covered->setVisible (true);
     }
 }
