@@ -1,7 +1,6 @@
-# Sourced by the scripts that drive the built application (tools/e2e-app.sh, tools/e2e-sound-kept.sh,
-# tools/e2e-start-up.sh, tools/measure-app.sh): a private X display and a private JACK server on the
-# dummy driver (48 kHz, 256 frames), and the application started on them with a fresh home folder
-# whose settings select JACK. Nothing is shared with the desktop or with another run: both servers
+# Sourced by the scripts that drive the built application (tools/e2e-*.sh, tools/measure-app.sh):
+# a private X display and a private JACK server on the dummy driver (48 kHz, 256 frames), and the
+# application started on them with a fresh home folder whose settings select JACK. Nothing is shared with the desktop or with another run: both servers
 # get names of their own.
 # A server that cannot start ends the caller with exit code 77, which CTest counts as skipped.
 
@@ -129,6 +128,28 @@ session_make_home()
 XML
 }
 
+# Fails unless xdotool, which plays the window's mouse and keys, is installed.
+session_need_xdotool()
+{
+    command -v xdotool >/dev/null || session_fail "xdotool is not installed (tools/install-deps.sh installs it)"
+}
+
+# A private display, a JACK server with 16 ports and a fresh home folder, for a test that plays.
+session_start_display_and_jack()
+{
+    session_need_xdotool
+    session_start_display
+    session_start_jack 16
+    session_make_home
+}
+
+# Starts the application, given seconds to show its window, and waits for its JACK output.
+session_start_app_on_jack()
+{
+    session_start_app "$1" "$2"
+    session_wait_for_port Quenvar:out_1 10
+}
+
 # Starts the application and sets app_pid; once its window shows, within the given seconds, sets
 # app_window, the seconds from launch to the visible window (app_start_seconds) and the editor's
 # screen origin (editor_x, editor_y).
@@ -183,37 +204,35 @@ session_white_key_position()
          "$((editor_y + keyboard_top + keyboard_height * 7 / 8))"
 }
 
+# Waits up to 10 s for the application to end after what, and fails unless it ended cleanly.
+session_wait_for_exit()
+{
+    local what="$1" _
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        session_fail "the application did not quit within 10 s of $what"
+    fi
+    session_forget_pid "$app_pid"
+    wait "$app_pid" || session_fail "the application exited with code $? after $what"
+}
+
 # Asks the application to close through its window's close button and waits for it to end.
 session_close_app()
 {
     local title_bar_height=26
     xdotool mousemove --sync $((window_x + window_width - window_border - 17)) $((window_y + window_border + title_bar_height / 2)) click 1
-    local _
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        session_fail "the application did not close within 10 s of its close button"
-    fi
-    session_forget_pid "$app_pid"
-    wait "$app_pid" || session_fail "the application exited with code $?"
+    session_wait_for_exit "its close button"
 }
 
 # Sends the application a signal that asks it to quit (INT or TERM) and waits for it to end cleanly.
 session_signal_app()
 {
-    local signal="$1" _
+    local signal="$1"
     kill -"$signal" "$app_pid"
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$app_pid" 2>/dev/null; then
-        session_fail "the application did not quit within 10 s of SIG$signal"
-    fi
-    session_forget_pid "$app_pid"
-    wait "$app_pid" || session_fail "the application exited with code $? after SIG$signal"
+    session_wait_for_exit "SIG$signal"
 }
 
 # Ends the application at once, as a crash or SIGKILL would, giving it no chance to save.

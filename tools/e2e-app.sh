@@ -13,14 +13,8 @@ probe="$2"
 
 source "$(dirname "$0")/app-session.sh"
 
-command -v xdotool >/dev/null || session_fail "xdotool is not installed (tools/install-deps.sh installs it)"
-
-session_start_display
-session_start_jack 16
-session_make_home
-session_start_app "$app" 20
-
-session_wait_for_port Quenvar:out_1 10
+session_start_display_and_jack
+session_start_app_on_jack "$app" 20
 before="$("$probe" Quenvar:out_1 0.5)" || session_fail "could not record the application's output: $before"
 echo "before the click: $before"
 session_holds "$(session_field "$before" peak) < 0.0001" || session_fail "the output is not silent before a key is played"

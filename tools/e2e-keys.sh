@@ -15,13 +15,8 @@ probe="$2"
 
 source "$(dirname "$0")/app-session.sh"
 
-command -v xdotool >/dev/null || session_fail "xdotool is not installed (tools/install-deps.sh installs it)"
-
-session_start_display
-session_start_jack 16
-session_make_home
-session_start_app "$app" 20
-session_wait_for_port Quenvar:out_1 10
+session_start_display_and_jack
+session_start_app_on_jack "$app" 20
 
 # Design positions: an empty spot on the visualizer, and oscillator A's Level knob.
 empty_x=$((editor_x + 600)) empty_y=$((editor_y + 680))

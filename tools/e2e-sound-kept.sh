@@ -15,11 +15,7 @@ grab="$3"
 
 source "$(dirname "$0")/app-session.sh"
 
-command -v xdotool >/dev/null || session_fail "xdotool is not installed (tools/install-deps.sh installs it)"
-
-session_start_display
-session_start_jack 16
-session_make_home
+session_start_display_and_jack
 
 settings="$HOME/.config/Quenvar.settings"
 
@@ -27,12 +23,6 @@ settings="$HOME/.config/Quenvar.settings"
 saved_sound()
 {
     sed -n 's/.*name="filterState" val="\([^"]*\)".*/\1/p' "$settings" 2>/dev/null || true
-}
-
-launch()
-{
-    session_start_app "$app" 30
-    session_wait_for_port Quenvar:out_1 10
 }
 
 # Two recordings of A4 sound alike: the same pitch within 1 % (presets detune, the estimate
@@ -85,7 +75,7 @@ expect_no_leftovers()
     [ -z "$leftovers" ] || session_fail "files left beside the settings: $leftovers"
 }
 
-launch
+session_start_app_on_jack "$app" 30
 session_grab_name_area "$grab" "$session_dir/shown_init.ppm"
 heard="$(session_record_held_note "$probe" 69 1.0)"
 echo "Init, A4: $heard"
@@ -95,14 +85,14 @@ kept="$heard"
 session_signal_app INT
 expect_no_leftovers
 
-launch
+session_start_app_on_jack "$app" 30
 expect_kept 0 SIGINT "$kept"
 load_and_keep 2 "$session_dir/shown_0.ppm" "$kept"
 kept="$heard"
 session_signal_app TERM
 expect_no_leftovers
 
-launch
+session_start_app_on_jack "$app" 30
 expect_kept 2 SIGTERM "$kept"
 before_load="$(saved_sound)"
 loading_at="$(date +%s.%N)"
@@ -117,7 +107,7 @@ done
 echo "the loaded sound was saved by itself $(awk -v s="$loading_at" -v w="$(date -r "$settings" +%s.%N)" 'BEGIN { printf "%.1f", w - s }') s after the load began"
 session_kill_app
 
-launch
+session_start_app_on_jack "$app" 30
 expect_kept 3 SIGKILL "$kept"
 session_close_app
 

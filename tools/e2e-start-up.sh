@@ -14,7 +14,7 @@ grab="$2"
 
 source "$(dirname "$0")/app-session.sh"
 
-command -v xdotool >/dev/null || session_fail "xdotool is not installed (tools/install-deps.sh installs it)"
+session_need_xdotool
 
 session_start_display
 

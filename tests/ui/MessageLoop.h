@@ -2,16 +2,7 @@
 
 #include "ui/widgets/SharedTick.h"
 
-#include <juce_events/juce_events.h>
-
-#include <functional>
-
-namespace juce
-{
-    // The framework's own step of its Linux message loop (what runDispatchLoopUntil calls). The
-    // modal loop itself is compiled out of the shared code that the tests link.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "tests/support/RunMessagesUntil.h"
 
 /** Runs every message already posted (asynchronous calls, change messages, window events) and
     any that those post in turn, until a look finds none waiting; it waits for no timer. Stops
@@ -24,25 +15,6 @@ inline void dispatchPendingMessages (int limitMilliseconds = 1000)
     while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < end)
     {
     }
-}
-
-/** Runs the message loop until done() holds, for at most limitMilliseconds; whether it held.
-    For what a timer brings about: a loaded or sanitized build may run the timer late, and the
-    limit costs nothing while the condition comes true in time. */
-inline bool pumpMessagesUntil (const std::function<bool()>& done, int limitMilliseconds = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMilliseconds;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
 }
 
 /** Runs the message loop until every shared tick of intervalMs that exists now has run count
