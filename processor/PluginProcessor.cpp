@@ -2,7 +2,6 @@
 
 #include "processor/LongMidiEvents.h"
 #include "processor/ParameterLayout.h"
-#include "ui/views/PluginEditor.h"
 
 #include "params/Warmup.h"
 
@@ -68,11 +67,6 @@ bool TonvaleProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessorEditor* TonvaleProcessor::createEditor()
-{
-    return new TonvaleEditor (*this);
-}
-
 bool TonvaleProcessor::hasEditor() const              { return true; }
 const juce::String TonvaleProcessor::getName() const  { return JucePlugin_Name; }
 bool TonvaleProcessor::acceptsMidi() const            { return true; }
@@ -90,9 +84,4 @@ TonvaleProcessor::PresetInfo TonvaleProcessor::presetInfo() const
     JUCE_ASSERT_MESSAGE_THREAD
     const juce::ScopedLock lock (presetLock);
     return currentPreset;
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TonvaleProcessor();
 }

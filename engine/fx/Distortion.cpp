@@ -23,16 +23,22 @@ namespace
     return (Floats8) ((Ints8) x & 0x7fffffff);
 }
 
-/*  The shaped value of x in eight lanes. fastTanh is within 3e-7 relative of tanh (about
-    -130 dB) and gives the same bits in every lane as its scalar call. */
-template <DistMode mode>
-[[gnu::always_inline]] inline Floats8 shapeLanes (Floats8 x, float g, float k) noexcept
+[[gnu::always_inline]] inline float absOf (float x) noexcept
+{
+    return std::abs (x);
+}
+
+/*  The shaped value of x, for one sample (float) or eight lanes (Floats8). fastTanh is within
+    3e-7 relative of tanh (about -130 dB) and gives the same bits in every lane as its scalar
+    call. */
+template <DistMode mode, typename V>
+[[gnu::always_inline]] inline V shapeValue (V x, float g, float k) noexcept
 {
     if constexpr (mode == DistMode::hard)
     {
-        const Floats8 driven = x * g;
+        const V driven = x * g;
         // std::clamp's order of tests, so a NaN passes as it would there.
-        return (driven < -1.0f ? Floats8 {} - 1.0f : 1.0f < driven ? Floats8 {} + 1.0f : driven) * k;
+        return (driven < -1.0f ? V {} - 1.0f : 1.0f < driven ? V {} + 1.0f : driven) * k;
     }
     else if constexpr (mode == DistMode::tube)
     {
@@ -49,12 +55,25 @@ template <DistMode mode>
     }
 }
 
+// 0.8 sin (y (1 + 9 drive) pi / 2) in turns, within 2.2e-7 of the exact sine; a plain loop over
+// it vectorises on its own.
+inline float fold (float y, float foldTurns) noexcept
+{
+    return 0.8f * sinOfTurns (y * foldTurns);
+}
+
+// Rounds halves away from zero.
+inline float quantise (float x, float levels) noexcept
+{
+    return std::round (x * levels) / levels;
+}
+
 template <DistMode mode>
 [[gnu::always_inline]] inline void shapeEach (float* y, int count, float g, float k) noexcept
 {
     for (int i = 0; i < count; i += kLanes)
     {
-        const Floats8 v = shapeLanes<mode> (loadLanes (y + i), g, k);
+        const Floats8 v = shapeValue<mode> (loadLanes (y + i), g, k);
         storeLanes (y + i, v);
     }
 }
@@ -70,15 +89,40 @@ TVL_LANE_CLONES void shapeBlock (float* y, int count, DistMode mode, float g, fl
         case DistMode::tube:    shapeEach<DistMode::tube> (y, count, g, k); break;
         case DistMode::rectify: shapeEach<DistMode::rectify> (y, count, g, k); break;
         case DistMode::fold:
-            // 0.8 sin (y (1 + 9 drive) pi / 2) in turns, within 2.2e-7 of the exact sine; a plain
-            // loop over sinOfTurns vectorises on its own.
             for (int i = 0; i < count; ++i)
-                y[i] = 0.8f * sinOfTurns (y[i] * foldTurns);
+                y[i] = fold (y[i], foldTurns);
             break;
         default:                shapeEach<DistMode::soft> (y, count, g, k); break;
     }
 }
 } // namespace
+
+Distortion::Shaping Distortion::Shaping::forDrive (float drive) noexcept
+{
+    return { std::pow (10.0f, 36.0f * drive / 20.0f),
+             1.0f / (1.0f + 1.2f * drive),
+             (1.0f + 9.0f * drive) * 0.25f,
+             std::exp2 (16.0f - 13.0f * drive) };
+}
+
+DistMode Distortion::modeOf (int modeIndex) noexcept
+{
+    const bool known = modeIndex >= (int) DistMode::soft && modeIndex <= (int) DistMode::rectify;
+    return known ? (DistMode) modeIndex : DistMode::soft;
+}
+
+float Distortion::shape (DistMode mode, const Shaping& s, float x) noexcept
+{
+    switch (mode)
+    {
+        case DistMode::hard:    return shapeValue<DistMode::hard> (x, s.gain, s.compensation);
+        case DistMode::fold:    return fold (x, s.foldTurns);
+        case DistMode::tube:    return shapeValue<DistMode::tube> (x, s.gain, s.compensation);
+        case DistMode::crush:   return quantise (x, s.levels);
+        case DistMode::rectify: return shapeValue<DistMode::rectify> (x, s.gain, s.compensation);
+        default:                return shapeValue<DistMode::soft> (x, s.gain, s.compensation);
+    }
+}
 
 void Distortion::prepare (float newSampleRate) noexcept
 {
@@ -94,16 +138,11 @@ void Distortion::reset() noexcept
 void Distortion::process (float* left, float* right, int n, const FxContext& ctx) noexcept
 {
     const float d = ctx.value (FxField::dist_drive);
-    const int mode = (int) ctx.value (FxField::dist_mode);
-    const bool known = mode >= (int) DistMode::soft && mode <= (int) DistMode::rectify;
     const Settings s { d,
-                       std::pow (10.0f, 36.0f * d / 20.0f),
                        onePoleCoeffForHz (ctx.value (FxField::dist_tone), sampleRate),
-                       std::exp2 (16.0f - 13.0f * d),
-                       1.0f / (1.0f + 1.2f * d),
                        ctx.value (FxField::dist_mix),
-                       (1.0f + 9.0f * d) * 0.25f,   // fold's (1 + 9 d) pi / 2 in turns
-                       known ? (DistMode) mode : DistMode::soft };
+                       Shaping::forDrive (d),
+                       modeOf ((int) ctx.value (FxField::dist_mode)) };
 
     if (s.mode == DistMode::crush)
     {
@@ -129,7 +168,7 @@ void Distortion::processOversampled (float* x, int n, int channel, const Setting
     std::array<float, maxPass> z;
 
     up.upsampleBlock (x, oversampled.data(), n);
-    shapeBlock (oversampled.data(), 2 * n, s.mode, s.gain, s.compensation, s.foldTurns);
+    shapeBlock (oversampled.data(), 2 * n, s.mode, s.shaping.gain, s.shaping.compensation, s.shaping.foldTurns);
     down.downsampleBlock (oversampled.data(), z.data(), n);
 
     auto dc = dcBlocker[(std::size_t) channel];
@@ -142,7 +181,7 @@ void Distortion::processOversampled (float* x, int n, int channel, const Setting
         // Tube and rectify are asymmetric, so they leave a DC offset to remove.
         if (s.mode == DistMode::tube || s.mode == DistMode::rectify)
         {
-            const float out = wet - dc[0] + 0.995f * dc[1];
+            const float out = wet - dc[0] + dcBlockerPole * dc[1];
             dc = { wet, out };
             wet = out;
         }
@@ -182,7 +221,7 @@ void Distortion::processCrush (float* left, float* right, int n, const Settings&
             const float in = *x[c];
 
             if (fresh)
-                held[c] = std::round (in * s.levels) / s.levels;
+                held[c] = quantise (in, s.shaping.levels);
 
             lowPass[c] += (held[c] - lowPass[c]) * s.toneCoeff;
             *x[c] = mixDryWet (in, lowPass[c], s.mix);

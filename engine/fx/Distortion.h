@@ -44,10 +44,34 @@ public:
         states; true when it did. Audio thread. */
     bool passSilence (int n, const FxContext& ctx) noexcept;
 
+    /** What the shaping of every mode takes from the drive (0..1), worked out once per call. */
+    struct Shaping
+    {
+        float gain = 1.0f;           ///< pre-gain 10^(36 drive / 20), 0 to +36 dB
+        float compensation = 1.0f;   ///< output gain 1 / (1 + 1.2 drive)
+        float foldTurns = 0.25f;     ///< the fold's (1 + 9 drive) pi / 2, in turns
+        float levels = 65536.0f;     ///< crush's quantiser steps per unit, 2^(16 - 13 drive)
+
+        /** The figures for drive. Any thread. */
+        static Shaping forDrive (float drive) noexcept;
+    };
+
+    /** The mode a "dist_mode" choice index selects: soft for any number outside the six. Any thread. */
+    static DistMode modeOf (int modeIndex) noexcept;
+
+    /** What mode makes of one sample x before the module's filters: the oversampled modes'
+        curve (the fold ignores gain and compensation), crush's quantiser. `process` shapes with
+        exactly this, in lanes. Any thread. */
+    static float shape (DistMode mode, const Shaping& shaping, float x) noexcept;
+
+    /** Pole of the DC blocker that follows tube and rectify, whose curves are asymmetric. */
+    static constexpr float dcBlockerPole = 0.995f;
+
 private:
     struct Settings
     {
-        float drive, gain, toneCoeff, levels, compensation, mix, foldTurns;
+        float drive, toneCoeff, mix;
+        Shaping shaping;
         DistMode mode;   // an unknown number already turned into soft
     };
 

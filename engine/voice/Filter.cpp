@@ -54,7 +54,8 @@ inline float formantTick (float x, std::array<float, 3>& s1, std::array<float, 3
     const float bp1 = svfTick (x, s1[0], s2[0], c[0]).bp;
     const float bp2 = svfTick (x, s1[1], s2[1], c[1]).bp;
     const float bp3 = svfTick (x, s1[2], s2[2], c[2]).bp;
-    return (c[0].damping * bp1 + 0.7f * c[1].damping * bp2 + 0.45f * c[2].damping * bp3) * 1.6f;
+    return (kFormantWeights[0] * c[0].damping * bp1 + kFormantWeights[1] * c[1].damping * bp2
+            + kFormantWeights[2] * c[2].damping * bp3) * kFormantGain;
 }
 
 inline float combTick (float x, float* line, int length, int write, float& damping, const CombCoeffs& c) noexcept
@@ -74,9 +75,9 @@ inline float combTick (float x, float* line, int length, int write, float& dampi
     const int j = (i + 1 == length) ? 0 : i + 1;
     const float y = line[i] + (line[j] - line[i]) * frac;
 
-    damping += (y - damping) * 0.6f;
+    damping += (y - damping) * kCombDamping;
     line[write] = fastTanh (damping * c.feedback + x);
-    return (x + y) * 0.5f;
+    return (x + y) * kCombOutputShare;
 }
 
 inline float driveTick (float x, const DriveCoeffs& c) noexcept
@@ -148,6 +149,13 @@ void Filter::set (FilterType newType, float newCutoffHz, float newResonance, flo
 
 void Filter::design() noexcept
 {
+    designType (coeffs, type, cutoffHz, resonance, sampleRate, getCombLineLength());
+    designed = true;
+}
+
+void Filter::designType (Coeffs& c, FilterType type, float cutoffHz, float resonance, float sampleRate,
+                         int combLength) noexcept
+{
     const float cutoff = clampCutoff (cutoffHz, sampleRate);
     const float r = clampResonance (resonance);
     const float g = integratorGain (cutoff, sampleRate);
@@ -157,20 +165,18 @@ void Filter::design() noexcept
     {
         case FilterType::ladder_lp24:
         case FilterType::ladder_lp12:
-            coeffs.ladder = designLadder (g, r);
+            c.ladder = designLadder (g, r);
             break;
         case FilterType::comb:
-            coeffs.comb = designComb (cutoff, r, sampleRate, getCombLineLength());
+            c.comb = designComb (cutoff, r, sampleRate, combLength);
             break;
         case FilterType::formant:
-            coeffs.formant = designFormant (cutoff, r, sampleRate);
+            c.formant = designFormant (cutoff, r, sampleRate);
             break;
         default:
-            coeffs.svf = designSvf (g, svfDamping (r));
+            c.svf = designSvf (g, svfDamping (r));
             break;
     }
-
-    designed = true;
 }
 
 template <FilterType kind>

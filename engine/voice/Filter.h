@@ -22,6 +22,17 @@ enum class FilterType
     formant = 7
 };
 
+/** What a filter's response to a small sine depends on: the settings of `Filter::set`, drive
+    aside, and the mix of `Filter::processBlock`. */
+struct FilterSettings
+{
+    FilterType type = FilterType::svf_lp;
+    float cutoffHz = 1000.0f;
+    float resonance = 0.0f;
+    float mix = 1.0f;
+    float sampleRate = 48000.0f;
+};
+
 /**
     The stereo voice filter: a state-variable filter (low-, band-, high-pass, notch), a 24 or
     12 dB ladder low-pass, a feedback comb or a three-band formant filter, each behind a tanh drive.
@@ -66,6 +77,14 @@ public:
         for bit as sample by sample. Audio thread. */
     static void driveSamples (const float* in, float* out, int n, const DriveCoeffs& drive) noexcept;
 
+    /** The gain `processBlock` gives a sine of hz once it has settled, in a filter prepared for
+        and set to settings at drive 0, at levels the tanh stages pass unbent: |mix H + 1 - mix|
+        of the filter's linear response H, from the coefficients it designs for itself. The
+        ladder's feedback turns unstable above 4 (resonance 0.95), where the real filter rings,
+        bounded by its tanh, and this gives the linear response's figure. 0 at and above half the
+        sample rate, where no sine exists. Any thread. */
+    static float gainAt (const FilterSettings& settings, float hz) noexcept;
+
     /** The type of the last `set`. */
     FilterType getType() const noexcept { return type; }
 
@@ -96,6 +115,11 @@ private:
 
     /** Designs the coefficients of the last set, for the type of the last set. */
     void design() noexcept;
+
+    /** Designs type's coefficients into c for a cutoff clamped to 10 Hz .. 0.49 * sampleRate and
+        a resonance clamped to 0..1; the other types' stay as they were. */
+    static void designType (Coeffs& c, FilterType type, float cutoffHz, float resonance, float sampleRate,
+                            int combLength) noexcept;
 
     /** Designs unless the coefficients already follow the last set. */
     void designIfChanged() noexcept

@@ -26,6 +26,16 @@ inline constexpr std::array<std::array<float, 3>, 5> kVowelFormants { {
     { 300.0f, 870.0f, 2240.0f },
 } };
 
+/** Weights of the formant filter's three band-passes in its output, and the gain of their sum. */
+inline constexpr std::array<float, 3> kFormantWeights { 1.0f, 0.7f, 0.45f };
+inline constexpr float kFormantGain = 1.6f;
+
+/** Coefficient of the one-pole low-pass in the comb's feedback path: the damping of its echoes. */
+inline constexpr float kCombDamping = 0.6f;
+
+/** Share of the dry input and of the delayed line each in the comb's output. */
+inline constexpr float kCombOutputShare = 0.5f;
+
 /** Coefficients of one trapezoidal (zero-delay feedback) state-variable section, for one filter
     (float) or one per lane (Floats8). */
 template <typename V>

@@ -1,6 +1,8 @@
 #include "engine/voice/Filter.h"
 #include "engine/dsp/Rng.h"
 
+#include "../support/SettledFilterGain.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +147,52 @@ TEST (Filter, SteadyStateGainFollowsThePrototype)
         // curvature: measured errors stay below 7e-6.
         EXPECT_NEAR (amplitudeAt (y, settle, c.probeHz, kRate) / amplitude, expected, 2.0e-5 * std::max (expected, 1.0));
     }
+}
+
+TEST (Filter, GainAtIsTheGainOfASettledSine)
+{
+    // Every type, an unknown one among them, at cutoffs low, middle and high in the range and
+    // resonances from none to nearly full (the ladder stops short of 0.95, above which it rings
+    // on its own), probed across the audible range and at the cutoff.
+    struct Case { float rate, mix; std::vector<float> cutoffs; };
+    const Case cases[] = {
+        { 48000.0f, 1.0f, { 150.0f, 1500.0f, 9000.0f } },
+        { 44100.0f, 1.0f, { 150.0f, 9000.0f } },
+        { 48000.0f, 0.5f, { 1500.0f } },
+    };
+    const FilterType types[] = { FilterType::svf_lp, FilterType::svf_bp, FilterType::svf_hp, FilterType::svf_notch,
+                                 FilterType::ladder_lp24, FilterType::ladder_lp12, FilterType::comb, FilterType::formant,
+                                 (FilterType) 9 };
+
+    for (const auto& c : cases)
+        for (auto type : types)
+            for (float cutoff : c.cutoffs)
+                for (float resonance : { 0.0f, 0.6f, 0.9f })
+                    for (float probe : { 35.0f, 400.0f, 3000.0f, 16000.0f, cutoff })
+                    {
+                        SCOPED_TRACE (testing::Message() << "type " << (int) type << ", cutoff " << cutoff << ", resonance "
+                                                         << resonance << ", mix " << c.mix << " at " << c.rate << ": " << probe << " Hz");
+                        const tvl::FilterSettings settings { type, cutoff, resonance, c.mix, c.rate };
+                        const double expected = tvl::Filter::gainAt (settings, probe);
+                        const double measured = filtertest::settledGain (settings, probe);
+
+                        // Far down a notch or a slope the float recursion's noise, under 1e-6
+                        // of the input (7e-7 measured), is all there is; above that the two
+                        // agree within 0.01 dB (0.005 measured, the comb's read position rounded
+                        // to float steps), far below a pixel of the display.
+                        if (expected < 1.0e-3)
+                            EXPECT_NEAR (measured, expected, 2.0e-6);
+                        else
+                            EXPECT_NEAR (20.0 * std::log10 (measured / expected), 0.0, 0.01);
+                    }
+}
+
+TEST (Filter, GainAtIsZeroFromHalfTheRate)
+{
+    const tvl::FilterSettings settings { FilterType::svf_hp, 1000.0f, 0.0f, 0.5f, 32000.0f };
+    EXPECT_GT (tvl::Filter::gainAt (settings, 15990.0f), 0.9f);
+    EXPECT_EQ (tvl::Filter::gainAt (settings, 16000.0f), 0.0f);
+    EXPECT_EQ (tvl::Filter::gainAt (settings, 20000.0f), 0.0f);
 }
 
 TEST (Filter, CutoffAndResonanceAreClamped)

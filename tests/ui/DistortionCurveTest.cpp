@@ -1,44 +1,71 @@
 #include "ui/views/pages/DistortionDisplay.h"
 
+#include "../engine/FxModuleTesting.h"
+#include "engine/fx/Distortion.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <set>
 
-TEST (DistortionCurve, MatchesTheTransferOfEveryModeAtItsDrive)
+namespace
 {
-    // Reference values computed in double precision; the curve runs in float.
-    struct Case { int mode; float drive, u, expected; };
-    const Case cases[] = {
-        { 0, 0.0f,  1.0f,     0.7615942f },    // soft: tanh at 0 dB
-        { 0, 0.5f,  0.25f,    0.6018825f },    // 18 dB in, norm 1 / 1.6
-        { 0, 1.0f,  -0.05f,   -0.4528950f },
-        { 1, 1.0f,  1.0f,     0.4545455f },    // hard: clipped at 1, then norm 1 / 2.2
-        { 1, 1.0f,  0.01f,    0.2867988f },
-        { 1, 0.0f,  -0.5f,    -0.5f },
-        { 2, 1.0f,  0.1f,     0.8f },          // fold: sin (5 pi u), no norm
-        { 2, 1.0f,  0.2f,     0.0f },
-        { 2, 0.0f,  1.0f,     0.8f },
-        { 3, 0.0f,  0.5f,     0.4621172f },    // tube: the positive half as soft
-        { 3, 0.0f,  -0.5f,    -0.3161121f },   // the negative half softer and lifted
-        { 3, 1.0f,  -1.0f,    -0.6493506f },
-        { 4, 1.0f,  0.0625f,  0.125f },        // crush: q 8, a half rounds away from zero
-        { 4, 1.0f,  -0.0625f, -0.125f },
-        { 4, 1.0f,  0.3f,     0.25f },
-        { 4, 0.0f,  0.3f,     0.3000031f },    // q 65536
-        { 4, 0.5f,  0.5f,     0.4999466f },
-        { 5, 0.0f,  0.0f,     -0.5f },         // rectify
-        { 5, 0.0f,  -1.0f,    0.7185506f },
-        { 5, 1.0f,  0.5f,     0.2272727f },
-        { 6, 0.5f,  0.25f,    0.6018825f },    // any other mode reads as soft
-        { -1, 0.5f, 0.25f,    0.6018825f },
-    };
+    // The display's inputs, -1 to 1 in 61 points.
+    float curveInput (int j) { return 2.0f * (float) j / 60.0f - 1.0f; }
 
-    for (const auto& c : cases)
+    /** The level the distortion module settles at for each of the display's inputs, held in turn
+        long enough for its half-band filters and tone low-pass to settle; wet only, the tone wide
+        open. The DC blocker of tube and rectify is undone from its recurrence, so what is left
+        is the shaped level the curve shows. */
+    std::vector<double> settledLevels (int mode, float drive)
     {
-        SCOPED_TRACE (juce::String (c.mode) + ", drive " + juce::String (c.drive) + ", u " + juce::String (c.u));
-        EXPECT_NEAR (ui::distortionCurve (c.mode, c.drive, c.u), c.expected, 2e-6f);   // float against double
+        constexpr size_t hold = 128;
+        std::vector<float> in;
+        for (int j = 0; j <= 60; ++j)
+            in.insert (in.end(), hold, curveInput (j));
+
+        fxtest::ModuleRun<tvl::Distortion> run (fxtest::fxValues ({ { tvl::FxField::dist_mode, (float) mode },
+                                                                    { tvl::FxField::dist_drive, drive },
+                                                                    { tvl::FxField::dist_tone, 20000.0f },
+                                                                    { tvl::FxField::dist_mix, 1.0f } }),
+                                                48000.0f);
+        const auto out = run.processBoth (in);
+        const auto distMode = tvl::Distortion::modeOf (mode);
+        const bool blocked = distMode == tvl::DistMode::tube || distMode == tvl::DistMode::rectify;
+
+        std::vector<double> levels;
+        double unblocked = 0.0;
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            // out[n] = z[n] - z[n-1] + pole out[n-1], run backwards.
+            const double previous = i > 0 ? out[i - 1] : 0.0;
+            unblocked = blocked ? unblocked + out[i] - (double) tvl::Distortion::dcBlockerPole * previous : out[i];
+
+            if ((i + 1) % hold == 0)
+                levels.push_back (unblocked);
+        }
+
+        return levels;
     }
+}
+
+TEST (DistortionCurve, IsTheLevelTheEffectSettlesAtForEachInput)
+{
+    for (int mode : { 0, 1, 2, 3, 4, 5, 9 })
+        for (float drive : { 0.0f, 0.25f, 0.6f, 1.0f })
+        {
+            const auto levels = settledLevels (mode, drive);
+            // The rectified curve is drawn half a unit lower, across the middle of the box.
+            const double offset = mode == 5 ? -0.5 : 0.0;
+
+            for (int j = 0; j <= 60; ++j)
+            {
+                SCOPED_TRACE (testing::Message() << "mode " << mode << ", drive " << drive << ", input " << curveInput (j));
+                // The half-band pair passes a steady level to float rounding, and undoing the DC
+                // blocker adds a little more: 1.8e-6 measured, where a pixel is 0.03.
+                EXPECT_NEAR (ui::distortionCurve (mode, drive, curveInput (j)), levels[(size_t) j] + offset, 1.0e-5);
+            }
+        }
 }
 
 TEST (DistortionCurve, CrushHasEightStepsUpToOneAtFullDrive)

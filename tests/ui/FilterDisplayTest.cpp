@@ -72,7 +72,7 @@ TEST_F (FilterDisplayTest, ADragSetsCutoffAndResonanceAsOneGestureAndOneUndoStep
     EXPECT_FALSE (history.canUndo());
 }
 
-TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
+TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersOrTheSampleRateChanges)
 {
     ui::FilterDisplay display (*processor, 0);
     display.setSize (196, 120);
@@ -104,6 +104,11 @@ TEST_F (FilterDisplayTest, RepaintsOnlyWhenOneOfItsFiltersParametersChanges)
         ASSERT_TRUE (waitForTicks (33, 2));
         EXPECT_EQ (repaints.count, c.expectRepaints) << c.id;
     }
+
+    // The curve is the filter's at the rate the processor runs at.
+    processor->setPlayConfigDetails (0, 2, 96000.0, 512);
+    ASSERT_TRUE (waitForTicks (33, 2));
+    EXPECT_EQ (repaints.count, 6) << "a new sample rate";
 }
 
 TEST_F (FilterDisplayTest, AFilterThatIsOffDrawsAFlatDimLineAndNoHandle)

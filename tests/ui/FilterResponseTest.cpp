@@ -1,5 +1,7 @@
 #include "ui/widgets/FilterResponse.h"
 
+#include "../support/SettledFilterGain.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,66 +11,56 @@ namespace
 {
     using Type = tvl::FilterType;
 
-    float decibels (float magnitude) { return 20.0f * std::log10 (magnitude); }
-
     constexpr Type allTypes[] = { Type::svf_lp, Type::svf_bp, Type::svf_hp, Type::svf_notch,
                                   Type::ladder_lp24, Type::ladder_lp12, Type::comb, Type::formant };
 }
 
-// Levels worked out by hand from each type's transfer function at points where it is simple:
-// at, a decade below and a decade above the cutoff, and a comb at half its period.
-TEST (FilterResponseTest, EachTypeHasItsModelledLevelAtItsDefiningFrequencies)
+TEST (FilterResponseTest, TheCurveIsDrawnAtTheGainOfTheEnginesFilter)
 {
-    struct Case { const char* what; Type type; float hz, cutoff, resonance, expectDb; };
-    const Case cases[] = {
-        { "low-pass at cutoff, k = 2",              Type::svf_lp,      1000.0f,  1000.0f, 0.0f, -6.0206f },
-        { "low-pass peak at cutoff, k = 0.02",      Type::svf_lp,      1000.0f,  1000.0f, 1.0f, 33.9794f },
-        { "low-pass a decade below",                Type::svf_lp,       100.0f,  1000.0f, 0.0f, -0.0864f },
-        { "low-pass a decade above, 40 dB/decade",  Type::svf_lp,     10000.0f,  1000.0f, 0.0f, -40.0864f },
-        { "band-pass is unity at its centre",       Type::svf_bp,      1000.0f,  1000.0f, 0.7f, 0.0f },
-        { "band-pass a decade above",               Type::svf_bp,     10000.0f,  1000.0f, 0.0f, -14.0658f },
-        { "high-pass at cutoff",                    Type::svf_hp,       100.0f,   100.0f, 0.0f, -6.0206f },
-        { "high-pass a decade above",               Type::svf_hp,     10000.0f,  1000.0f, 0.0f, -0.0864f },
-        { "notch a decade above",                   Type::svf_notch,  10000.0f,  1000.0f, 0.0f, -0.1737f },
-        { "24 dB ladder at cutoff, four poles",     Type::ladder_lp24,  1000.0f,  1000.0f, 0.0f, -12.0412f },
-        { "24 dB ladder with feedback 2.1",         Type::ladder_lp24,  1000.0f,  1000.0f, 0.5f, 0.6600f },
-        { "12 dB ladder at cutoff, two poles",      Type::ladder_lp12,  1000.0f,  1000.0f, 0.0f, -6.0206f },
-        { "12 dB ladder, feedback over four poles", Type::ladder_lp12,  1000.0f,  1000.0f, 0.5f, 6.6806f },
-        { "comb peak at its period",                Type::comb,         1000.0f,  1000.0f, 0.0f, 3.5218f },
-        { "comb peak, g = 0.98",                    Type::comb,         2000.0f,  1000.0f, 1.0f, 28.1308f },
-        { "comb trough at half its period",         Type::comb,          500.0f,  1000.0f, 0.0f, -15.5630f },
-        { "formant: first vowel's first formant",   Type::formant,       730.0f,    20.0f, 0.0f, 4.8069f },
-        { "formant: last vowel's first formant",    Type::formant,       300.0f, 20000.0f, 0.0f, 4.1739f },
-        { "formant: middle vowel, narrow bands",    Type::formant,      2290.0f, 632.4555f, 1.0f, 1.0402f },
-        { "formant: far above every band",          Type::formant,      5000.0f,    20.0f, 0.0f, -12.5019f },
+    const auto plot = ui::FilterPlot::forSize (196, 120);   // plot 180 x 100: 0.6 dB a pixel
+    const tvl::FilterSettings cases[] = {
+        { Type::svf_lp,      20000.0f, 0.1f,  1.0f, 48000.0f },   // filter 1's defaults
+        { Type::svf_lp,        300.0f, 1.0f,  1.0f, 48000.0f },
+        { Type::svf_bp,       2000.0f, 0.5f,  1.0f, 44100.0f },
+        { Type::svf_hp,        800.0f, 0.2f,  1.0f, 96000.0f },
+        { Type::svf_notch,    1000.0f, 0.3f,  0.5f, 48000.0f },
+        { Type::ladder_lp24,  5000.0f, 0.8f,  1.0f, 48000.0f },
+        { Type::ladder_lp12,   120.0f, 0.4f,  0.7f, 48000.0f },
+        { Type::comb,          250.0f, 0.9f,  1.0f, 48000.0f },
+        { Type::formant,      3000.0f, 0.6f,  1.0f, 48000.0f },
     };
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        // The model runs in double; 0.01 dB covers the float inputs and the rounding of the
-        // hand-worked figures.
-        EXPECT_NEAR (decibels (ui::filterMagnitude (c.type, c.hz, c.cutoff, c.resonance, 1.0f)), c.expectDb, 0.01f);
-    }
-
-    EXPECT_LT (ui::filterMagnitude (Type::svf_notch, 1000.0f, 1000.0f, 0.3f, 1.0f), 1.0e-6f);
+    for (const auto& settings : cases)
+        for (int i = 0; i < ui::kFilterCurvePoints; i += 20)
+        {
+            SCOPED_TRACE (testing::Message() << "type " << (int) settings.type << ", cutoff " << settings.cutoffHz << ", point " << i);
+            const auto measured = filtertest::settledGain (settings, ui::FilterPlot::hzAtPoint (i, ui::kFilterCurvePoints));
+            // The display works the gain out from the filter's coefficients in double precision;
+            // a running filter agrees within 0.01 dB, a sixtieth of a pixel here.
+            EXPECT_NEAR (plot.curveY (i, { true, settings }), plot.yForMagnitude ((float) measured), 0.02f);
+        }
 }
 
-TEST (FilterResponseTest, TheDrySignalAddsInPhase)
+TEST (FilterResponseTest, AFilterThatIsOffOrAllDryIsFlatAndHalfDryFillsTheNotch)
 {
-    for (float hz = 20.0f; hz <= 20000.0f; hz *= 1.2f)
+    const auto plot = ui::FilterPlot::forSize (196, 120);
+    const float zeroDb = plot.yForMagnitude (1.0f);
+
+    for (int i = 0; i < ui::kFilterCurvePoints; ++i)
     {
-        SCOPED_TRACE (hz);
+        SCOPED_TRACE (i);
 
         for (auto type : allTypes)
-            EXPECT_FLOAT_EQ (ui::filterMagnitude (type, hz, 800.0f, 0.9f, 0.0f), 1.0f) << (int) type;
+        {
+            EXPECT_FLOAT_EQ (plot.curveY (i, { false, { type, 800.0f, 0.9f, 1.0f, 48000.0f } }), zeroDb) << (int) type;
+            EXPECT_FLOAT_EQ (plot.curveY (i, { true, { type, 800.0f, 0.9f, 0.0f, 48000.0f } }), zeroDb) << (int) type;
+        }
 
-        // Half dry fills the notch: never more than 6 dB below the dry level.
+        // Half dry, the notch never falls more than 6 dB below the dry level.
         for (float resonance : { 0.0f, 0.5f, 1.0f })
-            EXPECT_GE (ui::filterMagnitude (Type::svf_notch, hz, 800.0f, resonance, 0.5f), 0.4999f) << resonance;
+            EXPECT_LE (plot.curveY (i, { true, { Type::svf_notch, 800.0f, resonance, 0.5f, 48000.0f } }), plot.yForMagnitude (0.4999f))
+                << resonance;
     }
-
-    EXPECT_NEAR (ui::filterMagnitude (Type::svf_notch, 800.0f, 800.0f, 0.5f, 0.5f), 0.5f, 1.0e-6f);
 }
 
 TEST (FilterResponseTest, PlotMapsThreeDecadesAcrossAndSixtyDecibelsUp)

@@ -13,7 +13,8 @@ namespace ui
 {
     namespace
     {
-        constexpr int curvePoints = 221;
+        // The rate an audio device most likely opens at, until the processor has run.
+        constexpr float rateBeforePrepare = 48000.0f;
 
         void drawFrequencyMarks (juce::Graphics& g, const FilterPlot& plot)
         {
@@ -65,6 +66,22 @@ namespace ui
         return modAmountFor (processor.apvts, tvl::filterParam (filter, tvl::FilterParam::cutoff), count);
     }
 
+    float FilterDisplay::sampleRate() const noexcept
+    {
+        const auto rate = processor.getSampleRate();
+        return rate > 0.0 ? (float) rate : rateBeforePrepare;
+    }
+
+    FilterCurve FilterDisplay::currentCurve() const noexcept
+    {
+        return { value (tvl::FilterParam::on) > 0.5f,
+                 { .type = (tvl::FilterType) (int) value (tvl::FilterParam::type),
+                   .cutoffHz = value (tvl::FilterParam::cutoff),
+                   .resonance = value (tvl::FilterParam::reso),
+                   .mix = value (tvl::FilterParam::mix),
+                   .sampleRate = sampleRate() } };
+    }
+
     void FilterDisplay::timerCallback()
     {
         // Raw loads only; the routings to the cutoff are summed again only when a slot changed.
@@ -88,6 +105,10 @@ namespace ui
             shownValues[member] = now;
         }
 
+        const auto rate = sampleRate();
+        changed = changed || rate != shownSampleRate;
+        shownSampleRate = rate;
+
         if (changed)
             repaint();
     }
@@ -102,11 +123,10 @@ namespace ui
 
         drawFrequencyMarks (g, plot);
 
-        const bool on = value (tvl::FilterParam::on) > 0.5f;
-        const auto type = (tvl::FilterType) (int) value (tvl::FilterParam::type);
-        const float cutoff = value (tvl::FilterParam::cutoff);
-        const float resonance = value (tvl::FilterParam::reso);
-        const float mix = value (tvl::FilterParam::mix);
+        const auto curve = currentCurve();
+        const bool on = curve.on;
+        const float cutoff = curve.settings.cutoffHz;
+        const float resonance = curve.settings.resonance;
 
         int numRoutes = 0;
         const float modulation = cutoffModulation (numRoutes);
@@ -120,21 +140,20 @@ namespace ui
             g.fillRect (juce::Rectangle<float> (from, 10.0f, to - from, plot.height));
         }
 
-        juce::Path curve;
+        juce::Path line;
 
-        for (int i = 0; i < curvePoints; ++i)
+        for (int i = 0; i < kFilterCurvePoints; ++i)
         {
-            const float x = 8.0f + (float) i * plot.width / (float) (curvePoints - 1);
-            const float level = on ? magnitude (type, FilterPlot::hzAtPoint (i, curvePoints), cutoff, resonance, mix) : 1.0f;
-            const float y = plot.yForMagnitude (level);
+            const float x = 8.0f + (float) i * plot.width / (float) (kFilterCurvePoints - 1);
+            const float y = plot.curveY (i, curve);
 
             if (i == 0)
-                curve.startNewSubPath (x, y);
+                line.startNewSubPath (x, y);
             else
-                curve.lineTo (x, y);
+                line.lineTo (x, y);
         }
 
-        auto area = curve;
+        auto area = line;
         area.lineTo (8.0f + plot.width, plot.bottom);
         area.lineTo (8.0f, plot.bottom);
         area.closeSubPath();
@@ -145,11 +164,11 @@ namespace ui
         if (! on)
         {
             g.setColour (colours::dim);
-            g.strokePath (curve, juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+            g.strokePath (line, juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
             return;
         }
 
-        glowStroke (g, curve, colours::cyan, 1.6f, dragging ? 1.3f : 1.0f);
+        glowStroke (g, line, colours::cyan, 1.6f, dragging ? 1.3f : 1.0f);
         drawHandle (g, { plot.xForHz (cutoff), plot.yForResonance (resonance) }, dragging ? colours::magenta : colours::cyan);
     }
 

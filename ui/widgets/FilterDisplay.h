@@ -15,14 +15,15 @@ class TonvaleProcessor;
 namespace ui
 {
     /**
-        The response of voice filter 0 or 1 as a glowing curve over a log-frequency grid, drawn
-        from the filter's own analytic model so it shows without audio running, with a handle
-        at cutoff and resonance that a drag moves.
+        The response of voice filter 0 or 1 as a glowing curve over a log-frequency grid, worked
+        out from the engine filter's own design at the rate the processor runs at (48 kHz before
+        it has run), so it shows without audio running, with a handle at cutoff and resonance that
+        a drag moves.
 
         A band shows how far the modulation routings move the cutoff. A press and the drag that
         follows are one change gesture on cutoff and one on resonance. The 33 ms tick runs while
-        the display shows and repaints only when one of the filter's parameters or the routings to
-        its cutoff changed. Message thread.
+        the display shows and repaints only when one of the filter's parameters, the routings to
+        its cutoff or the processor's rate changed. Message thread.
     */
     class FilterDisplay : public juce::Component
     {
@@ -30,12 +31,6 @@ namespace ui
         /** Shows filter (0 or 1) of processor; sets the crosshair cursor. */
         FilterDisplay (TonvaleProcessor& processor, int filter);
         ~FilterDisplay() override;
-
-        /** The model's linear magnitude at hz; see filterMagnitude. */
-        static float magnitude (tvl::FilterType type, float hz, float cutoff, float resonance, float mix) noexcept
-        {
-            return filterMagnitude (type, hz, cutoff, resonance, mix);
-        }
 
         /** True between a press and its release. */
         bool isDragging() const noexcept { return dragging; }
@@ -51,6 +46,12 @@ namespace ui
         /** The summed amount of the routings to the cutoff; count receives their number. */
         float cutoffModulation (int& count) const;
 
+        /** The curve the parameters and the processor's rate give now. */
+        FilterCurve currentCurve() const noexcept;
+
+        /** The rate the processor runs at, or the one it most likely will before it has run. */
+        float sampleRate() const noexcept;
+
         float value (int member) const noexcept { return values[(size_t) member]->load (std::memory_order_relaxed); }
 
         TonvaleProcessor& processor;
@@ -61,6 +62,7 @@ namespace ui
         bool dragging = false;
         // What the last tick saw.
         std::array<float, tvl::FilterParam::count> shownValues {};
+        float shownSampleRate = 0.0f;
         ModRoutings routings;
         float shownModulation = 0.0f;
         int shownRoutes = 0;

@@ -4,11 +4,16 @@
 
 namespace ui
 {
-    /** The linear magnitude at hz of the filter display's analytic model of type at cutoff
-        (Hz), resonance (0..1) and mix (0..1): the wet response H blended in phase with the dry
-        signal, |mix H + 1 - mix|. A model for drawing, not a measurement of the engine's
-        filter. May be infinite where the ladder's feedback cancels its own poles exactly. */
-    float filterMagnitude (tvl::FilterType type, float hz, float cutoff, float resonance, float mix) noexcept;
+    /** What the filter display's curve shows: the filter's settings as its parameters give them,
+        at the rate the processor runs at, and whether it is on. */
+    struct FilterCurve
+    {
+        bool on = true;
+        tvl::FilterSettings settings;
+    };
+
+    /** Points of the response curve, evenly spaced across the plot. */
+    inline constexpr int kFilterCurvePoints = 221;
 
     /** The filter display's plot in a component of width x height: a margin of 8 at the sides,
         10 above and 10 below; 20 Hz to 20 kHz on a log scale across, -36 to +24 dB up. */
@@ -36,6 +41,11 @@ namespace ui
 
         /** y of the handle for resonance: 8 above the bottom at 0, at 18 at 1. */
         float yForResonance (float resonance) const noexcept;
+
+        /** y of point i (0 to kFilterCurvePoints - 1) of the response curve: the level the
+            engine's filter, set as curve says, gives at the point's frequency; 0 dB while the
+            filter is off. */
+        float curveY (int i, const FilterCurve& curve) const noexcept;
     };
 
     /** Cutoff and resonance as a drag sets them. */

@@ -1,9 +1,8 @@
 #include "ui/views/pages/DistortionDisplay.h"
 
+#include "engine/fx/Distortion.h"
 #include "ui/widgets/Drawing.h"
 #include "ui/widgets/Palette.h"
-
-#include <cmath>
 
 namespace ui
 {
@@ -17,23 +16,11 @@ namespace ui
 
     float distortionCurve (int mode, float drive, float u) noexcept
     {
-        const auto g = std::pow (10.0f, 36.0f * drive / 20.0f);
-        const auto norm = 1.0f / (1.2f * drive + 1.0f);
+        const auto distMode = tvl::Distortion::modeOf (mode);
+        const auto shaped = tvl::Distortion::shape (distMode, tvl::Distortion::Shaping::forDrive (drive), u);
 
-        switch (mode)
-        {
-            case 1: return juce::jlimit (-1.0f, 1.0f, g * u) * norm;
-            case 2: return std::sin (u * (9.0f * drive + 1.0f) * juce::MathConstants<float>::halfPi) * 0.8f;
-            case 3: return u > 0.0f ? std::tanh (g * u) * norm : std::tanh (0.45f * g * u) / 0.7f * norm;
-            case 4:
-            {
-                // std::round takes halves away from zero, as the effect's own quantiser does.
-                const auto q = std::exp2 (16.0f - 13.0f * drive);
-                return std::round (q * u) / q;
-            }
-            case 5: return std::abs (std::tanh (g * u)) * norm * 1.6f - 0.5f;
-            default: return std::tanh (g * u) * norm;
-        }
+        // Rectified values are never negative: half a unit lower, the curve sits across the box's middle.
+        return distMode == tvl::DistMode::rectify ? shaped - 0.5f : shaped;
     }
 
     DistortionView makeDistortionView (float on, float mode, float drive, float peak) noexcept

@@ -6,7 +6,8 @@ namespace ui
 {
     /** The distortion's transfer curve at input u (-1..1) for mode (the dist_mode choice: 0 soft,
         1 hard, 2 fold, 3 tube, 4 crush, 5 rectify; any other number reads as soft) and drive
-        (0..1, a pre-gain of 0 to 36 dB). */
+        (0..1, a pre-gain of 0 to 36 dB): the effect's own shaping, the rectified curve drawn
+        half a unit lower. */
     float distortionCurve (int mode, float drive, float u) noexcept;
 
     /** What the distortion display shows; equal views draw equal pixels. */
