@@ -56,3 +56,36 @@ TEST_F (BrowserInMainViewTest, ADoubleClickOnThePlayButtonLoadsClosesAndLeavesNo
     browser.clickRow (1, 790.0f);
     EXPECT_TRUE (playNotes().started.empty());
 }
+
+TEST_F (BrowserInMainViewTest, TheOpenBrowserHidesThePageAndVisualizerItCoversUntilItCloses)
+{
+    auto& view = mainView();
+    auto& modPage = view.getModPage();
+    juce::Component* visualizer = nullptr;
+    for (auto* child : view.getChildren())
+        if (dynamic_cast<ui::Visualizer*> (child) != nullptr)
+            visualizer = child;
+    ASSERT_NE (visualizer, nullptr);
+
+    view.toggleBrowser();
+    EXPECT_FALSE (visualizer->isVisible());
+    for (auto* child : view.getChildren())
+    {
+        if (dynamic_cast<ui::Page*> (child) != nullptr || dynamic_cast<ui::MatrixView*> (child) != nullptr)
+        {
+            EXPECT_FALSE (child->isVisible());
+        }
+    }
+
+    // A tab chosen meanwhile takes effect under the browser, which stays open.
+    for (auto* child : view.getChildren())
+        if (auto* tab = dynamic_cast<juce::TextButton*> (child); tab != nullptr && tab->getButtonText() == "Mod")
+            tab->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (view.getVisiblePage(), 1);
+    EXPECT_TRUE (view.getBrowser().isVisible());
+    EXPECT_FALSE (modPage.isVisible());
+
+    view.closeBrowser();
+    EXPECT_TRUE (modPage.isVisible());
+    EXPECT_TRUE (visualizer->isVisible());
+}

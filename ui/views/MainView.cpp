@@ -310,10 +310,20 @@ namespace ui
 
         visiblePage = page;
         tableEditor.setVisible (false);
+        showWhatIsUncovered();
+    }
+
+    void MainView::showWhatIsUncovered()
+    {
+        // What lies under the browser or the wavetable editor is hidden, so its live displays
+        // stop repainting there: each of their repaints also repainted the cover over them.
+        const bool pageCovered = browser.isVisible() || tableEditor.isVisible();
 
         for (int i = 0; i < (int) pages.size(); ++i)
-            if (auto* shown = pages[(size_t) i])
-                shown->setVisible (i == page);
+            if (auto* page = pages[(size_t) i])
+                page->setVisible (i == visiblePage && ! pageCovered);
+
+        visualizer.setVisible (! browser.isVisible());
     }
 
     void MainView::toggleBrowser()
@@ -328,6 +338,7 @@ namespace ui
         browser.refilter();
         browser.setVisible (true);
         browser.toFront (true);
+        showWhatIsUncovered();
     }
 
     void MainView::stepPreset (int direction)
@@ -371,14 +382,13 @@ namespace ui
         tableEditor.setVisible (true);
         tableEditor.open (osc);
         tableEditor.toFront (true);
-
-        if (auto* covered = pages[(size_t) visiblePage])
-            covered->setVisible (false);
+        showWhatIsUncovered();
     }
 
     void MainView::closeBrowser()
     {
         browser.setVisible (false);
+        showWhatIsUncovered();
         processor.stopPreview();
         keyboard.grabKeyboardFocus();
     }
@@ -386,8 +396,6 @@ namespace ui
     void MainView::closeTableEditor()
     {
         tableEditor.setVisible (false);
-
-        if (auto* covered = pages[(size_t) visiblePage])
-            covered->setVisible (true);
+        showWhatIsUncovered();
     }
 }

@@ -71,8 +71,9 @@ namespace ui
             "Macro n" where a name is missing or empty. */
         void refreshPresetInfo();
 
-        /** Shows the page of tab page (0 Osc, 1 Mod, 2 FX, 3 Arp, 4 Matrix) when that tab is on;
-            does nothing when it is off. */
+        /** Makes page (0 Osc, 1 Mod, 2 FX, 3 Arp, 4 Matrix) the one shown when its tab is on,
+            closing the wavetable editor; an open browser keeps covering it until it closes.
+            Does nothing when the tab is off. */
         void showPage (int page);
 
         /** The page that the tabs show, 0 to 4. */
@@ -104,7 +105,8 @@ namespace ui
         /** The wavetable editor over the page area. */
         WavetableEditor& getTableEditor() noexcept { return tableEditor; }
 
-        /** Shows the preset browser, refreshed and focused, or hides it and stops the audition. */
+        /** Shows the preset browser, refreshed and focused, over the page and the visualizer,
+            which it hides meanwhile, or hides it and stops the audition. */
         void toggleBrowser();
         /** Loads the next (direction 1) or previous (-1) preset of the browser's list. */
         void stepPreset (int direction);
@@ -119,8 +121,8 @@ namespace ui
         /** Opens the wavetable editor on oscillator osc (0 to 2) over the page, which it hides
             meanwhile so that its live displays stop repainting under the cover. */
         void openTableEditor (int osc);
-        /** Hides the preset browser, stops the audition and gives the keyboard focus back to
-            the on-screen keyboard. */
+        /** Hides the preset browser, shows what it covered, stops the audition and gives the
+            keyboard focus back to the on-screen keyboard. */
         void closeBrowser();
         /** Hides the wavetable editor and shows the page under it again. */
         void closeTableEditor();
@@ -134,6 +136,10 @@ namespace ui
         void buildPresetBar();
         void bufferWidgetsOverHeader();
         void buildMasterAndGlide();
+
+        /** Shows the page of the tab that is on unless the browser or the wavetable editor
+            covers it, and the visualizer unless the browser does. */
+        void showWhatIsUncovered();
 
         TonvaleProcessor& processor;
         juce::AudioProcessorValueTreeState& apvts;
