@@ -287,12 +287,18 @@ session_wait_for_name_area()
     return 1
 }
 
+# Clicks the preset bar's name area, which opens the preset browser or closes it.
+session_click_name_area()
+{
+    xdotool mousemove --sync $((editor_x + name_area_left + 100)) $((editor_y + name_area_top + name_area_height / 2)) click 1
+}
+
 # Loads a preset as a user does: a click on the preset bar's name opens the browser, a double
 # click on a row of its list loads that preset and closes the browser.
 session_load_preset_row()
 {
     local row="$1"
-    xdotool mousemove --sync $((editor_x + name_area_left + 100)) $((editor_y + name_area_top + name_area_height / 2)) click 1
+    session_click_name_area
     sleep 0.5
     xdotool mousemove --sync $((editor_x + preset_list_left + 100)) $((editor_y + preset_list_top + row * preset_row_height + preset_row_height / 2)) \
         click --repeat 2 --delay 80 1

@@ -68,13 +68,6 @@ click_tab()
     click_editor_area $((16 + 90 * $1)) 70 84 28
 }
 
-# The preset bar's name area, (32, 4, 298, 42) in the bar at (262, 8): a click opens or closes
-# the browser.
-click_preset_name()
-{
-    click_editor_area 294 12 298 42
-}
-
 echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 page_columns=()
 for page in "${pages[@]}"; do
@@ -103,10 +96,10 @@ for launch in $(seq "$launches"); do
     done
 
     click_tab 0
-    click_preset_name
+    session_click_name_area
     sleep 1
     browser="$(cpu_percent_over_window)"
-    click_preset_name
+    session_click_name_area
 
     click_tab 0
     read -r key_x key_y < <(session_white_key_position 36)
