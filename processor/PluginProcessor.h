@@ -117,6 +117,14 @@ public:
         it on presetChanged. Message thread; reads the user folder. */
     void makeSavedPresetCurrent (const juce::String& name, const juce::String& genre, const juce::String& category);
 
+    /** Marks the library entry a favourite, or unmarks it when it is one, then saves the marks;
+        they stay in memory whatever the save gives. Message thread; blocks on I/O. */
+    MarksSave toggleFavourite (const PresetEntry& entry);
+
+    /** Gives the library entry stars (1 to 5), or clears its rating for 0, then saves the marks;
+        they stay in memory whatever the save gives. Message thread; blocks on I/O. */
+    MarksSave setRating (const PresetEntry& entry, int stars);
+
     /** Makes compare slot slot (0 A, 1 B) the current sound: the current state goes into the
         active slot, a slot never used before takes a copy of it, and the slot's state is loaded
         as one undo step named "A/B". The active slot changes even when the reader refuses the
@@ -178,9 +186,14 @@ public:
     /** The feed, for a reader that holds the processor as const. */
     const EditorFeed& feed() const noexcept { return editorFeed; }
 
-    /** Every preset the user can load, with the user's favourites and ratings. Constructed
-        after the engine, so its scan runs once the engine exists. Message thread. */
-    PresetLibrary library;
+private:
+    // Constructed after the engine, so its scan runs once the engine exists.
+    PresetLibrary presetLibrary;
+
+public:
+    /** Every preset the user can load, with the user's favourites and ratings, read-only outside
+        the processor: marks change only through toggleFavourite and setRating. Message thread. */
+    const PresetLibrary& library = presetLibrary;
 
     // Read-only views of what only the processor writes (through its operations above and the
     // state reader).

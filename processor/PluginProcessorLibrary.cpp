@@ -27,7 +27,7 @@ void TonvaleProcessor::makeSavedPresetCurrent (const juce::String& name, const j
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    library.rescan();
+    presetLibrary.rescan();
 
     {
         const juce::ScopedLock lock (presetLock);
@@ -38,6 +38,22 @@ void TonvaleProcessor::makeSavedPresetCurrent (const juce::String& name, const j
 
     currentPresetIndexStore = libraryPositionOf (name, genre);
     presetChanged.sendChangeMessage();
+}
+
+MarksSave TonvaleProcessor::toggleFavourite (const PresetEntry& entry)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    presetLibrary.toggleFavourite (entry);
+    return presetLibrary.saveMarks();
+}
+
+MarksSave TonvaleProcessor::setRating (const PresetEntry& entry, int stars)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    presetLibrary.setRating (entry, stars);
+    return presetLibrary.saveMarks();
 }
 
 int TonvaleProcessor::libraryPositionOf (const juce::String& name, const juce::String& genre) const

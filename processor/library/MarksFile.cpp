@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace
 {
     // Far beyond the marks of every preset there is; a larger file is kept aside, not read.
@@ -66,6 +68,19 @@ namespace
         return value.isString() || value.isInt() || value.isInt64() || (value.isDouble() && std::isfinite ((double) value));
     }
 
+    /** True when the path holds something, but no regular file even through its links. Nothing
+        there, or a path that cannot be looked at, is left for the write to succeed or fail on. */
+    bool holdsNoRegularFile (const juce::File& file)
+    {
+        const auto path = file.getFullPathName();
+        struct stat info {};
+
+        if (path.isEmpty() || ::lstat (path.toRawUTF8(), &info) != 0)
+            return false;
+
+        return ::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode);
+    }
+
     /** The marks file's root: "favourites" then "ratings", in their orders. */
     juce::var toDocument (const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
     {
@@ -119,13 +134,19 @@ Marks readMarks (const juce::File& file)
     return readStoredMarks (file).value_or (Marks {});
 }
 
-bool writeMarks (const juce::File& file, const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
+MarksSave writeMarks (const juce::File& file, const juce::StringArray& favourites, const juce::NamedValueSet& ratings)
 {
+    // The atomic rename would put a file in the place of a pipe or device someone set there on
+    // purpose, or write through a link the user may yet mend.
+    if (holdsNoRegularFile (file))
+        return MarksSave::notARegularFile;
+
     if (loadDocument (file).unreadable && ! setAside (file))
-        return false;
+        return MarksSave::failed;
 
     if (! file.getParentDirectory().createDirectory().wasOk())
-        return false;
+        return MarksSave::failed;
 
-    return writeFileAtomically (file, JsonWriter::toMultiLine (toDocument (favourites, ratings)));
+    return writeFileAtomically (file, JsonWriter::toMultiLine (toDocument (favourites, ratings))) ? MarksSave::saved
+                                                                                                    : MarksSave::failed;
 }

@@ -27,6 +27,12 @@ namespace
 
         return a.name.compareNatural (b.name) < 0;
     }
+
+    // A backslash escapes the separator and itself, so no slash in a genre or name reads as one.
+    juce::String escapedKeyPart (const juce::String& part)
+    {
+        return part.replace ("\\", "\\\\").replace ("/", "\\/");
+    }
 }
 
 PresetLibrary::PresetLibrary()
@@ -73,7 +79,7 @@ juce::File PresetLibrary::userFolder()
 
 juce::String PresetLibrary::keyFor (const PresetEntry& entry)
 {
-    return entry.genre + "/" + entry.name;
+    return escapedKeyPart (entry.genre) + "/" + escapedKeyPart (entry.name);
 }
 
 int PresetLibrary::rating (const PresetEntry& entry) const
@@ -82,7 +88,28 @@ int PresetLibrary::rating (const PresetEntry& entry) const
     return stars != nullptr ? (int) *stars : 0;
 }
 
-bool PresetLibrary::saveMarks()
+void PresetLibrary::toggleFavourite (const PresetEntry& entry)
+{
+    const auto key = keyFor (entry);
+
+    if (favourites.contains (key))
+        favourites.removeString (key);
+    else
+        favourites.add (key);
+}
+
+void PresetLibrary::setRating (const PresetEntry& entry, int stars)
+{
+    jassert (stars >= 0 && stars <= 5);
+    const juce::Identifier key (keyFor (entry));
+
+    if (stars == 0)
+        ratings.remove (key);
+    else
+        ratings.set (key, stars);
+}
+
+MarksSave PresetLibrary::saveMarks()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -92,11 +119,11 @@ bool PresetLibrary::saveMarks()
     const auto stored = readStoredMarks (file);
     auto merged = mergeMarks (savedMarks, { favourites, ratings }, stored.value_or (savedMarks));
 
-    if (! writeMarks (file, merged.favourites, merged.ratings))
-        return false;
+    if (const auto result = writeMarks (file, merged.favourites, merged.ratings); result != MarksSave::saved)
+        return result;
 
     favourites = merged.favourites;
     ratings = merged.ratings;
     savedMarks = std::move (merged);
-    return true;
+    return MarksSave::saved;
 }

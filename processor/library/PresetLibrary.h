@@ -11,8 +11,8 @@
     Every preset the user can load, factory presets and the user's preset files, sorted by genre,
     category and name in natural order, with the user's favourites and ratings.
 
-    Marks belong to a key, genre + "/" + name, not to a file: they survive rescans and stay in
-    the marks file when their preset is gone. Message thread only.
+    Marks belong to a key made of genre and name (see keyFor), not to a file: they survive
+    rescans and stay in the marks file when their preset is gone. Message thread only.
 */
 class PresetLibrary
 {
@@ -36,18 +36,26 @@ public:
     /** Music folder / "Quenvar" / "Presets"; it need not exist. */
     static juce::File userFolder();
 
-    /** The entry's marks key: its genre, a slash and its name. */
+    /** The entry's marks key: its genre, a slash and its name, with every slash and backslash
+        inside the genre or name escaped by a backslash, so that no two entries share a key
+        unless they share genre and name. */
     static juce::String keyFor (const PresetEntry& entry);
 
     /** The entry's stars, 1 to 5, or 0 when it has no rating. */
     int rating (const PresetEntry& entry) const;
 
+    /** Marks the entry a favourite, last in order, or unmarks it when it is one; unsaved. */
+    void toggleFavourite (const PresetEntry& entry);
+
+    /** Gives the entry stars (1 to 5), or clears its rating for 0; unsaved. */
+    void setRating (const PresetEntry& entry, int stars);
+
     /** Writes favourites and ratings to the marks file, creating its folder when missing, merged
         with what another copy of the program wrote there since this one last read or wrote it:
         the marks changed here win for their presets, the file's hold for every other, and the
-        merged marks become these. False when the write failed, which leaves the file and these
-        marks as they were. Message thread; blocks on I/O. */
-    bool saveMarks();
+        merged marks become these. Any result but saved leaves the file and these marks as they
+        were. Message thread; blocks on I/O. */
+    MarksSave saveMarks();
 
     /** All presets in sort order; the processor's current entry and the browser's rows are
         positions here. */

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto marks = readMarks (input);
 
-    if (! writeMarks (output, marks.favourites, marks.ratings))
+    if (writeMarks (output, marks.favourites, marks.ratings) != MarksSave::saved)
         __builtin_trap();
 
     const auto again = readMarks (output);

@@ -1,9 +1,16 @@
 #include "ProcessorFixture.h"
+#include "ScopedFileSizeLimit.h"
 
 #include "processor/library/MarksFile.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -47,7 +54,7 @@ TEST_F (MarksFile, WritesMultiLineJsonWithTextAsUtf8)
     ratings.set ("House/Deep 2", 4);
     ratings.set (juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9/\"Noir\"")), 1);
 
-    ASSERT_TRUE (writeMarks (marks(), juce::StringArray ("House/Deep 2", juce::CharPointer_UTF8 ("Caf\xc3\xa9/\"Noir\"")), ratings));
+    ASSERT_EQ (writeMarks (marks(), juce::StringArray ("House/Deep 2", juce::CharPointer_UTF8 ("Caf\xc3\xa9/\"Noir\"")), ratings), MarksSave::saved);
 
     const std::string expected = "{\r\n"
                                  "  \"favourites\": [\r\n"
@@ -65,7 +72,7 @@ TEST_F (MarksFile, WritesMultiLineJsonWithTextAsUtf8)
     ASSERT_TRUE (marks().loadFileAsData (bytes));
     EXPECT_EQ (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), expected);
 
-    ASSERT_TRUE (writeMarks (marks(), {}, {}));
+    ASSERT_EQ (writeMarks (marks(), {}, {}), MarksSave::saved);
     EXPECT_EQ (marks().loadFileAsString(), "{\r\n  \"favourites\": [],\r\n  \"ratings\": {}\r\n}");
 }
 
@@ -106,7 +113,7 @@ TEST_F (MarksFile, KeysWrittenWithSurrogatePairEscapesKeepTheirMarksAcrossSaves)
         PresetLibrary library;
         EXPECT_EQ (library.favourites, juce::StringArray (PresetLibrary::keyFor (entry)));
         EXPECT_EQ (library.rating (entry), 4);
-        ASSERT_TRUE (library.saveMarks());
+        ASSERT_EQ (library.saveMarks(), MarksSave::saved);
     }
 
     EXPECT_TRUE (marks().loadFileAsString().contains (juce::String::fromUTF8 ("\"Dub/\xf0\x9f\x8e\xb9 Keys\": 4")));
@@ -114,21 +121,61 @@ TEST_F (MarksFile, KeysWrittenWithSurrogatePairEscapesKeepTheirMarksAcrossSaves)
 
 TEST_F (MarksFile, FailedSaveIsReportedAndALinkedFileKeepsItsLink)
 {
-    processor->library.favourites.add ("Dub/Echo");
+    const PresetEntry echo { "Echo", "Dub", "FX", "", false, "", {} };
 
-    ASSERT_TRUE (marks().createDirectory().wasOk());
-    EXPECT_FALSE (processor->library.saveMarks());
-    EXPECT_TRUE (marks().isDirectory());
-    ASSERT_TRUE (marks().deleteRecursively());
+    {
+        const ScopedFileSizeLimit fullDisk (10);
+        EXPECT_EQ (processor->toggleFavourite (echo), MarksSave::failed);
+    }
+
+    EXPECT_FALSE (marks().exists());
+    EXPECT_EQ (processor->library.favourites, juce::StringArray ("Dub/Echo"));
 
     // A marks file kept elsewhere, for instance in a synced folder, stays linked.
     const auto elsewhere = home.getChildFile ("Sync").getChildFile ("marks.json");
     ASSERT_TRUE (elsewhere.create().wasOk());
     ASSERT_TRUE (elsewhere.createSymbolicLink (marks(), true));
-    ASSERT_TRUE (processor->library.saveMarks());
+    ASSERT_EQ (processor->setRating (echo, 2), MarksSave::saved);
 
     EXPECT_TRUE (marks().isSymbolicLink());
     EXPECT_EQ (readMarks (elsewhere).favourites, juce::StringArray ("Dub/Echo"));
+}
+
+TEST_F (MarksFile, APathHoldingNoRegularFileIsNeverReplaced)
+{
+    ASSERT_TRUE (marks().getParentDirectory().createDirectory().wasOk());
+    const auto path = marks().getFullPathName().toStdString();
+    const auto link = [&] (const char* target) { return ::symlink (target, path.c_str()) == 0; };
+
+    struct Case { const char* name; std::function<bool()> make; };
+    const Case cases[] {
+        { "a named pipe",       [&] { return ::mkfifo (path.c_str(), 0600) == 0; } },
+        { "a folder",           [&] { return marks().createDirectory().wasOk(); } },
+        { "a link to a device", [&] { return link ("/dev/null"); } },
+        { "a link to a folder", [&] { return link (home.getFullPathName().toRawUTF8()); } },
+        { "a dangling link",    [&] { return link ("gone.json"); } },
+        { "a looping link",     [&] { return link ("library.json"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (c.make());
+        struct stat before {}, after {};
+        ASSERT_EQ (::lstat (path.c_str(), &before), 0);
+
+        EXPECT_EQ (writeMarks (marks(), juce::StringArray ("Dub/Echo"), {}), MarksSave::notARegularFile);
+
+        // Nothing replaced, nothing set aside, nothing created beside it.
+        ASSERT_EQ (::lstat (path.c_str(), &after), 0);
+        EXPECT_EQ (after.st_mode, before.st_mode);
+        EXPECT_EQ (after.st_ino, before.st_ino);
+        std::vector<std::string> beside;
+        for (const auto& item : std::filesystem::directory_iterator (std::filesystem::path (path).parent_path()))
+            beside.push_back (item.path().filename().string());
+        EXPECT_EQ (beside, std::vector<std::string> { "library.json" });
+        ASSERT_EQ (::remove (path.c_str()), 0);
+    }
 }
 
 TEST_F (MarksFile, MissingOrMalformedContentGivesNoMarks)
@@ -175,7 +222,7 @@ TEST_F (MarksFile, UnreadableFileIsKeptAsideBeforeANewOneIsWritten)
         SCOPED_TRACE (c.name);
         writeRaw (c.content);
 
-        ASSERT_TRUE (writeMarks (marks(), juce::StringArray ("New/One"), {}));
+        ASSERT_EQ (writeMarks (marks(), juce::StringArray ("New/One"), {}), MarksSave::saved);
         EXPECT_EQ (readMarks (marks()).favourites, juce::StringArray ("New/One"));
 
         if (c.expectAside != juce::File())
@@ -191,9 +238,9 @@ TEST_F (MarksFile, UnreadableFileIsKeptAsideBeforeANewOneIsWritten)
 TEST_F (MarksFile, LibraryWritesTheMarksFileOnSaveAndCreatesItsFolder)
 {
     ASSERT_FALSE (marks().getParentDirectory().exists());
-    processor->library.favourites.add ("Dub/Echo");
-    processor->library.ratings.set ("Dub/Echo", 3);
-    processor->library.saveMarks();
+    const PresetEntry echo { "Echo", "Dub", "FX", "", false, "", {} };
+    EXPECT_EQ (processor->toggleFavourite (echo), MarksSave::saved);
+    EXPECT_EQ (processor->setRating (echo, 3), MarksSave::saved);
 
     const auto read = readMarks (marks());
     EXPECT_EQ (read.favourites, juce::StringArray ("Dub/Echo"));
@@ -217,7 +264,7 @@ TEST_F (MarksFile, LibraryKeepsThousandsOfRatingsAndFavouritesAcrossRestarts)
         for (int i = 0; i < numFavourites; ++i)
             library.favourites.add ("Genre " + juce::String (i % 79) + "/Preset " + juce::String (i * 3));
 
-        library.saveMarks();
+        ASSERT_EQ (library.saveMarks(), MarksSave::saved);
         favourites = library.favourites;
         ratings = library.ratings;
     }
@@ -230,7 +277,7 @@ TEST_F (MarksFile, LibraryKeepsThousandsOfRatingsAndFavouritesAcrossRestarts)
 
         // The next mark rewrites the same file; nothing is moved aside or lost.
         restarted.ratings.set ("Genre 0/One more", 2);
-        restarted.saveMarks();
+        ASSERT_EQ (restarted.saveMarks(), MarksSave::saved);
     }
 
     PresetLibrary again;
@@ -277,7 +324,7 @@ TEST_F (MarksFile, TwoCopiesOnOneFolderKeepEachOthersMarksAndTheLaterClickWinsFo
         SCOPED_TRACE (step.name);
         auto& copy = step.copy == Copy::a ? a : b;
         step.click (copy);
-        ASSERT_TRUE (copy.saveMarks());
+        ASSERT_EQ (copy.saveMarks(), MarksSave::saved);
 
         // What a copy started now finds, and what the clicking copy shows from now on.
         const PresetLibrary started;
@@ -300,7 +347,7 @@ TEST_F (MarksFile, AMarksFileThatIsGoneOrUnreadableLeavesEveryMarkOfThisCopy)
     PresetLibrary library;
     library.favourites.add ("Dub/Echo");
     library.ratings.set ("Acid/One", 4);
-    ASSERT_TRUE (library.saveMarks());
+    ASSERT_EQ (library.saveMarks(), MarksSave::saved);
 
     // A file removed by hand, or damaged, tells nothing of another copy's removals.
     for (const auto* damage : { "removed", "damaged" })
@@ -313,7 +360,7 @@ TEST_F (MarksFile, AMarksFileThatIsGoneOrUnreadableLeavesEveryMarkOfThisCopy)
             writeRaw ("{\"favourites\": [\"Dub/Ec");
 
         library.ratings.set ("Dub/Echo", 2);
-        ASSERT_TRUE (library.saveMarks());
+        ASSERT_EQ (library.saveMarks(), MarksSave::saved);
 
         const auto read = readMarks (marks());
         EXPECT_EQ (read.favourites, juce::StringArray ("Dub/Echo"));

@@ -3,11 +3,13 @@
 #include "ScopedFifo.h"
 
 #include "processor/library/FactoryPresetSource.h"
+#include "tests/support/ProcessorTestAccess.h"
 
 #include <cstring>
 #include <map>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -124,7 +126,7 @@ TEST_F (PresetLibraryScan, SkipsFilesThatAreNoReadablePresetDocuments)
     EXPECT_TRUE (library.getUnreadableFiles().isEmpty());
 }
 
-TEST_F (PresetLibraryScan, FifosAreNeverOpenedAndAMarksFifoIsSetAsideOnSave)
+TEST_F (PresetLibraryScan, FifosAreNeverOpenedAndAMarksFifoIsNeverReplaced)
 {
     // Opening a FIFO for reading waits for a writer: the start-up scan hung on one.
     writePreset ("Ok/ok.tvlpreset", presetJson ("Ok", "Lead", "Ok"));
@@ -139,9 +141,14 @@ TEST_F (PresetLibraryScan, FifosAreNeverOpenedAndAMarksFifoIsSetAsideOnSave)
     EXPECT_EQ (listed (library), "Ok | Lead | Ok");
     EXPECT_TRUE (library.favourites.isEmpty());
 
-    library.favourites.add ("Ok/Ok");
-    ASSERT_TRUE (library.saveMarks());
-    EXPECT_EQ (PresetLibrary().favourites, juce::StringArray ("Ok/Ok"));
+    // The save says why it did not write, the pipe stays a pipe and the mark stays in memory.
+    library.toggleFavourite (library.entries[0]);
+    EXPECT_EQ (library.saveMarks(), MarksSave::notARegularFile);
+
+    struct stat info {};
+    ASSERT_EQ (::lstat (marks.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    EXPECT_EQ (library.favourites, juce::StringArray ("Ok/Ok"));
     EXPECT_FALSE (presetPipe.wasOpened());
     EXPECT_FALSE (marksPipe.wasOpened());
 }
@@ -235,6 +242,66 @@ TEST_F (PresetLibraryScan, FavouritesAndRatingsSurviveARestartByGenreAndName)
     EXPECT_EQ (stars, (std::map<juce::String, int> { { "FX", 2 }, { "Lead", 5 }, { "Pad", 5 } }));
 }
 
+TEST_F (PresetLibraryScan, KeysEscapeSlashesSoNoTwoPresetsShareTheirMarks)
+{
+    // A slash in a genre or name once made "User" + "a/b" and "User/a" + "b" one key.
+    struct Case { const char* genre; const char* name; const char* key; };
+    const Case cases[] {
+        { "User",        "a/b",        "User/a\\/b" },
+        { "User/a",      "b",          "User\\/a/b" },
+        { "User",        "a\\/b",      "User/a\\\\\\/b" },
+        { "User\\",      "/b",         "User\\\\/\\/b" },
+        // Keys without either character read as they always have, so old marks files still match.
+        { "Lo-Fi House", "Ember Gong", "Lo-Fi House/Ember Gong" },
+    };
+
+    juce::StringArray keys;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        const PresetEntry entry { c.name, c.genre, "Lead", "", false, "", {} };
+        EXPECT_EQ (PresetLibrary::keyFor (entry).toStdString(), std::string (c.key));
+        keys.add (PresetLibrary::keyFor (entry));
+    }
+
+    keys.removeDuplicates (false);
+    EXPECT_EQ (keys.size(), (int) std::size (cases));
+
+    // Every factory key is its genre, a slash and its name, byte for byte, as old files hold them.
+    juce::StringArray factoryKeys;
+
+    for (const auto& entry : processor->library.entries)
+    {
+        if (entry.factory)
+        {
+            factoryKeys.add (PresetLibrary::keyFor (entry));
+            ASSERT_EQ (factoryKeys.strings.getLast(), entry.genre + "/" + entry.name) << entry.name;
+        }
+    }
+
+    EXPECT_TRUE (factoryKeys.contains ("Lo-Fi House/Ember Gong"));
+
+    // Rating one of the once colliding pair leaves the other unrated, also after a restart.
+    writePreset ("a b.tvlpreset", presetJson ("User", "Lead", "a/b"));
+    writePreset ("b.tvlpreset", presetJson ("User/a", "Lead", "b"));
+    {
+        PresetLibrary library;
+        dropFactoryEntries (library);
+        ASSERT_EQ (library.entries.size(), 2u);
+        library.setRating (library.entries[0], 4);
+        library.toggleFavourite (library.entries[1]);
+        ASSERT_EQ (library.saveMarks(), MarksSave::saved);
+    }
+
+    PresetLibrary restarted;
+    dropFactoryEntries (restarted);
+    ASSERT_EQ (restarted.entries.size(), 2u);
+    EXPECT_EQ (restarted.rating (restarted.entries[0]), 4);
+    EXPECT_EQ (restarted.rating (restarted.entries[1]), 0);
+    EXPECT_EQ (restarted.favourites, juce::StringArray (PresetLibrary::keyFor (restarted.entries[1])));
+}
+
 TEST (PresetHeader, ReadsTheHeaderOfPresetDocumentsOnly)
 {
     struct Case { const char* name; juce::String json; bool accepted; juce::StringArray expect; };
@@ -309,9 +376,10 @@ TEST_F (LoadPreset, LoadsAnEntryAsOneNamedUndoStep)
 {
     writePreset ("Dub/Echo.tvlpreset", presetJson ("Dub", "FX", "Echo", ", \"params\": {\"master\": -12.0}"));
     writePreset ("Acid/Squelch.tvlpreset", presetJson ("Acid", "Bass", "Squelch"));
-    processor->library.rescan();
-    dropFactoryEntries (processor->library);
-    ASSERT_EQ (processor->library.entries.size(), 2u);
+    auto& library = ProcessorTestAccess::library (*processor);
+    library.rescan();
+    dropFactoryEntries (library);
+    ASSERT_EQ (library.entries.size(), 2u);
 
     const int master = tvl::findParam ("master");
     const float defaultMaster = rawValueAt (*processor, master);
@@ -334,7 +402,7 @@ TEST_F (LoadPreset, LoadsAnEntryAsOneNamedUndoStep)
     EXPECT_EQ (rawValueAt (*processor, master), defaultMaster);
 
     // An entry the reader refuses leaves the current entry as it was.
-    processor->library.entries[0].json = "not a document";
+    library.entries[0].json = "not a document";
     processor->loadPreset (0);
     EXPECT_EQ (processor->currentPresetIndex, 1);
 }

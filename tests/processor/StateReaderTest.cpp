@@ -247,7 +247,7 @@ TEST_F (StateReader, HeaderFallsBackMemberByMemberAndKeepsFourMacros)
 
 TEST_F (StateReader, StateFindsItsLibraryEntryAnewPresetLeavesTheIndex)
 {
-    auto& entries = processor->library.entries;
+    auto& entries = ProcessorTestAccess::library (*processor).entries;
     entries.clear();
 
     for (const auto& [genre, name] : { std::pair { "Ambient", "Drift" }, { "House", "Stab" }, { "House", "Stab" }, { "house", "Organ" } })

@@ -13,5 +13,8 @@ struct ProcessorTestAccess
 
     static void setCurrentPresetIndex (TonvaleProcessor& p, int index) { p.currentPresetIndexStore = index; }
 
+    /** The library itself, to shape its entries or marks without the files behind them. */
+    static PresetLibrary& library (TonvaleProcessor& p) { return p.presetLibrary; }
+
     static void setAbSlot (TonvaleProcessor& p, int slot, const juce::String& text) { p.abSlotStore[slot] = text; }
 };

@@ -1,7 +1,10 @@
+#include "../processor/ScopedFifo.h"
+#include "../processor/ScopedFileSizeLimit.h"
 #include "EditorFixture.h"
 #include "MouseInput.h"
 
 #include "processor/Audition.h"
+#include "tests/support/ProcessorTestAccess.h"
 
 #include <functional>
 
@@ -80,7 +83,7 @@ TEST_F (PresetBrowserTest, ListsTheWholeLibraryWithCategoryTogglesInARow)
 
 TEST_F (PresetBrowserTest, ARowClickFavouritesRatesLoadsOrAuditionsByWhereItFalls)
 {
-    auto& library = processor->library;
+    const auto& library = processor->library;
     const int row = firstRowOf (*browser, library, "Bass");
     ASSERT_GE (row, 0);
     const auto& entry = library.entries[(size_t) browser->getFiltered()[(size_t) row]];
@@ -122,7 +125,7 @@ TEST_F (PresetBrowserTest, ARowClickFavouritesRatesLoadsOrAuditionsByWhereItFall
 
 TEST_F (PresetBrowserTest, AnAuditionPlaysItsCategorysPhraseAndASecondReplacesTheFirst)
 {
-    auto& library = processor->library;
+    const auto& library = processor->library;
     const int padRow = firstRowOf (*browser, library, "Pad");
     const int fxRow = firstRowOf (*browser, library, "FX");
     ASSERT_GE (padRow, 0);
@@ -149,7 +152,7 @@ TEST_F (PresetBrowserTest, AnAuditionPlaysItsCategorysPhraseAndASecondReplacesTh
 
 TEST_F (PresetBrowserTest, ARebuildSetsTheCategoryToAllAndKeepsTheGenreByNameUntilItIsGone)
 {
-    auto& library = processor->library;
+    auto& library = ProcessorTestAccess::library (*processor);
     const auto genre = library.entries.front().genre;
     auto* genreList = dynamic_cast<juce::ListBox*> (browser->getChildComponent (3));
     ASSERT_NE (genreList, nullptr);
@@ -229,29 +232,58 @@ TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
     }
 }
 
-TEST_F (PresetBrowserTest, AMarkThatCannotBeSavedSaysSoUntilASaveSucceeds)
+TEST_F (PresetBrowserTest, AMarkThatCannotBeSavedSaysWhyOnceAndIsKeptUntilASaveSucceeds)
 {
-    auto& library = processor->library;
+    const auto& library = processor->library;
     const int row = firstRowOf (*browser, library, "Bass");
     ASSERT_GE (row, 0);
+    const auto& entry = library.entries[(size_t) browser->getFiltered()[(size_t) row]];
     EXPECT_TRUE (browser->getMarksSaveError().isEmpty());
 
-    // A folder where the marks file should be: every write fails.
-    ASSERT_TRUE (marksFile().createDirectory().wasOk());
-    browser->clickRow (row, 10.0f);
-    EXPECT_TRUE (browser->getMarksSaveError().isNotEmpty());
-    browser->clickRow (row, 575.0f);
-    EXPECT_TRUE (browser->getMarksSaveError().isNotEmpty());
+    struct Case { const char* name; std::function<std::shared_ptr<void>()> block; const char* error; };
+    const Case cases[] {
+        { "a full disk",
+          [] { return std::make_shared<ScopedFileSizeLimit> (10); },
+          "Favourites and ratings could not be saved to library.json" },
+        { "a folder where the marks file should be",
+          [] { EXPECT_TRUE (marksFile().createDirectory().wasOk()); return nullptr; },
+          "library.json is not a file; favourites and ratings are kept only until you quit" },
+        { "a named pipe there",
+          [] { auto fifo = std::make_shared<ScopedFifo> (marksFile()); EXPECT_TRUE (fifo->wasCreated()); return fifo; },
+          "library.json is not a file; favourites and ratings are kept only until you quit" },
+    };
 
-    ASSERT_TRUE (marksFile().deleteRecursively());
-    browser->clickRow (row, 575.0f);
-    EXPECT_TRUE (browser->getMarksSaveError().isEmpty());
-    EXPECT_FALSE (PresetLibrary().favourites.isEmpty());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        marksFile().deleteFile();
+
+        {
+            const auto blocked = c.block();
+            browser->clickRow (row, 10.0f);
+            EXPECT_EQ (browser->getMarksSaveError(), c.error);
+
+            // Said once: a second failing mark leaves the words as they are, and both marks hold.
+            browser->clickRow (row, 575.0f);
+            EXPECT_EQ (browser->getMarksSaveError(), c.error);
+            EXPECT_TRUE (library.favourites.contains (PresetLibrary::keyFor (entry)));
+            EXPECT_EQ (library.rating (entry), 3);
+        }
+
+        // Whatever blocked the file is gone: the next mark saves every mark kept meanwhile.
+        marksFile().deleteFile();
+        browser->clickRow (row, 575.0f);
+        EXPECT_TRUE (browser->getMarksSaveError().isEmpty());
+        EXPECT_TRUE (PresetLibrary().favourites.contains (PresetLibrary::keyFor (entry)));
+
+        browser->clickRow (row, 10.0f);
+        EXPECT_TRUE (library.favourites.isEmpty());
+    }
 }
 
 TEST_F (PresetBrowserTest, LongAndUnknownCategoriesAreNarrowedSoFavouritesStaysInTheRow)
 {
-    auto& library = processor->library;
+    auto& library = ProcessorTestAccess::library (*processor);
     const juce::String longCategory ("Atmospheres and Textures for Film and Games");
 
     const auto addUserPreset = [&library] (const juce::String& category)
@@ -330,7 +362,7 @@ TEST_F (PresetBrowserTest, PresetFilesThatCouldNotBeReadAreCountedAndNamedInPlac
     {
         SCOPED_TRACE (c.name);
         c.change();
-        processor->library.rescan();
+        ProcessorTestAccess::library (*processor).rescan();
         browser->rebuildCategories();
 
         EXPECT_EQ (note.isVisible(), juce::String (c.text).isNotEmpty());

@@ -3,6 +3,7 @@
 // something. For looking at the editor, not for testing it.
 // Usage: snapshot OUT_FOLDER
 
+#include "../../tests/support/ProcessorTestAccess.h"
 #include "../../tests/ui/XErrors.h"
 #include "engine/ModSource.h"
 #include "processor/PluginProcessor.h"
@@ -103,7 +104,7 @@ namespace
         the browser show what a user's library looks like. */
     void markSomePresets (TonvaleProcessor& processor)
     {
-        auto& library = processor.library;
+        auto& library = ProcessorTestAccess::library (processor);
         processor.loadPreset (2);
 
         const int stars[] = { 5, 0, 4, 3, 0, 5, 2, 0, 1, 4 };

@@ -38,6 +38,18 @@ namespace ui
 
             return lines.joinIntoString ("\n");
         }
+
+        juce::String marksSaveErrorText (MarksSave result)
+        {
+            switch (result)
+            {
+                case MarksSave::saved:           return {};
+                case MarksSave::failed:          return "Favourites and ratings could not be saved to library.json";
+                case MarksSave::notARegularFile: return "library.json is not a file; favourites and ratings are kept only until you quit";
+            }
+
+            return {};
+        }
     }
 
     class PresetBrowser::GenreModel : public juce::ListBoxModel
@@ -239,7 +251,7 @@ namespace ui
             return;
 
         const int index = filtered[(size_t) row];
-        auto& library = processor.library;
+        const auto& library = processor.library;
         if (index < 0 || index >= (int) library.entries.size())
             return;
 
@@ -248,8 +260,13 @@ namespace ui
 
         switch (hit.action)
         {
-            case PresetRowHit::Action::toggleFavourite: toggleFavourite (entry); break;
-            case PresetRowHit::Action::rate:            rate (entry, hit.stars); break;
+            case PresetRowHit::Action::toggleFavourite:
+                showMarksSave (processor.toggleFavourite (entry));
+                break;
+            case PresetRowHit::Action::rate:
+                // The lit star clicked again clears the rating.
+                showMarksSave (processor.setRating (entry, library.rating (entry) == hit.stars ? 0 : hit.stars));
+                break;
             case PresetRowHit::Action::load:
             case PresetRowHit::Action::loadAndAudition:
             {
@@ -274,37 +291,12 @@ namespace ui
             onClose();
     }
 
-    void PresetBrowser::toggleFavourite (const PresetEntry& entry)
+    void PresetBrowser::showMarksSave (MarksSave result)
     {
-        auto& library = processor.library;
-        const auto key = PresetLibrary::keyFor (entry);
+        // The marks stay in memory either way; the user learns that they will not outlive the
+        // session, once, for as long as saves keep failing the same way.
+        const auto error = marksSaveErrorText (result);
 
-        if (library.favourites.contains (key))
-            library.favourites.removeString (key);
-        else
-            library.favourites.add (key);
-
-        saveMarks();
-    }
-
-    void PresetBrowser::rate (const PresetEntry& entry, int stars)
-    {
-        auto& library = processor.library;
-        const juce::Identifier key (PresetLibrary::keyFor (entry));
-
-        if (library.rating (entry) == stars)
-            library.ratings.remove (key);
-        else
-            library.ratings.set (key, stars);
-
-        saveMarks();
-    }
-
-    void PresetBrowser::saveMarks()
-    {
-        // The marks stay in memory either way; the user learns that they will not outlive the session.
-        const auto error = processor.library.saveMarks() ? juce::String()
-                                                         : juce::String ("Favourites and ratings could not be saved to library.json");
         if (error != marksSaveError)
         {
             marksSaveError = error;

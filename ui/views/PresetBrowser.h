@@ -54,8 +54,8 @@ namespace ui
         /** Loads the row's preset when it is listed, then asks to close. */
         void doubleClickRow (int row);
 
-        /** Why the last change of a favourite or rating did not reach the marks file; empty
-            when it did. */
+        /** Why the last change of a favourite or rating did not reach the marks file, in words;
+            empty when it did. */
         const juce::String& getMarksSaveError() const noexcept { return marksSaveError; }
 
         /** The note, shown only while the library skipped preset files, of how many it could
@@ -69,9 +69,7 @@ namespace ui
         class ListModel;
 
         void addCategoryButton (const juce::String& text, bool on);
-        void toggleFavourite (const PresetEntry& entry);
-        void rate (const PresetEntry& entry, int stars);
-        void saveMarks();
+        void showMarksSave (MarksSave result);
         void showUnreadableFiles();
 
         TonvaleProcessor& processor;
