@@ -20,10 +20,10 @@ juce::String SettingsKeepProblem::findInPath (const juce::File& path)
         target = fs::canonical (target, error);
 
         if (error == std::errc::too_many_symbolic_link_levels)
-            return "settings link loops";
+            return "link loops";
 
         if (error == std::errc::no_such_file_or_directory)
-            return "settings link is broken";
+            return "link is broken";
 
         if (error)
             return describeError (error.value());
@@ -32,10 +32,10 @@ juce::String SettingsKeepProblem::findInPath (const juce::File& path)
     const auto type = fs::status (target, error).type();
 
     if (type == fs::file_type::directory)
-        return "settings path is a folder";
+        return "path is a folder";
 
     if (type != fs::file_type::not_found && type != fs::file_type::regular)
-        return "settings path is not a file";
+        return "path is not a file";
 
     // The file is replaced by a rename in its folder, so the folder, not the file, must be
     // writable, to the process as it writes (its effective ids), not as it was started.
@@ -56,8 +56,8 @@ juce::String SettingsKeepProblem::describeError (int errorNumber)
         case EROFS:
         case EACCES:
         case EPERM:   return "folder is read-only";
-        case EISDIR:  return "settings path is a folder";
-        case ELOOP:   return "settings link loops";
+        case EISDIR:  return "path is a folder";
+        case ELOOP:   return "link loops";
         default:      return juce::String (std::strerror (errorNumber)).toLowerCase();
     }
 }

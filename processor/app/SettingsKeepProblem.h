@@ -3,13 +3,13 @@
 #include <juce_core/juce_core.h>
 
 /**
-    Why the settings cannot be kept, in the words that end the preset bar's notice "The sound
-    cannot be kept: ...". Message thread.
+    Why the settings cannot be kept, in the few words that end the preset bar's notice "Sound not
+    kept: ...", whose line holds about 40 characters. Message thread.
 */
 namespace SettingsKeepProblem
 {
     /** The notice's first words, before the reason. */
-    inline constexpr const char* kNoticeStart = "The sound cannot be kept: ";
+    inline constexpr const char* kNoticeStart = "Sound not kept: ";
 
     /** What stands in the way of writing the settings file at path: a folder, pipe or device in
         its place, a link that is broken or loops, or a folder that is read-only; empty when

@@ -198,10 +198,10 @@ TEST_F (SettingsFileTest, APathThatIsNoFileIsNeverOpenedNorWrittenAndSaysWhy)
 {
     struct Case { const char* what; std::function<bool (const std::string&)> make; const char* problem; bool lost; };
     const Case cases[] = {
-        { "a named pipe", [] (const std::string& p) { return ::mkfifo (p.c_str(), 0600) == 0; }, "settings path is not a file", true },
-        { "a folder", [] (const std::string& p) { return std::filesystem::create_directory (p); }, "settings path is a folder", true },
-        { "a broken link", [] (const std::string& p) { return ::symlink ("gone/Quenvar.settings", p.c_str()) == 0; }, "settings link is broken", false },
-        { "a looping link", [] (const std::string& p) { return ::symlink ("Quenvar.settings", p.c_str()) == 0; }, "settings link loops", false },
+        { "a named pipe", [] (const std::string& p) { return ::mkfifo (p.c_str(), 0600) == 0; }, "path is not a file", true },
+        { "a folder", [] (const std::string& p) { return std::filesystem::create_directory (p); }, "path is a folder", true },
+        { "a broken link", [] (const std::string& p) { return ::symlink ("gone/Quenvar.settings", p.c_str()) == 0; }, "link is broken", false },
+        { "a looping link", [] (const std::string& p) { return ::symlink ("Quenvar.settings", p.c_str()) == 0; }, "link loops", false },
     };
 
     for (const auto& c : cases)
@@ -311,7 +311,7 @@ TEST_F (SettingsFileTest, WhyAWriteFailedIsSaidInTheUsersWords)
         { EDQUOT, "disk full" },
         { EROFS, "folder is read-only" },
         { EACCES, "folder is read-only" },
-        { EISDIR, "settings path is a folder" },
+        { EISDIR, "path is a folder" },
         { EIO, "input/output error" },
     };
 
