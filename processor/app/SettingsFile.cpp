@@ -138,7 +138,7 @@ void SettingsFile::keepAside()
     memoryOnly = ! setAsideDone;
 
     if (memoryOnly && keepProblem.isEmpty())
-        keepProblem = "damaged settings could not be set aside";
+        keepProblem = "file cannot be set aside";
 }
 
 void SettingsFile::markChanged()
