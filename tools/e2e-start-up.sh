@@ -5,7 +5,12 @@
 # the default sound and the preset bar must say that the last sound could not be restored; a
 # damaged file is set aside whole beside the settings, and the next launch says nothing more. The
 # pipe is never opened nor replaced.
-# Skips (exit code 77) only where Xvfb cannot start.
+# Then the settings' own writes and reads: on a nearly full disk (a small tmpfs as the home folder,
+# where this test may mount one) the old file stays whole and the preset bar says why the sound
+# cannot be kept; a device set-up nested 200,000 deep and a file of a million values start the
+# window, set aside, and the seconds to the window are printed; a settings file that is a link
+# stays one and the file it points to holds the sound.
+# Skips (exit code 77) only where Xvfb cannot start; the full disk alone, where no tmpfs mounts.
 # Usage: tools/e2e-start-up.sh path/to/Quenvar path/to/window_grab
 set -euo pipefail
 
@@ -85,4 +90,122 @@ session_signal_app INT
 [ -e "$aside" ] && session_fail "pipe: the named pipe was set aside"
 echo "pipe: started without opening the named pipe, and left it alone"
 
-echo "PASS: the application started against a negative size, a 3 GB claim and a named pipe"
+# A tmpfs mounted as the home folder, unmounted at exit after the application has ended.
+full_disk=""
+trap 'if [ -n "$full_disk" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; umount "$full_disk"; fi; session_cleanup' EXIT
+
+# Writes the given settings file with a saved sound of the default size's order (a few KB).
+write_small_settings()
+{
+    cat >"$1" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="windowX" val="150"/>
+  <VALUE name="windowY" val="40"/>
+</PROPERTIES>
+XML
+}
+
+# The application loads a preset; its autosave cannot fit the new settings in the one page left.
+full_disk_case()
+{
+    full_disk="$session_dir/full"
+    mkdir -p "$full_disk"
+    if ! mount -t tmpfs -o size=1m,mode=0755 quenvar-full "$full_disk" 2>"$session_dir/mount.log"; then
+        full_disk=""
+        echo "SKIP full disk: no tmpfs can be mounted here ($(head -n 1 "$session_dir/mount.log"))"
+        return 0
+    fi
+    export HOME="$full_disk"
+    mkdir -p "$HOME/.config"
+    settings="$HOME/.config/Quenvar.settings"
+    # A long last state file makes the settings with a sound need more than the page left.
+    write_small_settings "$settings"
+    sed -i "s|</PROPERTIES>|  <VALUE name=\"lastStateFile\" val=\"$HOME/$(printf 'x%.0s' $(seq 3000)).xml\"/>\n&|" "$settings"
+    cp "$settings" "$session_dir/full.original"
+
+    session_start_app "$app" 30
+    # One 4 KiB page stays free, once the application has made what it makes at start: less than
+    # the settings with a sound need, more than nothing.
+    head -c $(($(df -B1 --output=avail "$full_disk" | tail -n 1) - 4096)) /dev/zero >"$HOME/filler"
+    session_load_preset_row 1
+    session_grab_name_area "$grab" "$session_dir/loaded.ppm"
+    # The notice replaces the preset's name: hundreds of pixels, where the glows move a dozen. The
+    # mouse stays where the first grab put it.
+    local area=($((editor_x - window_x + name_area_left)) $((editor_y - window_y + name_area_top)) "$name_area_width" "$name_area_height")
+    local _ said=""
+    for _ in $(seq 20); do
+        "$grab" grab "$app_window" "${area[@]}" "$session_dir/now.ppm"
+        [ "$("$grab" differ "$session_dir/loaded.ppm" "$session_dir/now.ppm")" -gt 100 ] && { said=yes; break; }
+        sleep 0.5
+    done
+    [ -n "$said" ] || session_fail "full disk: the preset bar does not say that the sound cannot be kept"
+    session_signal_app INT
+    cmp -s "$settings" "$session_dir/full.original" || session_fail "full disk: the settings file was not kept whole"
+    [ -z "$(find "$HOME/.config" -mindepth 1 ! -name Quenvar.settings)" ] || session_fail "full disk: files were left beside the settings"
+    umount "$full_disk"
+    full_disk=""
+    echo "full disk: the old settings file stayed whole and the preset bar said why the sound cannot be kept"
+}
+
+# A settings file crafted against the reader starts the window and is set aside.
+crafted_case()
+{
+    local name="$1"
+    fresh_home "$name"
+    cp "$session_dir/$name.original" "$settings"
+    session_start_app "$app" 30
+    echo "$name: window after $app_start_seconds s ($(stat -c %s "$session_dir/$name.original") bytes)"
+    session_signal_app INT
+    cmp -s "$aside" "$session_dir/$name.original" || session_fail "$name: the settings were not set aside whole"
+}
+
+crafted_settings()
+{
+    local name="$1"
+    { echo '<?xml version="1.0" encoding="UTF-8"?>'
+      echo '<PROPERTIES>'
+      cat
+      echo '</PROPERTIES>'
+    } >"$session_dir/$name.original"
+}
+
+# The device set-up is XML inside a value; escaped in its attribute, its nesting hides from the
+# check of the file's own.
+nested_setup_case()
+{
+    { printf '  <VALUE name="windowX" val="150"/>\n  <VALUE name="audioSetup" val="'
+      awk 'BEGIN { for (i = 0; i < 200000; ++i) printf "&lt;a&gt;"; for (i = 0; i < 200000; ++i) printf "&lt;/a&gt;" }'
+      printf '"/>\n'
+    } | crafted_settings nested-setup
+    crafted_case nested-setup
+}
+
+many_values_case()
+{
+    awk 'BEGIN { for (i = 0; i < 1000000; ++i) printf "<VALUE name=\"k%d\" val=\"1\"/>\n", i }' | crafted_settings many-values
+    crafted_case many-values
+}
+
+# A dotfiles folder holds the settings; the link to it stays, and the file behind it is written.
+linked_case()
+{
+    fresh_home linked
+    mkdir -p "$HOME/dotfiles"
+    write_small_settings "$HOME/dotfiles/Quenvar.settings"
+    ln -s ../dotfiles/Quenvar.settings "$settings"
+    session_start_app "$app" 30
+    session_signal_app INT
+    [ -L "$settings" ] || session_fail "linked: the settings link was replaced by a file"
+    grep -q 'name="filterState" val="[0-9]' "$HOME/dotfiles/Quenvar.settings" || session_fail "linked: the file the link points to does not hold the sound"
+    [ -z "$(find "$HOME/dotfiles" -mindepth 1 ! -name Quenvar.settings)" ] || session_fail "linked: files were left beside the linked settings"
+    echo "linked: the settings link stayed a link and the file it points to holds the sound"
+}
+
+full_disk_case
+nested_setup_case
+many_values_case
+linked_case
+
+echo "PASS: the application started against a negative size, a 3 GB claim, a named pipe, a nested device set-up and a million values, kept a linked settings file a link, and kept the old file on a full disk"

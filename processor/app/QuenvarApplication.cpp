@@ -1,5 +1,7 @@
 #include "processor/app/QuenvarApplication.h"
 
+#include "processor/app/SettingsKeepProblem.h"
+
 namespace
 {
     /** Where the framework's standalone host keeps its settings: ~/.config/Quenvar.settings. */
@@ -28,13 +30,24 @@ void QuenvarApplication::initialise (const juce::String&)
 
     if (settings->lostLastSound())
         window->sayLastSoundLost();
+
+    if (settings->getKeepProblem().isNotEmpty())
+        sayCannotKeep (settings->getKeepProblem());
+
+    settings->onKeepProblem = [this] (const juce::String& reason) { sayCannotKeep (reason); };
 }
 
 void QuenvarApplication::shutdown()
 {
     window->storeSound();
+    settings->onKeepProblem = nullptr;
     window = nullptr;
     settings->write();
+}
+
+void QuenvarApplication::sayCannotKeep (const juce::String& reason)
+{
+    window->sayNotice (SettingsKeepProblem::kNoticeStart + reason);
 }
 
 void QuenvarApplication::systemRequestedQuit()

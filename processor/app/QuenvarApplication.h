@@ -23,7 +23,7 @@ public:
     void anotherInstanceStarted (const juce::String&) override;
 
     /** Catches the quit signals, opens the settings, shows the window and says so when the last
-        sound could not be restored. */
+        sound could not be restored or the settings cannot be kept. */
     void initialise (const juce::String&) override;
 
     /** Stores the sound, closes the window, which stores its position and the audio set-up,
@@ -34,6 +34,9 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    /** Says in the preset bar why the settings cannot be kept. */
+    void sayCannotKeep (const juce::String& reason);
+
     std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<QuenvarWindow> window;

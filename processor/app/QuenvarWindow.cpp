@@ -41,8 +41,13 @@ void QuenvarWindow::storeSound()
 
 void QuenvarWindow::sayLastSoundLost()
 {
+    sayNotice ("The last sound could not be restored");
+}
+
+void QuenvarWindow::sayNotice (const juce::String& text)
+{
     if (auto* editor = dynamic_cast<TonvaleEditor*> (getAudioProcessor()->getActiveEditor()))
-        editor->getMainView().getPresetBar().showNotice ("The last sound could not be restored");
+        editor->getMainView().getPresetBar().showNotice (text);
 }
 
 void QuenvarWindow::closeButtonPressed()

@@ -29,6 +29,9 @@ public:
         restored. */
     void sayLastSoundLost();
 
+    /** Says text in the preset bar's notice line, until the next sound is loaded. */
+    void sayNotice (const juce::String& text);
+
     /** Asks the application to quit, as every way out does. */
     void closeButtonPressed() override;
 

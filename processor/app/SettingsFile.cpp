@@ -1,9 +1,12 @@
 #include "processor/app/SettingsFile.h"
 
 #include "processor/app/OutputChannelFallback.h"
+#include "processor/app/SettingsKeepProblem.h"
+#include "processor/library/AtomicFileWrite.h"
 #include "processor/library/BoundedFileRead.h"
 #include "processor/library/SetAside.h"
 #include "processor/state/SavedStateText.h"
+#include "processor/state/SettingsDocument.h"
 #include "processor/state/SettingsXmlCheck.h"
 
 #include <filesystem>
@@ -11,70 +14,41 @@
 
 namespace
 {
-    /** What a look at the settings file's bytes found, before the framework reads them. */
-    enum class FirstLook
+    std::filesystem::path pathOf (const juce::File& file)
     {
-        absent,
-        safe,         // a regular file the framework's reader can take
-        notRegular,
-        unsafe        // too large, unreadable, or unsafe for the framework's reader
-    };
-
-    FirstLook firstLookAt (const juce::File& path)
-    {
-        std::error_code error;
-
-        if (! std::filesystem::exists (std::filesystem::path (path.getFullPathName().toStdString()), error))
-            return FirstLook::absent;
-
-        const auto read = readFileBounded (path, SettingsFile::kMaxFileBytes);
-
-        if (read.outcome == BoundedFileRead::Outcome::notRegular)
-            return FirstLook::notRegular;
-
-        return read.outcome == BoundedFileRead::Outcome::read && SettingsXmlCheck::isSafe (read.bytes) ? FirstLook::safe
-                                                                                                        : FirstLook::unsafe;
+        return std::filesystem::path (file.getFullPathName().toStdString());
     }
 }
 
 SettingsFile::SettingsFile (const juce::PropertiesFile::Options& options)
+    : path (options.getDefaultFile()),
+      values (options.ignoreCaseOfKeyNames, *this)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const auto path = options.getDefaultFile();
+    removeLeftoverTemporaries (path);
+    keepProblem = SettingsKeepProblem::findInPath (path);
 
-    switch (firstLookAt (path))
+    // Follows links: one that is broken or loops reads as no file, and its keep problem leaves it
+    // unwritten, as it does a folder, pipe or device, which is never opened.
+    std::error_code error;
+    const auto type = std::filesystem::status (pathOf (path), error).type();
+
+    if (error || type == std::filesystem::file_type::not_found)
+        return;
+
+    if (type != std::filesystem::file_type::regular)
     {
-        case FirstLook::notRegular:
-            lost = true;
-            return;
-
-        case FirstLook::unsafe:
-            lost = true;
-
-            if (! setAside (path))
-                return;
-
-            break;
-
-        case FirstLook::absent:
-        case FirstLook::safe:
-            break;
+        lost = true;
+        return;
     }
 
-    file = std::make_unique<juce::PropertiesFile> (options);
-
-    if (! file->isValidFile())
-        keepAside (path);
-
-    if (getValues().containsKey (kSoundKey) && ! SavedStateText::isWhole (getValues().getValue (kSoundKey)))
+    if (! readValues())
     {
-        keepAside (path);
-        getValues().removeValue (kSoundKey);
+        lost = true;
+        keepAside();
     }
 
-    if (auto setup = getValues().getXmlValue (kDeviceKey))
-        if (selectFirstOutputsWhenNoneSelected (*setup))
-            getValues().setValue (kDeviceKey, setup.get());
+    checkValues();
 
     // What was kept of a file set aside replaces it at once.
     write();
@@ -82,22 +56,107 @@ SettingsFile::SettingsFile (const juce::PropertiesFile::Options& options)
 
 juce::PropertySet& SettingsFile::getValues() noexcept
 {
-    return file != nullptr ? *file : memoryOnly;
+    return values;
 }
 
 bool SettingsFile::write()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return file != nullptr && file->saveIfNeeded();
+    stopTimer();
+
+    if (memoryOnly)
+        return false;
+
+    if (! changed)
+        return true;
+
+    auto problem = SettingsKeepProblem::findInPath (path);
+
+    if (problem.isEmpty())
+    {
+        std::error_code error;
+        std::filesystem::create_directories (pathOf (path.getParentDirectory()), error);
+        const auto writeError = error ? error.value()
+                                      : writeFileAtomicallyReportingError (path, SettingsDocument::write (values.getAllProperties()));
+
+        if (writeError != 0)
+            problem = SettingsKeepProblem::describeError (writeError);
+    }
+
+    setKeepProblem (problem);
+    changed = changed && problem.isNotEmpty();
+    return problem.isEmpty();
 }
 
-void SettingsFile::keepAside (const juce::File& path)
+bool SettingsFile::readValues()
 {
-    lost = true;
+    const auto read = readFileBounded (path, kMaxFileBytes);
 
-    if (file == nullptr || setAside (path))
+    if (read.outcome != BoundedFileRead::Outcome::read || ! SettingsXmlCheck::isSafe (read.bytes))
+        return false;
+
+    auto found = SettingsDocument::read (read.bytes);
+
+    if (! found)
+        return false;
+
+    values.getAllProperties() = std::move (*found);
+    return true;
+}
+
+void SettingsFile::checkValues()
+{
+    if (values.containsKey (kSoundKey) && ! SavedStateText::isWhole (values.getValue (kSoundKey)))
+    {
+        lost = true;
+        keepAside();
+        values.removeValue (kSoundKey);
+    }
+
+    // The framework's host parses the set-up unchecked when it opens the device.
+    if (values.containsKey (kDeviceKey))
+    {
+        if (auto setup = SettingsDocument::parseValue (values.getValue (kDeviceKey)))
+        {
+            if (selectFirstOutputsWhenNoneSelected (*setup))
+                values.setValue (kDeviceKey, setup.get());
+        }
+        else
+        {
+            keepAside();
+            values.removeValue (kDeviceKey);
+        }
+    }
+}
+
+void SettingsFile::keepAside()
+{
+    if (setAsideDone || memoryOnly)
         return;
 
-    memoryOnly = *file;
-    file.reset();
+    setAsideDone = setAside (path).has_value();
+    memoryOnly = ! setAsideDone;
+
+    if (memoryOnly && keepProblem.isEmpty())
+        keepProblem = "file cannot be set aside";
+}
+
+void SettingsFile::markChanged()
+{
+    changed = true;
+    startTimer (kWriteDelayMilliseconds);
+}
+
+void SettingsFile::setKeepProblem (const juce::String& reason)
+{
+    const bool wasKept = keepProblem.isEmpty();
+    keepProblem = reason;
+
+    if (reason.isNotEmpty() && wasKept && onKeepProblem != nullptr)
+        onKeepProblem (reason);
+}
+
+void SettingsFile::timerCallback()
+{
+    write();
 }

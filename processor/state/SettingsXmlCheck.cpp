@@ -2,6 +2,7 @@
 
 #include "processor/state/Utf8Text.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace
@@ -38,6 +39,7 @@ namespace
     {
         constexpr auto npos = std::string_view::npos;
         int depth = 0;
+        int numElements = 0;
 
         for (auto i = text.find ('<'); i != npos;)
         {
@@ -60,7 +62,8 @@ namespace
             {
                 if (rest.starts_with ("</"))
                     --depth;
-                else if (text[end - 1] != '/' && ++depth > SettingsXmlCheck::kMaxNesting)
+                else if (++numElements > SettingsXmlCheck::kMaxElements
+                         || (text[end - 1] != '/' && ++depth > SettingsXmlCheck::kMaxNesting))
                     return false;
 
                 next = end + 1;
@@ -84,6 +87,9 @@ bool SettingsXmlCheck::isSafe (const juce::MemoryBlock& bytes)
         text.remove_prefix (3);
 
     if (! isWellFormedUtf8 (text.data(), text.size()))
+        return false;
+
+    if (std::count (text.begin(), text.end(), '&') > SettingsXmlCheck::kMaxReferences)
         return false;
 
     const auto first = text.find_first_not_of (" \t\r\n");

@@ -1,12 +1,10 @@
 #include "ScopedFileSizeLimit.h"
+#include "ScopedNoPermissionOverride.h"
 #include "processor/library/AtomicFileWrite.h"
-#include "ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <cerrno>
 
 namespace
 {
@@ -23,33 +21,6 @@ namespace
         int numEntries() const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"); }
 
         juce::File folder = juce::File::createTempFile ("atomic-write");
-    };
-
-    /** Root writes into read-only folders regardless of their mode; dropping the override
-        capabilities for the scope lets a test see what any other user sees. */
-    class ScopedNoPermissionOverride
-    {
-    public:
-        ScopedNoPermissionOverride()
-        {
-            if (syscall (SYS_capget, &header, saved) != 0)
-                return;
-
-            __user_cap_data_struct reduced[2] { saved[0], saved[1] };
-            reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-            dropped = syscall (SYS_capset, &header, reduced) == 0;
-        }
-
-        ~ScopedNoPermissionOverride()
-        {
-            if (dropped)
-                syscall (SYS_capset, &header, saved);
-        }
-
-    private:
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        __user_cap_data_struct saved[2] {};
-        bool dropped = false;
     };
 
     juce::MemoryBlock bytesOf (const juce::File& file)
@@ -106,7 +77,7 @@ TEST (AtomicFileWrite, FailureLeavesTheOldFileAndNoTemporary)
     {
         SCOPED_TRACE ("write cut short, as on a full disk");
         const ScopedFileSizeLimit limit (64);
-        EXPECT_FALSE (writeFileAtomically (target, juce::String::repeatedString ("x", 10000)));
+        EXPECT_EQ (writeFileAtomicallyReportingError (target, juce::String::repeatedString ("x", 10000)), EFBIG);
     }
 
     EXPECT_EQ (target.loadFileAsString(), old);
@@ -116,7 +87,7 @@ TEST (AtomicFileWrite, FailureLeavesTheOldFileAndNoTemporary)
         SCOPED_TRACE ("target in a read-only folder");
         ASSERT_TRUE (temp.folder.setReadOnly (true, false));
         const ScopedNoPermissionOverride asOrdinaryUser;
-        EXPECT_FALSE (writeFileAtomically (target, "new"));
+        EXPECT_EQ (writeFileAtomicallyReportingError (target, "new"), EACCES);
     }
 
     temp.folder.setReadOnly (false, false);
@@ -139,7 +110,37 @@ TEST (AtomicFileWrite, NewTargetInReadOnlyFolderOrMissingFolderIsNotCreated)
     readOnly.setReadOnly (false, false);
     EXPECT_EQ (readOnly.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
 
-    EXPECT_FALSE (writeFileAtomically (temp.folder.getChildFile ("missing").getChildFile ("new.tvlpreset"), "text"));
-    EXPECT_FALSE (writeFileAtomically (temp.folder, "a folder is no file"));
+    EXPECT_EQ (writeFileAtomicallyReportingError (temp.folder.getChildFile ("missing").getChildFile ("new.tvlpreset"), "text"), ENOENT);
+    EXPECT_EQ (writeFileAtomicallyReportingError (temp.folder, "a folder is no file"), EISDIR);
     EXPECT_TRUE (temp.folder.isDirectory());
+}
+
+TEST (AtomicFileWrite, LeftoverTemporariesOfTheTargetAloneAreRemoved)
+{
+    TempFolder temp;
+    const auto target = temp.folder.getChildFile ("Quenvar.settings");
+    ASSERT_TRUE (writeFileAtomically (target, "kept"));
+
+    struct Case { const char* name; bool leftover; };
+    const Case cases[] = {
+        { ".Quenvar.settings.tmp", true },
+        { ".Quenvar.settings2.tmp", true },
+        { ".Quenvar.settings.old.tmp", false },
+        { ".Quenvar.settings2.tmp.txt", false },
+        { ".library.json.tmp", false },
+        { "Quenvar.settings.tmp", false },
+    };
+
+    for (const auto& c : cases)
+        ASSERT_TRUE (temp.folder.getChildFile (c.name).replaceWithText ("cut short"));
+
+    removeLeftoverTemporaries (target);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_NE (temp.folder.getChildFile (c.name).exists(), c.leftover);
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "kept");
 }

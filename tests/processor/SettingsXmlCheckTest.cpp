@@ -13,6 +13,12 @@ namespace
     {
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
     }
+
+    /** A document of numElements elements in all: the outer one and values beside each other. */
+    juce::String ofElements (int numElements)
+    {
+        return "<PROPERTIES>" + juce::String::repeatedString ("<VALUE name=\"a\" val=\"1\"/>", numElements - 1) + "</PROPERTIES>";
+    }
 }
 
 TEST (SettingsXmlCheck, TakesWhatTheFrameworkWritesAndRefusesWhatItsReaderCannotSurvive)
@@ -29,6 +35,10 @@ TEST (SettingsXmlCheck, TakesWhatTheFrameworkWritesAndRefusesWhatItsReaderCannot
         { "a comment holding tags", "<PROPERTIES><!-- <a><a><a> --></PROPERTIES>", true },
         { "nesting at the limit", nested (SettingsXmlCheck::kMaxNesting), true },
         { "nesting past the limit", nested (SettingsXmlCheck::kMaxNesting + 1), false },
+        { "elements at the limit", ofElements (SettingsXmlCheck::kMaxElements), true },
+        { "elements past the limit", ofElements (SettingsXmlCheck::kMaxElements + 1), false },
+        { "references at the limit", "<PROPERTIES a=\"" + juce::String::repeatedString ("&amp;", SettingsXmlCheck::kMaxReferences) + "\"/>", true },
+        { "references past the limit", "<PROPERTIES>" + juce::String::repeatedString ("&lt;", SettingsXmlCheck::kMaxReferences + 1) + "</PROPERTIES>", false },
         { "a document type", "<!DOCTYPE PROPERTIES [<!ENTITY a \"b\">]><PROPERTIES/>", false },
         { "character data", "<PROPERTIES><![CDATA[x]]></PROPERTIES>", false },
         { "a quote left open", "<PROPERTIES><VALUE name=\"a/></PROPERTIES>", false },
