@@ -2,7 +2,8 @@
 # a private X display and a private JACK server on the dummy driver (48 kHz, 256 frames), and the
 # application started on them with a fresh home folder whose settings select JACK. Nothing is shared with the desktop or with another run: both servers
 # get names of their own.
-# A server that cannot start ends the caller with exit code 77, which CTest counts as skipped.
+# A server that cannot start ends the caller with exit code 77, which CTest counts as skipped;
+# under CI (CI=true), where both servers are installed, it fails the caller instead.
 
 session_dir="$(mktemp -d)"
 session_pids=()
@@ -42,6 +43,7 @@ trap session_cleanup EXIT
 
 session_skip()
 {
+    [ "${CI:-}" = true ] && session_fail "$* (under CI every end-to-end test must run)"
     echo "SKIP: $*"
     exit 77
 }
