@@ -89,8 +89,9 @@ session_start_display()
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
     session_pids+=($!)
     local number="" _
+    # The file shows once the server's shell has opened it, which may come after this first looks.
     for _ in $(seq 100); do
-        number="$(cat "$session_dir/display")"
+        number="$(cat "$session_dir/display" 2>/dev/null || true)"
         [ -n "$number" ] && break
         sleep 0.1
     done
