@@ -28,6 +28,8 @@ namespace
         posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
 
+        // None of this process's own (its X connection, the pipe's other end); a test process
+        // holds a few dozen at most.
         for (int fd = STDERR_FILENO + 1; fd < 64; ++fd)
             if (fd != keepOpen && fcntl (fd, F_GETFD) != -1)
                 posix_spawn_file_actions_addclose (&actions, fd);
