@@ -5,6 +5,7 @@
 #include <algorithm>
 
 static_assert (HeldNotes::kMaxNotes == tvl::kMaxStackNotes);
+static_assert (std::atomic<std::uint64_t>::is_always_lock_free, "the audio thread may not wait for a lock");
 
 namespace
 {
@@ -19,18 +20,6 @@ EditorFeed::EditorFeed (const tvl::Engine& engineToRead)
     : engine (engineToRead),
       scopeBuffer ((size_t) kScopeSize, 0.0f)
 {
-}
-
-HeldNotes EditorFeed::heldNotes() const noexcept
-{
-    constexpr auto relaxed = std::memory_order_relaxed;
-    HeldNotes held;
-    held.count = juce::jlimit (0, HeldNotes::kMaxNotes, heldNoteCount.load (relaxed));
-
-    for (int i = 0; i < held.count; ++i)
-        held.notes[(size_t) i] = heldNoteValues[(size_t) i].load (relaxed);
-
-    return held;
 }
 
 int EditorFeed::readScope (float* destination, int maxSamples) noexcept
@@ -56,13 +45,13 @@ void EditorFeed::publish (const float* left, const float* right, int numSamples)
     for (size_t i = 0; i < lfoPhases.size(); ++i)
         lfoPhases[i].store (engine.getLfoPhase ((int) i), relaxed);
 
-    // With no note held the old entries stay; the count alone says none is valid.
-    const int held = std::min (engine.getNumHeldNotes(), (int) heldNoteValues.size());
+    HeldNotes held;
+    held.count = std::min (engine.getNumHeldNotes(), HeldNotes::kMaxNotes);
 
-    for (int i = 0; i < held; ++i)
-        heldNoteValues[(size_t) i].store (engine.getHeldNote (i), relaxed);
+    for (int i = 0; i < held.count; ++i)
+        held.notes[(size_t) i] = engine.getHeldNote (i);
 
-    heldNoteCount.store (held, relaxed);
+    publishHeldNotes (held);
 
     engine.captureModulation (modScratch.data());
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 /**
@@ -17,7 +18,8 @@
 
     One writer, the audio thread, stores each value relaxed after every block; readers on the
     message thread load them relaxed and without a lock, and may see values of two successive
-    blocks side by side. Only the processor writes.
+    blocks side by side. The held notes are one value: their notes and count travel in one word,
+    so they always come from one block. Only the processor writes.
 */
 class EditorFeed
 {
@@ -44,8 +46,8 @@ public:
         block: the newest sounding voice's, the global one for an effect parameter. Message thread. */
     float modValue (int paramIndex) const noexcept { return modValues[(size_t) paramIndex].load (std::memory_order_relaxed); }
 
-    /** The held notes after the last block, their count clamped to 0..8. Message thread. */
-    HeldNotes heldNotes() const noexcept;
+    /** The held notes after the last block, all of that one block. Message thread. */
+    HeldNotes heldNotes() const noexcept { return HeldNotes::unpack (heldNotesWord.load (std::memory_order_relaxed)); }
 
     /** The fracture's grid step modulo 16, as the engine publishes it. Message thread. */
     int fractureStep() const noexcept { return engine.effects.fractureStep.load (std::memory_order_relaxed); }
@@ -76,6 +78,9 @@ private:
         modulation offsets. Audio thread. */
     void publish (const float* left, const float* right, int numSamples) noexcept;
 
+    /** Publishes held whole, its count clamped to 0..8 and its notes to 0..127. Audio thread. */
+    void publishHeldNotes (const HeldNotes& held) noexcept { heldNotesWord.store (held.pack(), std::memory_order_relaxed); }
+
     /** Writes as much of the block's mono mix as the scope has room for; whatever the visualizer
         has not read yet stays. Audio thread. */
     void writeScope (const float* left, const float* right, int numSamples) noexcept;
@@ -86,8 +91,7 @@ private:
     std::atomic<float> peakRightValue { 0.0f };
     std::atomic<int> voiceCount { 0 };
     std::array<std::atomic<float>, tvl::kNumLfos> lfoPhases {};
-    std::array<std::atomic<int>, HeldNotes::kMaxNotes> heldNoteValues {};
-    std::atomic<int> heldNoteCount { 0 };   // valid entries of heldNoteValues; stored after them
+    std::atomic<std::uint64_t> heldNotesWord { 0 };   // HeldNotes::pack(); one word, so relaxed cannot tear it
     std::array<std::atomic<float>, tvl::kNumParams> modValues {};
 
     juce::AbstractFifo scopeFifo { kScopeSize };

@@ -2,10 +2,13 @@
 # a private X display and a private JACK server on the dummy driver (48 kHz, 256 frames), and the
 # application started on them with a fresh home folder whose settings select JACK. Nothing is shared with the desktop or with another run: both servers
 # get names of their own.
-# A server that cannot start ends the caller with exit code 77, which CTest counts as skipped.
+# A server that cannot start ends the caller with exit code 77, which CTest counts as skipped;
+# under CI (CI=true), where both servers are installed, it fails the caller instead.
 
 session_dir="$(mktemp -d)"
 session_pids=()
+# The window_grab tool the session last took a picture with.
+session_grab=""
 
 # The design size of the editor and its on-screen keyboard, C1 (note 24) on at 27 pixels a white key.
 editor_width=1200
@@ -23,6 +26,8 @@ name_area_height=42
 preset_list_left=266
 preset_list_top=220
 preset_row_height=30
+# The preset browser's top strip, which the page shows through while the browser is closed.
+browser_strip=(16 104 1168 40)
 
 session_cleanup()
 {
@@ -42,13 +47,15 @@ trap session_cleanup EXIT
 
 session_skip()
 {
+    [ "${CI:-}" = true ] && session_fail "$* (under CI every end-to-end test must run)"
     echo "SKIP: $*"
     exit 77
 }
 
+# To standard error, so a failure inside a command substitution still shows.
 session_fail()
 {
-    echo "FAIL: $*"
+    echo "FAIL: $*" >&2
     exit 1
 }
 
@@ -82,8 +89,9 @@ session_start_display()
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
     session_pids+=($!)
     local number="" _
+    # The file shows once the server's shell has opened it, which may come after this first looks.
     for _ in $(seq 100); do
-        number="$(cat "$session_dir/display")"
+        number="$(cat "$session_dir/display" 2>/dev/null || true)"
         [ -n "$number" ] && break
         sleep 0.1
     done
@@ -250,6 +258,7 @@ session_grab_name_area()
 {
     local grab="$1" picture="$2" _
     local area=($((editor_x - window_x + name_area_left)) $((editor_y - window_y + name_area_top)) "$name_area_width" "$name_area_height")
+    session_grab="$grab"
     # Painted: the text's pixels stand out from black, the dark panel's do not.
     [ -f "$session_dir/black.ppm" ] || { printf 'P6\n%d %d\n255\n' "$name_area_width" "$name_area_height"
                                          head -c $((name_area_width * name_area_height * 3)) /dev/zero; } >"$session_dir/black.ppm"
@@ -293,16 +302,57 @@ session_click_name_area()
     xdotool mousemove --sync $((editor_x + name_area_left + 100)) $((editor_y + name_area_top + name_area_height / 2)) click 1
 }
 
+# Takes a picture of an area given in the editor's design space (x y width height).
+session_grab_editor_area()
+{
+    local grab="$1" picture="$2"
+    "$grab" grab "$app_window" $((editor_x - window_x + $3)) $((editor_y - window_y + $4)) "$5" "$6" "$picture"
+}
+
+# Waits up to the given seconds for an area of the editor (x y width height) to show something
+# other than the given picture, which it then holds: hundreds of pixels change where a panel
+# opens, closes or lights, none past the tool's tolerance where only the glows move.
+session_wait_for_area_change()
+{
+    local grab="$1" picture="$2" limit="$3" started
+    shift 3
+    started="$(date +%s.%N)"
+    until session_grab_editor_area "$grab" "$session_dir/changed.ppm" "$@" \
+          && [ "$("$grab" differ "$picture" "$session_dir/changed.ppm")" -gt 200 ]; do
+        session_holds "$(date +%s.%N) - $started > $limit" && return 1
+        sleep 0.05
+    done
+    mv "$session_dir/changed.ppm" "$picture"
+}
+
 # Loads a preset as a user does: a click on the preset bar's name opens the browser, a double
-# click on a row of its list loads that preset and closes the browser.
+# click on a row of its list loads that preset and closes the browser. Each step waits for the
+# browser's top strip to change, in pictures taken with the given window_grab tool or, without
+# one, the tool the session last took a picture with.
 session_load_preset_row()
 {
-    local row="$1"
+    local row="$1" grab="${2:-$session_grab}"
+    [ -n "$grab" ] || session_fail "loading a preset needs the window_grab tool"
+    local strip="$session_dir/browser_strip.ppm"
+    session_grab_editor_area "$grab" "$strip" "${browser_strip[@]}"
     session_click_name_area
-    sleep 0.5
+    session_wait_for_area_change "$grab" "$strip" 5 "${browser_strip[@]}" || session_fail "the preset browser did not open within 5 s"
     xdotool mousemove --sync $((editor_x + preset_list_left + 100)) $((editor_y + preset_list_top + row * preset_row_height + preset_row_height / 2)) \
         click --repeat 2 --delay 80 1
-    sleep 0.5
+    session_wait_for_area_change "$grab" "$strip" 5 "${browser_strip[@]}" || session_fail "the preset browser did not close within 5 s of a double click on row $row"
+}
+
+# Waits up to the given seconds for the given port to carry sound, listening a fiftieth of a
+# second at a time through the probe.
+session_wait_for_sound()
+{
+    local probe="$1" port="$2" limit="$3" started report
+    started="$(date +%s.%N)"
+    while :; do
+        report="$("$probe" "$port" 0.02)" || session_fail "could not record $port: $report"
+        session_holds "$(session_field "$report" peak) >= 0.0001" && return 0
+        session_holds "$(date +%s.%N) - $started > $limit" && return 1
+    done
 }
 
 # Holds a white key with the mouse and prints the probe's report of the given seconds of output.
@@ -311,7 +361,7 @@ session_record_held_note()
     local probe="$1" note="$2" seconds="$3" key_x key_y report
     read -r key_x key_y < <(session_white_key_position "$note")
     xdotool mousemove --sync "$key_x" "$key_y" mousedown 1
-    sleep 0.3
+    session_wait_for_sound "$probe" Quenvar:out_1 5 || { xdotool mouseup 1; session_fail "the held note did not sound within 5 s"; }
     report="$("$probe" Quenvar:out_1 "$seconds")" || { xdotool mouseup 1; session_fail "could not record the held note: $report"; }
     xdotool mouseup 1
     echo "$report"

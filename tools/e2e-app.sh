@@ -4,7 +4,7 @@
 # on the on-screen keyboard with the mouse, records the output with our JACK probe and checks the
 # note is finite, audible and at 440 Hz; it checks the output is silent before the click, then
 # closes the window with its close button and checks the settings file kept the state.
-# Skips (exit code 77) only where Xvfb or jackd cannot start.
+# Skips (exit code 77) only where Xvfb or jackd cannot start, and fails there under CI.
 # Usage: tools/e2e-app.sh path/to/Quenvar path/to/jack_probe
 set -euo pipefail
 

@@ -9,13 +9,17 @@
 #     the preset browser open over the Osc page, then holding a C major chord played on the
 #     on-screen keyboard's computer keys, with the Osc page showing. The pages are compared
 #     within one launch, where the machine's other load moves them alike.
-# Measure a Release build; the figures are printed, never judged.
-# Usage: tools/measure-app.sh path/to/Quenvar [launches]
+# Each step waits for what it needs to show (the JACK port, the page, the browser, the lit
+# visualizer) before its measuring time starts. Measure a Release build; the figures are printed,
+# never judged.
+# Usage: tools/measure-app.sh path/to/Quenvar path/to/window_grab [launches]
 set -euo pipefail
 
 app="$1"
-launches="${2:-3}"
+grab="$2"
+launches="${3:-3}"
 seconds=20
+[ -x "$grab" ] || { echo "usage: $0 path/to/Quenvar path/to/window_grab [launches]"; exit 2; }
 
 source "$(dirname "$0")/app-session.sh"
 
@@ -56,6 +60,9 @@ chord_keys=(a d g)
 
 # The page tabs' captions, in tab order; tab i is 84 x 28 at (16 + 90 i, 70) in the editor.
 pages=(Osc Mod FX Arp Matrix)
+# Where the pages and the visualizer show, in the editor.
+page_area=(16 104 1168 520)
+visualizer_area=(16 632 1168 96)
 
 # Clicks the middle of a rectangle given in the editor's design space (x y width height).
 click_editor_area()
@@ -63,9 +70,22 @@ click_editor_area()
     xdotool mousemove --sync $((editor_x + $1 + $3 / 2)) $((editor_y + $2 + $4 / 2)) click 1
 }
 
-click_tab()
+# Clicks tab i and waits for its page to show.
+show_page()
 {
+    session_grab_editor_area "$grab" "$session_dir/page.ppm" "${page_area[@]}"
     click_editor_area $((16 + 90 * $1)) 70 84 28
+    session_wait_for_area_change "$grab" "$session_dir/page.ppm" 5 "${page_area[@]}" \
+        || session_fail "the ${pages[$1]} page did not show within 5 s"
+}
+
+# Clicks the preset bar's name and waits for the browser to open or close.
+toggle_browser()
+{
+    session_grab_editor_area "$grab" "$session_dir/strip.ppm" "${browser_strip[@]}"
+    session_click_name_area
+    session_wait_for_area_change "$grab" "$session_dir/strip.ppm" 5 "${browser_strip[@]}" \
+        || session_fail "the preset browser did not open or close within 5 s"
 }
 
 echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
@@ -82,30 +102,30 @@ for launch in $(seq "$launches"); do
     session_start_app "$app" 30
     start_cpu="$(cpu_seconds "$app_pid")"
 
+    # The memory of 3 s of audio, from the device's opening.
+    session_wait_for_port Quenvar:out_1 10
     sleep 3
     peak_kb="$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")"
     jack_kb="$(jack_shared_kb "$app_pid")"
 
-    # Idle on each page, the first (Osc) as it shows at launch; a second after each click lets
-    # the page's first paint pass before the window opens.
+    # Idle on each page, the first (Osc) as it shows at launch; each page's window opens once
+    # the page shows, so its first paint stays out.
     idle=("$(cpu_percent_over_window)")
     for page in $(seq 1 $((${#pages[@]} - 1))); do
-        click_tab "$page"
-        sleep 1
+        show_page "$page"
         idle+=("$(cpu_percent_over_window)")
     done
 
-    click_tab 0
-    session_click_name_area
-    sleep 1
+    show_page 0
+    toggle_browser
     browser="$(cpu_percent_over_window)"
-    session_click_name_area
+    toggle_browser
 
-    click_tab 0
-    read -r key_x key_y < <(session_white_key_position 36)
-    xdotool mousemove --sync "$key_x" "$key_y" click 1
+    # The click that closed the browser gave the computer keys back to the keyboard.
+    session_grab_editor_area "$grab" "$session_dir/visualizer.ppm" "${visualizer_area[@]}"
     xdotool keydown "${chord_keys[@]}"
-    sleep 1
+    session_wait_for_area_change "$grab" "$session_dir/visualizer.ppm" 5 "${visualizer_area[@]}" \
+        || session_fail "the chord did not show on the visualizer within 5 s"
     chord="$(cpu_percent_over_window)"
     xdotool keyup "${chord_keys[@]}"
 

@@ -5,9 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The fuzz build is compiled for AVX2 (see the top-level CMakeLists.txt) and needs clang.
-if ! command -v clang++-14 > /dev/null || ! grep -qw avx2 /proc/cpuinfo; then
-    echo "Sanitizer and fuzz runs skipped: they need clang-14 and a processor with AVX2"
+# The fuzz build is compiled for AVX2 (see the top-level CMakeLists.txt) and needs clang. Under CI
+# a run that cannot happen fails: CI installs clang, and a skip there would go unseen.
+missing=()
+for compiler in clang-14 clang++-14; do
+    command -v "$compiler" > /dev/null || missing+=("$compiler is not installed (tools/install-deps.sh test installs it)")
+done
+grep -qw avx2 /proc/cpuinfo || missing+=("the processor lacks AVX2")
+if [ "${#missing[@]}" -gt 0 ]; then
+    reasons="$(printf '%s; ' "${missing[@]}")"
+    reasons="${reasons%; }"
+    if [ "${CI:-}" = true ]; then
+        echo "Sanitizer and fuzz runs cannot run under CI: $reasons"
+        exit 1
+    fi
+    echo "Sanitizer and fuzz runs skipped: $reasons"
     exit 0
 fi
 

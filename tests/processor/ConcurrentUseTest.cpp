@@ -1,6 +1,9 @@
 #include "ProcessorFixture.h"
 #include "StateTestHelpers.h"
 
+#include "tests/support/EditorFeedTestAccess.h"
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -26,6 +29,11 @@ namespace
             points.push_back ({ unit (rng), unit (rng) * 2.0f - 1.0f, unit (rng) * 2.0f - 1.0f });
 
         return points;
+    }
+
+    bool sameNotes (const HeldNotes& a, const HeldNotes& b)
+    {
+        return a.count == b.count && std::equal (a.notes.begin(), a.notes.begin() + a.count, b.notes.begin());
     }
 }
 
@@ -94,4 +102,43 @@ TEST_F (ConcurrentUse, RenderingStaysFiniteWhileTheEditorLoadsAuditionsPlaysAndR
     EXPECT_EQ (nonFiniteBlocks.load(), 0);
     // Far above any preset's level; a torn table or shape would show as a burst past it.
     EXPECT_LT (largest, 16.0f);
+}
+
+TEST_F (ConcurrentUse, HeldNotesReadWhileBlocksPublishThemAllComeFromOneBlock)
+{
+    auto& feed = processor->feed();
+
+    // Two blocks' notes that differ in their count and in every entry, so any mix of them shows.
+    const HeldNotes chord { { 67, 64, 60 }, 3 };
+    const HeldNotes run { { 80, 81, 82, 83, 84, 85, 86, 87 }, 8 };
+    std::atomic<bool> running { true };
+    std::atomic<int> published { 0 };
+
+    std::thread audio ([&]
+    {
+        for (bool odd = false; running.load (std::memory_order_relaxed); odd = ! odd)
+        {
+            EditorFeedTestAccess::setHeldNotes (feed, odd ? chord : run);
+            published.fetch_add (1, std::memory_order_relaxed);
+        }
+    });
+
+    // Only a read during a publication can mix two blocks, and on a loaded machine the two
+    // threads may take turns on one core: read until many reads overlapped a publication, or
+    // for 5 s at most.
+    int mixed = 0, overlapped = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+
+    while (overlapped < 20000 && std::chrono::steady_clock::now() < end)
+    {
+        const int before = published.load (std::memory_order_relaxed);
+        const auto held = feed.heldNotes();
+        overlapped += published.load (std::memory_order_relaxed) != before ? 1 : 0;
+        mixed += held.count == 0 || sameNotes (held, chord) || sameNotes (held, run) ? 0 : 1;
+    }
+
+    running = false;
+    audio.join();
+
+    EXPECT_EQ (mixed, 0) << "the editor read held notes of two blocks at once";
 }

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
+#include "OwnDisplay.h"
 #include "XKeys.h"
 
 #include "ui/widgets/NeonKeyboard.h"
@@ -31,21 +32,19 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        openEditorOnDesktop();
+
+        if (onADisplayOfItsOwn())
+            openEditorOnDesktop();
     }
 
     ui::NeonKeyboard& keyboard() { return childOfType<ui::NeonKeyboard> (mainView()); }
-
-    /** Whether component has the keyboard focus, or could not have it: the ui suites share one
-        display, and while another test's window holds its focus no component here can take it. */
-    bool focusedOrOutFocused (juce::Component& component) const
-    {
-        return component.hasKeyboardFocus (false) || ! editor->getPeer()->isFocused();
-    }
 };
 
 TEST_F (KeyboardFocusKeeperTest, AClickOnAControlLeavesTheComputerKeysWithTheKeyboardWhileTheBrowserKeepsItsOwn)
 {
+    if (! onADisplayOfItsOwn())
+        return runOnADisplayOfItsOwn();
+
     auto& view = mainView();
     auto& keys = keyboard();
     auto& elsewhere = buttonCaptioned (view, "Copy");
@@ -64,10 +63,12 @@ TEST_F (KeyboardFocusKeeperTest, AClickOnAControlLeavesTheComputerKeysWithTheKey
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        (c.keyboardFocused ? static_cast<juce::Component&> (keys) : elsewhere).grabKeyboardFocus();
+        auto& focusedBefore = c.keyboardFocused ? static_cast<juce::Component&> (keys) : elsewhere;
+        focusedBefore.grabKeyboardFocus();
+        ASSERT_TRUE (holdsTheFocus (focusedBefore));
 
         mouse.click (middleOf (*editor, c.clicked));
-        EXPECT_TRUE (focusedOrOutFocused (keys));
+        EXPECT_TRUE (holdsTheFocus (keys));
     }
 
     EXPECT_EQ (view.getVisiblePage(), 1) << "the focus taken from the tab lost its click";
@@ -78,15 +79,18 @@ TEST_F (KeyboardFocusKeeperTest, AClickOnAControlLeavesTheComputerKeysWithTheKey
     auto& search = childOfType<juce::TextEditor> (browser);
 
     mouse.click (middleOf (*editor, search));
-    EXPECT_TRUE (focusedOrOutFocused (search)) << "typed text goes to the search box";
+    EXPECT_TRUE (holdsTheFocus (search)) << "typed text goes to the search box";
 
     mouse.click (middleOf (*editor, buttonCaptioned (browser, "Close")));
     EXPECT_FALSE (browser.isVisible());
-    EXPECT_TRUE (focusedOrOutFocused (keys));
+    EXPECT_TRUE (holdsTheFocus (keys));
 }
 
 TEST_F (KeyboardFocusKeeperTest, KeysThatReachTheWindowWithNothingFocusedPlayAndGiveTheKeyboardTheFocus)
 {
+    if (! onADisplayOfItsOwn())
+        return runOnADisplayOfItsOwn();
+
     // As at launch, or after a dialog closed where no window manager gives the focus back.
     juce::Component::unfocusAllComponents();
     ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
@@ -94,7 +98,7 @@ TEST_F (KeyboardFocusKeeperTest, KeysThatReachTheWindowWithNothingFocusedPlayAnd
     auto& peer = *editor->getPeer();
     sendXKey ((unsigned long) peer.getNativeHandle(), 'h', true, 1000);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return processor->keyboardState.isNoteOn (1, 81); })) << "H plays A5";
-    EXPECT_TRUE (focusedOrOutFocused (keyboard()));
+    EXPECT_TRUE (holdsTheFocus (keyboard()));
 
     sendXKey ((unsigned long) peer.getNativeHandle(), 'h', false, 1100);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! processor->keyboardState.isNoteOn (1, 81); }));
@@ -104,8 +108,7 @@ TEST_F (KeyboardFocusKeeperTest, KeysThatReachTheWindowWithNothingFocusedPlayAnd
     mainView().toggleBrowser();
     auto& search = childOfType<juce::TextEditor> (mainView().getBrowser());
     search.grabKeyboardFocus();
-    if (! search.hasKeyboardFocus (false))
-        GTEST_SKIP() << "another test's window holds the display's focus";
+    ASSERT_TRUE (holdsTheFocus (search));
 
     peer.handleKeyUpOrDown (true);
     peer.handleKeyPress (juce::KeyPress ('h', {}, 'h'));

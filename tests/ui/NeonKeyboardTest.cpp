@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
+#include "OwnDisplay.h"
 #include "PaintProbe.h"
 #include "XKeys.h"
 
@@ -23,12 +24,10 @@ namespace
                               : p.getGreen() > 180 && p.getBlue() > 180 && p.getRed() < 90;
     }
 
-    /** Counts the starts and ends of one note in a keyboard state as they happen, the ends apart
-        by whether keyboard had the focus: another test's window may take the shared display's
-        focus at any time, and a note ended by that loss is no fault of the keys. */
+    /** Counts the starts and ends of one note in a keyboard state as they happen. */
     struct NoteCounter final : juce::MidiKeyboardState::Listener
     {
-        NoteCounter (juce::MidiKeyboardState& s, int n, juce::Component& k) : state (s), note (n), keyboard (k)
+        NoteCounter (juce::MidiKeyboardState& s, int n) : state (s), note (n)
         {
             state.addListener (this);
         }
@@ -37,16 +36,11 @@ namespace
 
         void handleNoteOn (juce::MidiKeyboardState*, int, int played, float) override { ons += played == note ? 1 : 0; }
 
-        void handleNoteOff (juce::MidiKeyboardState*, int, int played, float) override
-        {
-            if (played == note)
-                ++(keyboard.hasKeyboardFocus (false) ? offsWhileFocused : offsOnFocusLoss);
-        }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int played, float) override { offs += played == note ? 1 : 0; }
 
         juce::MidiKeyboardState& state;
         const int note;
-        juce::Component& keyboard;
-        int ons = 0, offsWhileFocused = 0, offsOnFocusLoss = 0;
+        int ons = 0, offs = 0;
     };
 
     juce::MidiBuffer noteOn (int note)
@@ -157,12 +151,16 @@ TEST_F (NeonKeyboardTest, LightsEveryHeldNoteWhereverItComesFrom)
 
 TEST_F (NeonKeyboardTest, AComputerKeyHeldThroughAutoRepeatPlaysOneNoteThatItsReleaseOrALostFocusEnds)
 {
+    if (! onADisplayOfItsOwn())
+        return runOnADisplayOfItsOwn();
+
     auto& editor = openEditorOnDesktop();
     auto& keyboard = childOfType<ui::NeonKeyboard> (mainView());
     keyboard.grabKeyboardFocus();
+    ASSERT_TRUE (holdsTheFocus (keyboard));
 
     const auto window = (unsigned long) editor.getPeer()->getNativeHandle();
-    NoteCounter g (processor->keyboardState, 79, keyboard), h (processor->keyboardState, 81, keyboard);
+    NoteCounter g (processor->keyboardState, 79), h (processor->keyboardState, 81);
 
     sendXKey (window, 'g', true, 1000);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return g.ons == 1; })) << "G plays G5";
@@ -176,8 +174,9 @@ TEST_F (NeonKeyboardTest, AComputerKeyHeldThroughAutoRepeatPlaysOneNoteThatItsRe
     }
     sendXKey (window, 'h', true, 1900);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return h.ons > 0; }));
-    EXPECT_FALSE (pumpMessagesUntil ([&] { return g.offsWhileFocused > 0; }, 300)) << "a repeat ended the held note";
-    EXPECT_LE (g.ons, 1 + g.offsOnFocusLoss) << "a repeat struck the held note again";
+    EXPECT_FALSE (pumpMessagesUntil ([&] { return g.offs > 0; }, 300)) << "a repeat ended the held note";
+    EXPECT_EQ (g.ons, 1) << "a repeat struck the held note again";
+    EXPECT_TRUE (holdsTheFocus (keyboard));
 
     sendXKey (window, 'g', false, 2500);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return ! processor->keyboardState.isNoteOn (1, 79); }))

@@ -2,6 +2,7 @@
 #include "../processor/ScopedFileSizeLimit.h"
 #include "EditorFixture.h"
 #include "MouseInput.h"
+#include "OwnDisplay.h"
 
 #include "processor/Audition.h"
 #include "tests/support/ProcessorTestAccess.h"
@@ -204,6 +205,9 @@ TEST_F (PresetBrowserTest, ARebuildSetsTheCategoryToAllAndKeepsTheGenreByNameUnt
 
 TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
 {
+    if (! onADisplayOfItsOwn())
+        return runOnADisplayOfItsOwn();
+
     showOnDesktop (*browser);
     dispatchPendingMessages();
     auto* search = dynamic_cast<juce::TextEditor*> (browser->getChildComponent (0));
@@ -221,10 +225,9 @@ TEST_F (PresetBrowserTest, EscapeWithoutModifiersClosesAlsoFromTheSearchBox)
     {
         SCOPED_TRACE (c.name);
         closes = 0;
-        if (c.focusSearch)
-            search->grabKeyboardFocus();
-        else
-            browser->grabKeyboardFocus();
+        auto& focused = c.focusSearch ? static_cast<juce::Component&> (*search) : *browser;
+        focused.grabKeyboardFocus();
+        ASSERT_TRUE (holdsTheFocus (focused));
 
         browser->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, c.modifiers, 0));
         dispatchPendingMessages();
