@@ -144,9 +144,9 @@ TEST_F (SaveFlowTest, TheDialogSavesAFileTheReaderTakesBackWholeAndTheBrowserLis
 TEST_F (SaveFlowTest, SavingUnderTheSameNameReplacesTheFileAndABlankNameSavesNothing)
 {
     setPlain (*processor, "master", -10.0f);
-    ASSERT_EQ (ui::saveUserPreset (*processor, { "Same", "Dub", "Bass" }), ui::SaveOutcome::saved);
+    ASSERT_EQ (ui::saveUserPreset (*processor, { "Same", "Dub", "Bass" }).outcome, ui::SaveOutcome::saved);
     setPlain (*processor, "master", -20.0f);
-    ASSERT_EQ (ui::saveUserPreset (*processor, { " Same ", "Dub ", "Lead" }), ui::SaveOutcome::saved);
+    ASSERT_EQ (ui::saveUserPreset (*processor, { " Same ", "Dub ", "Lead" }).outcome, ui::SaveOutcome::saved);
 
     const auto folder = PresetLibrary::userFolder().getChildFile ("Dub");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
@@ -155,7 +155,7 @@ TEST_F (SaveFlowTest, SavingUnderTheSameNameReplacesTheFileAndABlankNameSavesNot
     EXPECT_EQ ((double) document["params"]["master"], -20.0);
     EXPECT_EQ (document["category"].toString(), "Lead");
 
-    EXPECT_EQ (ui::saveUserPreset (*processor, { "   ", "Dub", "Bass" }), ui::SaveOutcome::skipped);
+    EXPECT_EQ (ui::saveUserPreset (*processor, { "   ", "Dub", "Bass" }).outcome, ui::SaveOutcome::skipped);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
@@ -184,7 +184,7 @@ TEST_F (SaveFlowTest, ANameWhoseFileHoldsAnotherPresetGetsANumberedFileAndItsOwn
     {
         SCOPED_TRACE (c.name);
         setPlain (*processor, "master", c.master);
-        ASSERT_EQ (ui::saveUserPreset (*processor, { c.typedName, c.genre, "Bass" }), ui::SaveOutcome::saved);
+        ASSERT_EQ (ui::saveUserPreset (*processor, { c.typedName, c.genre, "Bass" }).outcome, ui::SaveOutcome::saved);
 
         const auto document = juce::JSON::parse (folder.getChildFile (c.file));
         EXPECT_EQ (document["name"].toString(), c.typedName);
@@ -206,7 +206,7 @@ TEST_F (SaveFlowTest, ANameWhoseFileHoldsAnotherPresetGetsANumberedFileAndItsOwn
 
 TEST_F (SaveFlowTest, AFailedSaveShowsAnErrorAndLeavesTheOldFileAndTheCurrentPreset)
 {
-    ASSERT_EQ (ui::saveUserPreset (*processor, { "Keep", "Dub", "Bass" }), ui::SaveOutcome::saved);
+    ASSERT_EQ (ui::saveUserPreset (*processor, { "Keep", "Dub", "Bass" }).outcome, ui::SaveOutcome::saved);
     const auto file = PresetLibrary::userFolder().getChildFile ("Dub").getChildFile ("Keep.tvlpreset");
     const auto old = file.loadFileAsString();
     processor->loadPreset (5);
@@ -231,8 +231,14 @@ TEST_F (SaveFlowTest, AFailedSaveShowsAnErrorAndLeavesTheOldFileAndTheCurrentPre
     box->exitModalState (0);
     dispatchPendingMessages();
 
-    // A genre folder that cannot be made: a file stands in its place.
-    ASSERT_TRUE (PresetLibrary::userFolder().getChildFile ("Blocked").create().wasOk());
-    EXPECT_EQ (ui::saveUserPreset (*processor, { "Any", "Blocked", "Bass" }), ui::SaveOutcome::failed);
+    // A genre folder that cannot be made: a file stands in its place, and the message says so.
+    const auto blocked = PresetLibrary::userFolder().getChildFile ("Blocked");
+    ASSERT_TRUE (blocked.create().wasOk());
+    saveThroughDialog ({ "Any", "Blocked", "Bass" });
     EXPECT_EQ (processor->currentPresetIndex, indexBefore);
+
+    box = modalAlert();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getDescription(), "Save failed. Could not write to " + PresetLibrary::userFolder().getFullPathName() + ": "
+                                          + blocked.getFullPathName() + " is a file, not a folder");
 }

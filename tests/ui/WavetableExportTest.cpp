@@ -124,11 +124,36 @@ TEST_F (WavetableExportTest, ExportReplacesALongerFileWholeOrReportsAndKeepsIt)
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
+TEST_F (WavetableExportTest, ExportMakesAMissingFolderAndAFailedOneSaysWhy)
+{
+    TempFolder temp;
+    processor->setUserTable (0, sineTable (2));
+    auto& tableEditor = openTableEditor (0);
+
+    // A fresh home has no Music folder; the proposed file lies in it.
+    const auto missing = temp.folder.getChildFile ("Music").getChildFile ("Tables").getChildFile ("Two.wav");
+    tableEditor.exportHandler() (missing);
+    EXPECT_EQ (shownAlert(), nullptr);
+
+    juce::MemoryBlock written;
+    ASSERT_TRUE (missing.loadFileAsData (written));
+    EXPECT_EQ (written, ui::wavetableWavBytes (sineTable (2)));
+
+    const auto notes = temp.folder.getChildFile ("notes");
+    ASSERT_TRUE (notes.replaceWithText ("a file where a folder should be"));
+    tableEditor.exportHandler() (notes.getChildFile ("Two.wav"));
+
+    auto* alert = shownAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getDescription(), "Export failed. Could not write Two.wav: " + notes.getFullPathName() + " is a file, not a folder");
+    dismiss (*alert);
+}
+
 TEST_F (WavetableExportTest, AFailedImportShowsTheProcessorsMessageAndKeepsEveryFrame)
 {
     TempFolder temp;
     ASSERT_TRUE (temp.folder.getChildFile ("notes.wav").replaceWithText ("these are notes, not audio"));
-    ASSERT_TRUE (ui::exportWavetable ({ "Silent", { std::vector<float> ((size_t) tvl::kFrameSize) } }, temp.folder.getChildFile ("silent.wav")));
+    ASSERT_TRUE (ui::exportWavetable ({ "Silent", { std::vector<float> ((size_t) tvl::kFrameSize) } }, temp.folder.getChildFile ("silent.wav")).wasOk());
     const ScopedFifo pipe (temp.folder.getChildFile ("pipe.wav"));
     ASSERT_TRUE (pipe.wasCreated());
 
@@ -165,7 +190,7 @@ TEST_F (WavetableExportTest, AFailedImportShowsTheProcessorsMessageAndKeepsEvery
 
     // A readable file replaces the table and starts at its first frame.
     const auto good = temp.folder.getChildFile ("Eight.wav");
-    ASSERT_TRUE (ui::exportWavetable (sineTable (8), good));
+    ASSERT_TRUE (ui::exportWavetable (sineTable (8), good).wasOk());
     tableEditor.importHandler() (good);
     EXPECT_EQ (tableEditor.statusText(), "Eight   frame 1 / 8");
     EXPECT_EQ (processor->userTables[1].frames, tableEditor.getTable().frames);

@@ -13,6 +13,7 @@
 #include "ui/views/pages/FxPage.h"
 #include "ui/views/pages/FxReorder.h"
 #include "ui/widgets/ModRoutes.h"
+#include "ui/widgets/NeonAlertWindow.h"
 #include "ui/widgets/NeonLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -354,9 +355,15 @@ int main (int argc, char** argv)
         std::function<void (ui::MainView&)> setUp;
     };
 
-    // The save dialog is a window of its own on the desktop; it is drawn here centred over the
+    // Dialogs are windows of their own on the desktop; each is drawn here centred over the
     // editor.
-    std::unique_ptr<juce::AlertWindow> saveDialog;
+    std::unique_ptr<juce::AlertWindow> dialog;
+    const auto showDialog = [&dialog] (ui::MainView& v, std::unique_ptr<juce::AlertWindow> shown)
+    {
+        dialog = std::move (shown);
+        v.addAndMakeVisible (*dialog);
+        dialog->setCentrePosition (v.getLocalBounds().getCentre());
+    };
 
     const Picture pictures[] = {
         { "editor", [] (ui::MainView&) {} },
@@ -370,17 +377,22 @@ int main (int argc, char** argv)
         { "arp-in-key", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 0.0f, 57); } },
         { "arp-fixed-shape", [&processor] (ui::MainView& v) { runArpeggio (processor, v, 1.0f, 60); } },
         { "mod", [&processor] (ui::MainView& v) { showModPage (processor, v); } },
-        // The dialog, the menu and the drag stay on screen: these three come last, in this order.
-        { "save-dialog", [&saveDialog, &processor] (ui::MainView& v)
+        // The dialogs, the menu and the drag stay on screen: these four come last, in this order.
+        { "save-dialog", [&showDialog, &processor] (ui::MainView& v)
           {
               v.closeBrowser();
-              saveDialog = ui::createSaveDialog (ui::proposedSave (processor.presetInfo()));
-              v.addAndMakeVisible (*saveDialog);
-              saveDialog->setCentrePosition (v.getLocalBounds().getCentre());
+              showDialog (v, ui::createSaveDialog (ui::proposedSave (processor.presetInfo())));
           } },
-        { "matrix-destinations", [&menusInsideView, &saveDialog] (ui::MainView& v)
+        { "export-failed", [&showDialog] (ui::MainView& v)
           {
-              saveDialog.reset();
+              auto box = std::make_unique<ui::NeonAlertWindow> ("Export failed", "Could not write Harmonic Sweep.wav: permission denied in /home/you/Music",
+                                                                juce::MessageBoxIconType::WarningIcon);
+              box->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+              showDialog (v, std::move (box));
+          } },
+        { "matrix-destinations", [&menusInsideView, &dialog] (ui::MainView& v)
+          {
+              dialog.reset();
               clickTab (v, "Matrix");
               openMenu (v, findChild<ui::MatrixView> (v)->getRow (3).destinationCombo, menusInsideView);
           } },

@@ -353,8 +353,8 @@ namespace ui
             if (safeThis == nullptr)
                 return;
 
-            if (saveUserPreset (processor, request) == SaveOutcome::failed)
-                showSaveFailedMessage();
+            if (const auto saved = saveUserPreset (processor, request); saved.outcome == SaveOutcome::failed)
+                showSaveFailedMessage (saved.failure);
 
             browser.rebuildCategories();
             browser.refilter();

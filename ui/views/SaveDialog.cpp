@@ -66,9 +66,8 @@ namespace ui
         }), true);
     }
 
-    void showSaveFailedMessage()
+    void showSaveFailedMessage (const juce::String& message)
     {
-        showNeonMessage (juce::MessageBoxIconType::WarningIcon, "Save failed",
-                         "Could not write to " + PresetLibrary::userFolder().getFullPathName());
+        showNeonMessage (juce::MessageBoxIconType::WarningIcon, "Save failed", message);
     }
 }

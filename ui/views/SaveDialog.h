@@ -27,6 +27,6 @@ namespace ui
         gets the fields, before the dialog is deleted. Message thread. */
     void launchSaveDialog (const TonvaleProcessor::PresetInfo& current, std::function<void (const SaveRequest&)> onSave);
 
-    /** Tells the user, without blocking, that nothing could be written to the user folder. */
-    void showSaveFailedMessage();
+    /** Tells the user, without blocking, that the save failed and message says why. */
+    void showSaveFailedMessage (const juce::String& message);
 }

@@ -5,6 +5,7 @@
 #include "processor/state/JsonWriter.h"
 #include "processor/state/StateDocument.h"
 #include "ui/views/SafeFileName.h"
+#include "ui/views/WriteFailure.h"
 
 #include <optional>
 
@@ -64,24 +65,25 @@ namespace ui
         return firstFree.value_or (juce::File());
     }
 
-    SaveOutcome saveUserPreset (TonvaleProcessor& processor, const SaveRequest& request)
+    SaveResult saveUserPreset (TonvaleProcessor& processor, const SaveRequest& request)
     {
         JUCE_ASSERT_MESSAGE_THREAD
 
         const auto saved = cleaned (request);
 
         if (saved.name.isEmpty())
-            return SaveOutcome::skipped;
+            return { SaveOutcome::skipped, {} };
 
         const auto text = JsonWriter::toMultiLine (savedPresetDocument (processor, saved), "\n");
         const auto file = userPresetFile (saved.genre, saved.name);
+        const auto folder = PresetLibrary::userFolder();
 
-        if (! isInsideFolder (file, PresetLibrary::userFolder())
+        if (! isInsideFolder (file, folder)
             || ! file.getParentDirectory().createDirectory().wasOk()
             || ! writeFileAtomically (file, text))
-            return SaveOutcome::failed;
+            return { SaveOutcome::failed, writeFailedMessage ("to " + folder.getFullPathName(), file, (juce::int64) text.getNumBytesAsUTF8()) };
 
         processor.makeSavedPresetCurrent (saved.name, saved.genre, saved.category);
-        return SaveOutcome::saved;
+        return { SaveOutcome::saved, {} };
     }
 }

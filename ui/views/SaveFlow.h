@@ -22,6 +22,13 @@ namespace ui
         failed     ///< nothing changed; the user must be told
     };
 
+    /** How a save ended and, when it failed, what to tell the user. */
+    struct SaveResult
+    {
+        SaveOutcome outcome;
+        juce::String failure;   ///< "Could not write to " + the user folder, with the reason when one shows
+    };
+
     /** The document of a saved preset: the request's header (name and genre trimmed, a blank
         genre as "User"), author "User", the current macro names, and the current state's
         "params" and "extra" unchanged. Message thread. */
@@ -40,6 +47,6 @@ namespace ui
         and name, then rescans the library,
         makes the saved header current with the first entry of that name and genre, and
         announces it. A path outside the user folder, a folder that cannot be made or a failed
-        write changes nothing. Message thread; blocks on I/O. */
-    SaveOutcome saveUserPreset (TonvaleProcessor& processor, const SaveRequest& request);
+        write changes nothing and says so. Message thread; blocks on I/O. */
+    SaveResult saveUserPreset (TonvaleProcessor& processor, const SaveRequest& request);
 }

@@ -195,8 +195,11 @@ namespace ui
     {
         return whileOpen<const juce::File&> ([] (WavetableEditor& e, const juce::File& file)
         {
-            if (file != juce::File() && ! exportWavetable (e.table, file))
-                e.showError ("Export failed", "Could not write " + file.getFileName());
+            if (file == juce::File())
+                return;
+
+            if (const auto written = exportWavetable (e.table, file); written.failed())
+                e.showError ("Export failed", written.getErrorMessage());
         });
     }
 

@@ -2,6 +2,7 @@
 
 #include "processor/library/AtomicFileWrite.h"
 #include "ui/views/SafeFileName.h"
+#include "ui/views/WriteFailure.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -41,9 +42,14 @@ namespace ui
         return bytes;
     }
 
-    bool exportWavetable (const tvl::WavetableData& table, const juce::File& target)
+    juce::Result exportWavetable (const tvl::WavetableData& table, const juce::File& target)
     {
         const auto bytes = wavetableWavBytes (table);
-        return ! bytes.isEmpty() && writeDataAtomically (target, bytes);
+
+        // A fresh home has no Music folder, and the dialog proposes one.
+        if (! bytes.isEmpty() && target.getParentDirectory().createDirectory().wasOk() && writeDataAtomically (target, bytes))
+            return juce::Result::ok();
+
+        return juce::Result::fail (writeFailedMessage (target.getFileName(), target, (juce::int64) bytes.getSize()));
     }
 }

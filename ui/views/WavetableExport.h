@@ -16,7 +16,8 @@ namespace ui
     /** The whole WAV file of table, in memory; empty when the framework makes no writer. */
     juce::MemoryBlock wavetableWavBytes (const tvl::WavetableData& table);
 
-    /** Writes table to target through a checked temporary file renamed over it; on failure
-        returns false and leaves any old target as it was. Blocks on I/O. */
-    bool exportWavetable (const tvl::WavetableData& table, const juce::File& target);
+    /** Writes table to target through a checked temporary file renamed over it, making target's
+        folder first when it is missing; on failure leaves any old target as it was and returns
+        "Could not write " + the file's name, with the reason when one shows. Blocks on I/O. */
+    juce::Result exportWavetable (const tvl::WavetableData& table, const juce::File& target);
 }

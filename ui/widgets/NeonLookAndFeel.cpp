@@ -51,6 +51,54 @@ namespace ui
 
             JUCE_DECLARE_NON_COPYABLE (DimmedWhileDisabled)
         };
+
+        /** The framework gives a dialog's buttons no toggle state, so the page buttons' dim
+            caption would make them read as switched off. */
+        bool isDialogButton (const juce::Button& button)
+        {
+            return dynamic_cast<const juce::AlertWindow*> (button.getParentComponent()) != nullptr;
+        }
+
+        bool isDefaultButton (const juce::Button& button)
+        {
+            return button.isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+        }
+
+        // The framework's alert layout leaves this much room left of the text when an icon
+        // shows, and starts the title this far down.
+        constexpr float alertIconSpace = 80.0f;
+        constexpr float alertTextTop = 30.0f;
+
+        /** A warning's triangle or a question's or an information's circle with its sign,
+            stroked in neon inside area. */
+        void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area)
+        {
+            const bool warning = type == juce::MessageBoxIconType::WarningIcon;
+            const auto colour = warning ? colours::magenta
+                              : type == juce::MessageBoxIconType::QuestionIcon ? colours::violet
+                                                                               : colours::cyan;
+            juce::Path outline;
+
+            if (warning)
+            {
+                outline.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(), area.getBottom());
+                outline = outline.createPathWithRoundedCorners (4.0f);
+            }
+            else
+            {
+                outline.addEllipse (area);
+            }
+
+            glowStroke (g, outline, colour, 2.0f, 1.0f);
+
+            // The triangle's sign sits low, in its wider part.
+            const auto sign = warning ? area.withTrimmedTop (0.3f * area.getHeight()).reduced (0.0f, 0.06f * area.getHeight())
+                                      : area.reduced (0.2f * area.getWidth());
+            const auto character = warning ? "!" : type == juce::MessageBoxIconType::QuestionIcon ? "?" : "i";
+            g.setColour (colour);
+            g.setFont (font (sign.getHeight(), true));
+            g.drawText (character, sign, juce::Justification::centred, false);
+        }
     }
 
     NeonLookAndFeel::NeonLookAndFeel()
@@ -94,12 +142,21 @@ namespace ui
 
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (down ? 0x1F : highlighted ? 0x12 : 0x05)));
         g.fillRoundedRectangle (body, 4.0f);
+
+        if (isDialogButton (button))
+        {
+            g.setColour (isDefaultButton (button) ? colours::cyan.withAlpha ((juce::uint8) (highlighted ? 0xCC : 0x8C))
+                                                  : colours::text.withAlpha ((juce::uint8) (highlighted ? 0x73 : 0x40)));
+            g.drawRoundedRectangle (body.reduced (0.5f), 4.0f, 1.0f);
+        }
     }
 
     void NeonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)
     {
         const DimmedWhileDisabled dimmed (g, button);
-        g.setColour (button.getToggleState() ? juce::Colours::white : highlighted ? colours::text : colours::dim);
+        const bool dialog = isDialogButton (button);
+        g.setColour (button.getToggleState() || (dialog && highlighted) ? juce::Colours::white
+                     : dialog || highlighted ? colours::text : colours::dim);
         // Centred in the whole button; the side margins only keep a narrowed caption off its
         // neighbours' captions.
         drawSpacedText (g, button.getButtonText(), button.getLocalBounds().toFloat().reduced (4.0f, 0.0f),
@@ -253,5 +310,26 @@ namespace ui
         pointer.startNewSubPath (onCircle (centre, 0.25f * capRadius, value));
         pointer.lineTo (onCircle (centre, 0.86f * capRadius, value));
         glowStroke (g, pointer, colours::cyan, 1.8f, 0.7f + 0.4f * hot);
+    }
+
+    void NeonLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                                        juce::TextLayout& textLayout)
+    {
+        const auto bounds = alert.getLocalBounds().toFloat();
+        g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+        g.fillRoundedRectangle (bounds, 4.0f);
+        g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+        g.drawRoundedRectangle (bounds.reduced (1.0f), 4.0f, 1.5f);
+
+        const bool hasIcon = alert.getAlertType() != juce::MessageBoxIconType::NoIcon;
+
+        // The icon's top meets the title's; its glow, 6 units past the stroke, stays in the room
+        // left of the text and clear of the outline.
+        if (hasIcon)
+            drawAlertIcon (g, alert.getAlertType(), { 18.0f, alertTextTop, 44.0f, 40.0f });
+
+        const auto textLeft = hasIcon ? alertIconSpace : 0.0f;
+        textLayout.draw (g, { textLeft, alertTextTop, bounds.getWidth() - textLeft,
+                              bounds.getHeight() - (float) getAlertWindowButtonHeight() - alertTextTop });
     }
 }

@@ -6,12 +6,13 @@ namespace ui
 {
     /**
         The dark neon look of every framework widget in the editor: text and toggle buttons,
-        combo boxes and their menus, tooltips, linear and rotary sliders.
+        combo boxes and their menus, tooltips, linear and rotary sliders, and dialogs.
 
         Two slider properties shape the drawing: "bipolar" (bool) draws the value from the middle
         of the range, "hot" (number, 0 or 1) brightens a rotary slider under the mouse. A
         disabled widget draws all of itself at 40 % opacity (a combo box's text is its label's,
-        which the framework halves). Holds no state. Message thread.
+        which the framework halves). A dialog's buttons are outlined with readable captions, its
+        default one (the one Return presses) in cyan. Holds no state. Message thread.
     */
     class NeonLookAndFeel : public juce::LookAndFeel_V4
     {
@@ -39,6 +40,10 @@ namespace ui
         void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
                                float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                                juce::Slider&) override;
+
+        /** The dialog's body and outline, its icon inside the box left of the title and text. */
+        void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                           juce::TextLayout&) override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NeonLookAndFeel)
