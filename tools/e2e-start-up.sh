@@ -85,4 +85,28 @@ session_signal_app INT
 [ -e "$aside" ] && session_fail "pipe: the named pipe was set aside"
 echo "pipe: started without opening the named pipe, and left it alone"
 
+# A saved sound whose encoding adds up but whose contents are no state: the first character of a
+# real saved sound changed, so its JSON no longer parses. Only the processor can tell, and still
+# the sound is said lost and set aside whole before anything writes the settings.
+fresh_home broken-json
+session_start_app "$app" 30
+session_signal_app INT
+sound="$(sed -n 's/.*name="filterState" val="\([^"]*\)".*/\1/p' "$settings")"
+[ -n "$sound" ] || session_fail "broken-json: no sound was saved to damage"
+# The first character after the size holds the low six bits of the opening brace; "A" turns the
+# brace into the letter A.
+damaged="${sound%%.*}.A${sound#*.?}"
+write_settings_with_sound "$damaged"
+cp "$settings" "$session_dir/broken-json.original"
+session_start_app "$app" 30
+expect_notice broken-json
+cmp -s "$aside" "$session_dir/broken-json.original" || session_fail "broken-json: the settings were not set aside whole"
+grep -q 'name="windowX" val="150"' "$settings" || session_fail "broken-json: the window position was not kept"
+grep -qF "$damaged" "$settings" && session_fail "broken-json: the damaged sound is still in the settings"
+session_signal_app INT
+session_start_app "$app" 30
+session_wait_for_name_area "$grab" "$session_dir/plain.ppm" 5 || session_fail "broken-json: the next launch does not show the default sound quietly"
+session_signal_app INT
+echo "broken-json: started with the default sound, said so once, and kept the damaged file aside"
+
 echo "PASS: the application started against a negative size, a 3 GB claim and a named pipe"

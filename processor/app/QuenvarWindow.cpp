@@ -30,6 +30,11 @@ QuenvarWindow::QuenvarWindow (SettingsFile& settingsToUse)
                                     &settingsToUse.getValues(), false),
       settings (settingsToUse)
 {
+    // The framework's host has just restored the saved sound; one the processor refused is kept
+    // aside before anything writes the settings over it.
+    if (tonvaleProcessor (getAudioProcessor()).lastRestoreRefused())
+        settings.keepRefusedSoundAside();
+
     startAutosave();
 }
 

@@ -19,7 +19,8 @@ class QuenvarWindow : public juce::StandaloneFilterWindow
 {
 public:
     /** Builds the processor, its editor and the audio set-up from settings, which must outlive
-        the window, and starts saving the sound as it changes. */
+        the window, keeps a saved sound the processor refused aside, and starts saving the sound
+        as it changes. */
     explicit QuenvarWindow (SettingsFile& settings);
 
     /** Stores the current sound in the settings, as the framework's host does at exit. */

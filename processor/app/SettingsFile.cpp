@@ -101,3 +101,11 @@ void SettingsFile::keepAside (const juce::File& path)
     memoryOnly = *file;
     file.reset();
 }
+
+void SettingsFile::keepRefusedSoundAside()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    keepAside (file != nullptr ? file->getFile() : juce::File());
+    getValues().removeValue (kSoundKey);
+    write();
+}

@@ -42,6 +42,10 @@ public:
     /** True when a saved sound may have been there but could not be restored. */
     bool lostLastSound() const noexcept { return lost; }
 
+    /** For a saved sound whose contents the processor refused: sets the file aside as for a
+        damaged sound, drops the sound and writes what is kept at once. Blocks on I/O. */
+    void keepRefusedSoundAside();
+
 private:
     /** Sets the opened file aside, so that the settings are written afresh; when that fails,
         goes on with them in memory, so that the file is never written over. */
