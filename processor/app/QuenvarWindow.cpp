@@ -101,15 +101,9 @@ void QuenvarWindow::loadStateFrom (const juce::FileChooser& chooser)
         return;
 
     pluginHolder->setLastFile (chooser);
-    const auto read = readSavedStateFile (chooser.getResult());
 
-    if (read.error.isNotEmpty())
-    {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"), read.error);
-        return;
-    }
-
-    getAudioProcessor()->setStateInformation (read.bytes.getData(), (int) read.bytes.getSize());
+    if (const auto error = loadSavedStateFile (tonvaleProcessor (getAudioProcessor()), chooser.getResult()); error.isNotEmpty())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"), error);
 }
 
 void QuenvarWindow::resetSound()

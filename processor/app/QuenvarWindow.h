@@ -38,7 +38,8 @@ private:
     void buttonClicked (juce::Button*) override;
     void handleOptionsResult (int item);
 
-    /** Asks for a state file and loads it, refusing one that is too large. */
+    /** Asks for a state file and loads it, refusing one that is too large or no state, with a
+        message that says so. */
     void askForStateToLoad();
     void loadStateFrom (const juce::FileChooser& chooser);
 
