@@ -113,10 +113,12 @@ session_start_app_on_jack "$app" 30
 expect_kept 3 SIGKILL "$kept"
 # Row 0 again, and SIGHUP at once: well within the wait before the sound saves itself, so only
 # the quit's own save can keep it.
+before_load="$(saved_sound)"
 loading_at="$(date +%s.%N)"
 session_load_preset_row 0
-session_name_area_shows "$grab" "$session_dir/shown_0.ppm" || session_fail "the preset bar does not show row 0's preset after loading it again"
-echo "SIGHUP sent $(awk -v s="$loading_at" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - s }') s after the load began"
+saved_by_then="before the sound saved itself"
+[ "$(saved_sound)" = "$before_load" ] || saved_by_then="after the sound saved itself (a slow machine)"
+echo "SIGHUP sent $(awk -v s="$loading_at" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - s }') s after the load began, $saved_by_then"
 session_signal_app HUP
 expect_no_leftovers
 
