@@ -87,6 +87,10 @@ public:
         or a size of 0 or less does nothing. Message thread. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Whether the last setStateInformation kept the sound because it was given no state: no
+        data, or a document loadStateJson refused. Message thread. */
+    bool lastRestoreRefused() const noexcept { return restoreRefused; }
+
     /** The state document of the current sound, on one line: every parameter away from its
         default, the user tables, the drawn LFO shapes, the effect order and the preset header.
         Message thread; allocates. */
@@ -252,6 +256,9 @@ private:
 
     /** Guards currentPreset; never taken on the audio thread. */
     juce::CriticalSection presetLock;
+
+    /** What lastRestoreRefused reports. Message thread. */
+    bool restoreRefused = false;
 
     // The storage behind lfoPoints, userTables, fxOrder, currentPresetIndex, abSlots and
     // abActive. Message thread.

@@ -139,8 +139,6 @@ void TonvaleProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    loadStateJson (textFromUtf8Bytes (data, (size_t) sizeInBytes));
+    restoreRefused = data == nullptr || sizeInBytes <= 0
+                     || ! loadStateJson (textFromUtf8Bytes (data, (size_t) sizeInBytes));
 }

@@ -3,8 +3,9 @@
 # server on the dummy driver, with a fresh home folder, it loads a preset through the browser with
 # the mouse, records a held note and keeps a picture of the preset bar's name, ends the application
 # in one way and starts it again, then checks that the same name shows and the same note sounds:
-# after SIGINT (Ctrl+C), after SIGTERM, and after SIGKILL once the sound has been saved by itself,
-# a few seconds after the load.
+# after SIGINT (Ctrl+C), after SIGTERM, after SIGKILL once the sound has been saved by itself,
+# a few seconds after the load, and after SIGHUP (the terminal that started it closing) sent
+# before the sound could save itself.
 # Skips (exit code 77) only where Xvfb or jackd cannot start.
 # Usage: tools/e2e-sound-kept.sh path/to/Quenvar path/to/jack_probe path/to/window_grab
 set -euo pipefail
@@ -82,6 +83,7 @@ echo "Init, A4: $heard"
 
 load_and_keep 0 "$session_dir/shown_init.ppm" "$heard"
 kept="$heard"
+first_kept="$heard"
 session_signal_app INT
 expect_no_leftovers
 
@@ -109,6 +111,19 @@ session_kill_app
 
 session_start_app_on_jack "$app" 30
 expect_kept 3 SIGKILL "$kept"
+# Row 0 again, and SIGHUP at once: well within the wait before the sound saves itself, so only
+# the quit's own save can keep it.
+before_load="$(saved_sound)"
+loading_at="$(date +%s.%N)"
+session_load_preset_row 0
+saved_by_then="before the sound saved itself"
+[ "$(saved_sound)" = "$before_load" ] || saved_by_then="after the sound saved itself (a slow machine)"
+echo "SIGHUP sent $(awk -v s="$loading_at" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - s }') s after the load began, $saved_by_then"
+session_signal_app HUP
+expect_no_leftovers
+
+session_start_app_on_jack "$app" 30
+expect_kept 0 SIGHUP "$first_kept"
 session_close_app
 
-echo "PASS: the loaded preset was shown and heard again after SIGINT, SIGTERM and SIGKILL"
+echo "PASS: the loaded preset was shown and heard again after SIGINT, SIGTERM, SIGKILL and SIGHUP"

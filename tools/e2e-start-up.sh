@@ -9,7 +9,8 @@
 # where this test may mount one) the old file stays whole and the preset bar says why the sound
 # cannot be kept; a device set-up nested 200,000 deep and a file of a million values start the
 # window, set aside, and the seconds to the window are printed; a settings file that is a link
-# stays one and the file it points to holds the sound.
+# stays one and the file it points to holds the sound; a saved sound whose encoding adds up but
+# whose JSON is broken is said lost and set aside whole.
 # Skips (exit code 77) only where Xvfb cannot start; the full disk alone, where no tmpfs mounts.
 # Usage: tools/e2e-start-up.sh path/to/Quenvar path/to/window_grab
 set -euo pipefail
@@ -203,9 +204,38 @@ linked_case()
     echo "linked: the settings link stayed a link and the file it points to holds the sound"
 }
 
+# A saved sound whose encoding adds up but whose contents are no state: the first character of a
+# real saved sound changed, so its JSON no longer parses. Only the processor can tell, and still
+# the sound is said lost and set aside whole before anything writes the settings.
+broken_json_case()
+{
+    fresh_home broken-json
+    session_start_app "$app" 30
+    session_signal_app INT
+    local sound damaged
+    sound="$(sed -n 's/.*name="filterState" val="\([^"]*\)".*/\1/p' "$settings")"
+    [ -n "$sound" ] || session_fail "broken-json: no sound was saved to damage"
+    # The first character after the size holds the low six bits of the opening brace; "A" turns the
+    # brace into the letter A.
+    damaged="${sound%%.*}.A${sound#*.?}"
+    write_settings_with_sound "$damaged"
+    cp "$settings" "$session_dir/broken-json.original"
+    session_start_app "$app" 30
+    expect_notice broken-json
+    cmp -s "$aside" "$session_dir/broken-json.original" || session_fail "broken-json: the settings were not set aside whole"
+    grep -q 'name="windowX" val="150"' "$settings" || session_fail "broken-json: the window position was not kept"
+    grep -qF "$damaged" "$settings" && session_fail "broken-json: the damaged sound is still in the settings"
+    session_signal_app INT
+    session_start_app "$app" 30
+    session_wait_for_name_area "$grab" "$session_dir/plain.ppm" 5 || session_fail "broken-json: the next launch does not show the default sound quietly"
+    session_signal_app INT
+    echo "broken-json: started with the default sound, said so once, and kept the damaged file aside"
+}
+
 full_disk_case
 nested_setup_case
 many_values_case
 linked_case
+broken_json_case
 
-echo "PASS: the application started against a negative size, a 3 GB claim, a named pipe, a nested device set-up and a million values, kept a linked settings file a link, and kept the old file on a full disk"
+echo "PASS: the application started against a negative size, a 3 GB claim, a named pipe, a nested device set-up, a million values and a sound whose JSON is broken, kept a linked settings file a link, and kept the old file on a full disk"

@@ -41,7 +41,7 @@ cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Release "${light_optimisation[@]}" \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_C_FLAGS=-gline-tables-only -DCMAKE_CXX_FLAGS=-gline-tables-only \
     -DQUENVAR_FUZZ=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
-fuzz_targets=(state_document marks_file audio_import drawn_shapes)
+fuzz_targets=(state_document marks_file audio_import drawn_shapes settings_file)
 cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tests processor_tests ui_tests \
     "${fuzz_targets[@]/#/fuzz_}"
 

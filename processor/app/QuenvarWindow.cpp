@@ -30,6 +30,11 @@ QuenvarWindow::QuenvarWindow (SettingsFile& settingsToUse)
                                     &settingsToUse.getValues(), false),
       settings (settingsToUse)
 {
+    // The framework's host has just restored the saved sound; one the processor refused is kept
+    // aside before anything writes the settings over it.
+    if (tonvaleProcessor (getAudioProcessor()).lastRestoreRefused())
+        settings.keepRefusedSoundAside();
+
     startAutosave();
 }
 
@@ -101,15 +106,9 @@ void QuenvarWindow::loadStateFrom (const juce::FileChooser& chooser)
         return;
 
     pluginHolder->setLastFile (chooser);
-    const auto read = readSavedStateFile (chooser.getResult());
 
-    if (read.error.isNotEmpty())
-    {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"), read.error);
-        return;
-    }
-
-    getAudioProcessor()->setStateInformation (read.bytes.getData(), (int) read.bytes.getSize());
+    if (const auto error = loadSavedStateFile (tonvaleProcessor (getAudioProcessor()), chooser.getResult()); error.isNotEmpty())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst loading"), error);
 }
 
 void QuenvarWindow::resetSound()

@@ -19,7 +19,8 @@ class QuenvarWindow : public juce::StandaloneFilterWindow
 {
 public:
     /** Builds the processor, its editor and the audio set-up from settings, which must outlive
-        the window, and starts saving the sound as it changes. */
+        the window, keeps a saved sound the processor refused aside, and starts saving the sound
+        as it changes. */
     explicit QuenvarWindow (SettingsFile& settings);
 
     /** Stores the current sound in the settings, as the framework's host does at exit. */
@@ -40,7 +41,8 @@ private:
     void buttonClicked (juce::Button*) override;
     void handleOptionsResult (int item);
 
-    /** Asks for a state file and loads it, refusing one that is too large. */
+    /** Asks for a state file and loads it, refusing one that is too large or no state, with a
+        message that says so. */
     void askForStateToLoad();
     void loadStateFrom (const juce::FileChooser& chooser);
 

@@ -12,10 +12,22 @@ namespace
     std::atomic<int> signalPipe { -1 };
     static_assert (std::atomic<int>::is_always_lock_free);
 
+    void takeDefaultAction (int signal) noexcept
+    {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset (&action.sa_mask);
+        sigaction (signal, &action, nullptr);
+    }
+
     extern "C" void writeToSignalPipe (int)
     {
         const int savedErrno = errno;
         const char byte = 1;
+
+        // A quit that hangs can still be ended by the next signal, as without the application.
+        for (const int signal : { SIGINT, SIGTERM, SIGHUP })
+            takeDefaultAction (signal);
 
         // Non-blocking: when the pipe is full, a wake-up is already waiting.
         if (const int fd = signalPipe.load (std::memory_order_relaxed); fd >= 0)
@@ -49,6 +61,7 @@ QuitSignals::QuitSignals (std::function<void()> callback) : onSignal (std::move 
     signalPipe.store (pipeEnds[1], std::memory_order_relaxed);
     catchSignal (SIGINT, earlierInt);
     catchSignal (SIGTERM, earlierTerm);
+    catchSignal (SIGHUP, earlierHangUp);
 }
 
 QuitSignals::~QuitSignals()
@@ -60,6 +73,7 @@ QuitSignals::~QuitSignals()
 
     sigaction (SIGINT, &earlierInt, nullptr);
     sigaction (SIGTERM, &earlierTerm, nullptr);
+    sigaction (SIGHUP, &earlierHangUp, nullptr);
     signalPipe.store (-1, std::memory_order_relaxed);
     juce::LinuxEventLoop::unregisterFdCallback (pipeEnds[0]);
     ::close (pipeEnds[0]);

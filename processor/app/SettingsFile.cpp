@@ -160,3 +160,12 @@ void SettingsFile::timerCallback()
 {
     write();
 }
+
+void SettingsFile::keepRefusedSoundAside()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    lost = true;
+    keepAside();
+    values.removeValue (kSoundKey);
+    write();
+}

@@ -51,6 +51,10 @@ public:
         or by the last write; empty when nothing stands in the way. */
     const juce::String& getKeepProblem() const noexcept { return keepProblem; }
 
+    /** For a saved sound whose contents the processor refused: sets the file aside as for a
+        damaged sound, drops the sound and writes what is kept at once. Blocks on I/O. */
+    void keepRefusedSoundAside();
+
     /** Called with the reason when a write fails while the settings could be kept until then, so
         that a lasting failure is reported once, not at every write. */
     std::function<void (const juce::String& reason)> onKeepProblem;

@@ -1,5 +1,6 @@
 #include "processor/state/SavedStateFile.h"
 
+#include "processor/PluginProcessor.h"
 #include "processor/library/BoundedFileRead.h"
 #include "processor/state/SavedStateText.h"
 
@@ -23,4 +24,16 @@ SavedStateFile readSavedStateFile (const juce::File& file)
 
     // The framework's own words for a state file it cannot read.
     return { {}, "Couldn't read from the specified file!" };
+}
+
+juce::String loadSavedStateFile (TonvaleProcessor& processor, const juce::File& file)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    const auto read = readSavedStateFile (file);
+
+    if (read.error.isNotEmpty())
+        return read.error;
+
+    processor.setStateInformation (read.bytes.getData(), (int) read.bytes.getSize());
+    return processor.lastRestoreRefused() ? file.getFileName() + " is not a saved sound" : juce::String();
 }

@@ -1,3 +1,5 @@
+#include "ProcessorFixture.h"
+
 #include "processor/state/SavedStateFile.h"
 #include "processor/state/SavedStateText.h"
 
@@ -64,4 +66,48 @@ TEST (SavedStateFile, ReadsAStateFileWholeAndRefusesWhatIsNoneWithAMessage)
     done = true;
     unblock.join();
     folder.deleteRecursively();
+}
+
+using SavedStateLoad = ProcessorFixture;
+
+TEST_F (SavedStateLoad, AFileThatIsNoStateIsRefusedByNameAndTheSoundKept)
+{
+    processor->apvts.getParameter ("master")->setValueNotifyingHost (0.25f);
+    const auto sound = processor->stateAsJson();
+    const auto path = [this] (const char* name) { return home.getChildFile (name); };
+
+    juce::MemoryBlock noise (4096);
+    juce::Random (3).fillBitsRandomly (noise.getData(), noise.getSize());
+    ASSERT_TRUE (path ("noise.bin").replaceWithData (noise.getData(), noise.getSize()));
+    ASSERT_TRUE (path ("Quenvar.settings").replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                                            "  <VALUE name=\"windowX\" val=\"120\"/>\n</PROPERTIES>\n"));
+    ASSERT_TRUE (path ("empty.state").create().wasOk());
+    ASSERT_TRUE (path ("cut.state").replaceWithText (sound.substring (0, sound.length() / 2)));
+
+    struct Case { const char* name; const char* error; };
+    const Case cases[] = {
+        { "noise.bin",        "noise.bin is not a saved sound" },
+        { "Quenvar.settings", "Quenvar.settings is not a saved sound" },
+        { "empty.state",      "empty.state is not a saved sound" },
+        { "cut.state",        "cut.state is not a saved sound" },
+        { "missing.state",    "Couldn't read from the specified file!" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (loadSavedStateFile (*processor, path (c.name)), c.error);
+        EXPECT_EQ (processor->stateAsJson(), sound);
+    }
+
+    // A state of another sound loads without a word.
+    processor->apvts.getParameter ("master")->setValueNotifyingHost (0.75f);
+    const auto other = processor->stateAsJson();
+    ASSERT_TRUE (path ("other.state").replaceWithText (other));
+    ASSERT_TRUE (path ("sound.state").replaceWithText (sound));
+
+    EXPECT_EQ (loadSavedStateFile (*processor, path ("sound.state")), "");
+    EXPECT_EQ (processor->stateAsJson(), sound);
+    EXPECT_EQ (loadSavedStateFile (*processor, path ("other.state")), "");
+    EXPECT_EQ (processor->stateAsJson(), other);
 }
