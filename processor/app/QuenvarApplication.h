@@ -10,7 +10,7 @@
 
 /**
     The application: the framework's standalone host with its settings read through our checks
-    and one way out. The window's close button, SIGINT and SIGTERM all ask systemRequestedQuit,
+    and one way out. The window's close button, SIGINT, SIGTERM and SIGHUP all ask systemRequestedQuit,
     and every quit ends in shutdown, which stores the sound, the window position and the audio
     set-up and writes the settings file. Message thread.
 */
