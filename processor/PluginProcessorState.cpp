@@ -142,5 +142,11 @@ void TonvaleProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    loadStateJson (textFromUtf8Bytes (data, (size_t) sizeInBytes));
+    if (! loadStateJson (textFromUtf8Bytes (data, (size_t) sizeInBytes)))
+        return;
+
+    // A restored sound is where the player's history starts, not a step of it; the tree records
+    // the load's changes from its own timer, so they are flushed before the history is cleared.
+    apvts.copyState();
+    undoManager.clearUndoHistory();
 }
