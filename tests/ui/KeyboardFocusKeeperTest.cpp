@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "MouseInput.h"
+#include "XFocus.h"
 #include "XKeys.h"
 
 #include "ui/widgets/NeonKeyboard.h"
@@ -112,4 +113,62 @@ TEST_F (KeyboardFocusKeeperTest, KeysThatReachTheWindowWithNothingFocusedPlayAnd
     peer.handleKeyUpOrDown (false);
     EXPECT_EQ (search.getText(), "h");
     EXPECT_TRUE (search.hasKeyboardFocus (false));
+}
+
+TEST_F (KeyboardFocusKeeperTest, AnEditorRebuiltInItsWindowTakesTheFocus)
+{
+    // The framework's Reset deletes the editor and puts a new one in the same window.
+    closeEditor();
+    juce::Component window;
+    window.setSize (1200, 840);
+    showOnDesktop (window);
+    window.addAndMakeVisible (openEditor());
+    keyboard().grabKeyboardFocus();
+    if (! keyboard().hasKeyboardFocus (false))
+        GTEST_SKIP() << "another test's window holds the display's focus";
+
+    closeEditor();
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    window.addAndMakeVisible (openEditor());
+    EXPECT_TRUE (focusedOrOutFocused (keyboard()));
+    closeEditor();
+}
+
+TEST_F (KeyboardFocusKeeperTest, TheWindowTakesTheInputFocusBackWhenAMenuOrDialogThatTookItCloses)
+{
+    // A dialog takes the input focus as it opens; a menu, which wants no keys, when a press lands
+    // in it and the display hands the focus to the pressed window. Neither gives it back when it
+    // closes on a display without a window manager.
+    struct Case { const char* name; bool takesKeys; };
+    const Case cases[] = { { "a dialog", true }, { "a clicked menu", false } };
+    const auto ours = (unsigned long) editor->getPeer()->getNativeHandle();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        keyboard().grabKeyboardFocus();
+        if (! keyboard().hasKeyboardFocus (false))
+            GTEST_SKIP() << "another test's window holds the display's focus";
+
+        dispatchPendingMessages();   // the window hears that it has the input focus, as it long has in use
+        auto modal = std::make_unique<juce::Component>();
+        modal->setWantsKeyboardFocus (c.takesKeys);
+        modal->setBounds (100, 100, 200, 100);
+        showOnDesktop (*modal, c.takesKeys ? 0 : juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses);
+        modal->enterModalState (c.takesKeys);
+
+        if (! c.takesKeys)
+        {
+            modal->getPeer()->toFront (true);   // as the framework answers the display's press
+            PeerMouse (*modal).click ({ 100.0f, 50.0f });
+        }
+
+        ASSERT_FALSE (editor->getPeer()->isFocused()) << "the window kept the input focus";
+        dispatchPendingMessages();   // what a player's pause lets happen while it is open
+
+        modal->exitModalState (0);
+        modal.reset();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return (editor->getPeer()->isFocused() && keyboard().hasKeyboardFocus (false))
+                                                     || anotherWindowHoldsTheInputFocus (ours); }));
+    }
 }
