@@ -77,8 +77,8 @@ namespace ui
     {
         auto* top = view.getTopLevelComponent();
 
-        // The window takes the focus itself when it regains the input focus with nothing in it
-        // to give it back to, as after the editor was rebuilt.
+        // The window keeps the focus itself when it regains the input focus with nothing in it
+        // to hand it to, as after the editor was rebuilt; the keys belong to the keyboard.
         if (focused == top)
             keyboard.grabKeyboardFocus();
         else if (focused != nullptr && focused->getTopLevelComponent() != top)
