@@ -83,8 +83,9 @@ public:
         Message thread. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
-    /** Reads the bytes (up to the first zero) as UTF-8 and loads them with loadStateJson; no data
-        or a size of 0 or less does nothing. Message thread. */
+    /** Reads the bytes (up to the first zero) as UTF-8 and loads them with loadStateJson; a
+        loaded sound starts a new undo history, with nothing to undo. No data or a size of 0 or
+        less does nothing. Message thread. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     /** Whether the last setStateInformation kept the sound because it was given no state: no

@@ -141,4 +141,12 @@ void TonvaleProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     restoreRefused = data == nullptr || sizeInBytes <= 0
                      || ! loadStateJson (textFromUtf8Bytes (data, (size_t) sizeInBytes));
+
+    if (restoreRefused)
+        return;
+
+    // A restored sound is where the player's history starts, not a step of it; the tree records
+    // the load's changes from its own timer, so they are flushed before the history is cleared.
+    apvts.copyState();
+    undoManager.clearUndoHistory();
 }

@@ -366,3 +366,69 @@ session_record_held_note()
     xdotool mouseup 1
     echo "$report"
 }
+
+# Runs the given command every 20 ms until it succeeds, for up to the given seconds; whether it did.
+session_wait_until()
+{
+    local limit="$1" end
+    shift
+    end="$(awk -v now="$(date +%s.%N)" -v limit="$limit" 'BEGIN { printf "%.3f", now + limit }')"
+    until "$@"; do
+        session_holds "$(date +%s.%N) > $end" && return 1
+        sleep 0.02
+    done
+}
+
+# The window of the open popup menu, which the framework names "menu"; empty when none shows.
+session_menu_window()
+{
+    xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1
+}
+
+session_menu_shows() { [ -n "$(session_menu_window)" ]; }
+session_menu_gone() { ! session_menu_shows; }
+
+# Clicks the given button at a screen position and waits up to 5 s for the menu it opens; what
+# names the click in the failure.
+session_open_menu()
+{
+    local x="$1" y="$2" button="$3" what="$4"
+    xdotool mousemove --sync "$x" "$y" click "$button"
+    session_wait_until 5 session_menu_shows || session_fail "$what opened no menu"
+    session_menu_shown_at="$(date +%s.%N)"
+}
+
+# Whether the open menu takes a click: the framework ignores a release within 250 ms of a menu's
+# opening, and looks at the pointer every 50 ms before it counts the pointer as over an item.
+session_menu_takes_clicks()
+{
+    session_holds "$(date +%s.%N) > $session_menu_shown_at + 0.35"
+}
+
+# Clicks the open menu, in the middle of its width, at the height that the given function prints
+# when told the menu's height, then waits up to 5 s for the menu to close, which it does only when
+# the click chose an item; what names the menu in the failure.
+session_choose_in_menu()
+{
+    local item_y="$1" what="$2" X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$(session_menu_window)")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + $("$item_y" "$HEIGHT")))
+    session_wait_until 1 session_menu_takes_clicks
+    xdotool click 1
+    session_wait_until 5 session_menu_gone || session_fail "the click chose no item of $what"
+}
+
+# Where the last item of a menu of the given height lies: every item is at least 17 pixels tall,
+# over the menu's 2-pixel border.
+session_last_menu_item()
+{
+    echo $(($1 - 8))
+}
+
+# Chooses Options > "Reset to default state", the last item of the framework's menu behind the
+# Options button at the left of the title bar.
+session_reset_to_default_state()
+{
+    session_open_menu $((window_x + window_border + 38)) $((window_y + window_border + 13)) 1 "the Options button"
+    session_choose_in_menu session_last_menu_item "the Options menu"
+}

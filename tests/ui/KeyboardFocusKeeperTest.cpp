@@ -116,3 +116,64 @@ TEST_F (KeyboardFocusKeeperTest, KeysThatReachTheWindowWithNothingFocusedPlayAnd
     EXPECT_EQ (search.getText(), "h");
     EXPECT_TRUE (search.hasKeyboardFocus (false));
 }
+
+TEST_F (KeyboardFocusKeeperTest, AnEditorRebuiltInItsWindowTakesTheFocus)
+{
+    if (! onADisplayOfItsOwn())
+        return runOnADisplayOfItsOwn();
+
+    // The framework's Reset deletes the editor and puts a new one in the same window.
+    closeEditor();
+    juce::Component window;
+    window.setSize (1200, 840);
+    showOnDesktop (window);
+    window.addAndMakeVisible (openEditor());
+    keyboard().grabKeyboardFocus();
+    ASSERT_TRUE (holdsTheFocus (keyboard()));
+
+    closeEditor();
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    window.addAndMakeVisible (openEditor());
+    EXPECT_TRUE (holdsTheFocus (keyboard()));
+    closeEditor();
+}
+
+TEST_F (KeyboardFocusKeeperTest, TheWindowTakesTheInputFocusBackWhenAMenuOrDialogThatTookItCloses)
+{
+    // A dialog takes the input focus as it opens; a menu, which wants no keys, when a press lands
+    // in it and the display hands the focus to the pressed window. Neither gives it back when it
+    // closes on a display without a window manager.
+    if (! onADisplayOfItsOwn())
+        return runOnADisplayOfItsOwn();
+
+    struct Case { const char* name; bool takesKeys; };
+    const Case cases[] = { { "a dialog", true }, { "a clicked menu", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        keyboard().grabKeyboardFocus();
+        ASSERT_TRUE (holdsTheFocus (keyboard()));
+
+        dispatchPendingMessages();   // the window hears that it has the input focus, as it long has in use
+        auto modal = std::make_unique<juce::Component>();
+        modal->setWantsKeyboardFocus (c.takesKeys);
+        modal->setBounds (100, 100, 200, 100);
+        showOnDesktop (*modal, c.takesKeys ? 0 : juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses);
+        modal->enterModalState (c.takesKeys);
+
+        if (! c.takesKeys)
+        {
+            modal->getPeer()->toFront (true);   // as the framework answers the display's press
+            PeerMouse (*modal).click ({ 100.0f, 50.0f });
+        }
+
+        ASSERT_FALSE (editor->getPeer()->isFocused()) << "the window kept the input focus";
+        dispatchPendingMessages();   // what a player's pause lets happen while it is open
+
+        modal->exitModalState (0);
+        modal.reset();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return editor->getPeer()->isFocused() && keyboard().hasKeyboardFocus (false); }));
+        EXPECT_TRUE (holdsTheFocus (keyboard()));
+    }
+}
