@@ -33,18 +33,15 @@ fresh_home()
     aside="$HOME/.config/Quenvar.unreadable.settings"
 }
 
-# A settings file as the framework writes it, with the given saved sound.
-write_settings_with_sound()
+# A settings file as the framework writes it at the given path, with the given saved sound or,
+# without one, none.
+write_settings()
 {
-    cat >"$settings" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="filterState" val="$1"/>
-  <VALUE name="windowX" val="150"/>
-  <VALUE name="windowY" val="40"/>
-</PROPERTIES>
-XML
+    {
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<PROPERTIES>\n'
+        [ -z "${2:-}" ] || printf '  <VALUE name="filterState" val="%s"/>\n' "$2"
+        printf '  <VALUE name="windowX" val="150"/>\n  <VALUE name="windowY" val="40"/>\n</PROPERTIES>\n'
+    } >"$1"
 }
 
 expect_notice()
@@ -63,7 +60,7 @@ data="$(printf 'A%.0s' $(seq 60))"
 for case in negative:-5.$data claim:3000000000.$data; do
     name="${case%%:*}"
     fresh_home "$name"
-    write_settings_with_sound "${case#*:}"
+    write_settings "$settings" "${case#*:}"
     cp "$settings" "$session_dir/$name.original"
 
     session_start_app "$app" 30
@@ -95,19 +92,6 @@ echo "pipe: started without opening the named pipe, and left it alone"
 full_disk=""
 trap 'if [ -n "$full_disk" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; umount "$full_disk"; fi; session_cleanup' EXIT
 
-# Writes the given settings file with a saved sound of the default size's order (a few KB).
-write_small_settings()
-{
-    cat >"$1" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="windowX" val="150"/>
-  <VALUE name="windowY" val="40"/>
-</PROPERTIES>
-XML
-}
-
 # The application loads a preset; its autosave cannot fit the new settings in the one page left.
 full_disk_case()
 {
@@ -122,7 +106,7 @@ full_disk_case()
     mkdir -p "$HOME/.config"
     settings="$HOME/.config/Quenvar.settings"
     # A long last state file makes the settings with a sound need more than the page left.
-    write_small_settings "$settings"
+    write_settings "$settings"
     sed -i "s|</PROPERTIES>|  <VALUE name=\"lastStateFile\" val=\"$HOME/$(printf 'x%.0s' $(seq 3000)).xml\"/>\n&|" "$settings"
     cp "$settings" "$session_dir/full.original"
 
@@ -194,7 +178,7 @@ linked_case()
 {
     fresh_home linked
     mkdir -p "$HOME/dotfiles"
-    write_small_settings "$HOME/dotfiles/Quenvar.settings"
+    write_settings "$HOME/dotfiles/Quenvar.settings"
     ln -s ../dotfiles/Quenvar.settings "$settings"
     session_start_app "$app" 30
     session_signal_app INT
@@ -218,7 +202,7 @@ broken_json_case()
     # The first character after the size holds the low six bits of the opening brace; "A" turns the
     # brace into the letter A.
     damaged="${sound%%.*}.A${sound#*.?}"
-    write_settings_with_sound "$damaged"
+    write_settings "$settings" "$damaged"
     cp "$settings" "$session_dir/broken-json.original"
     session_start_app "$app" 30
     expect_notice broken-json

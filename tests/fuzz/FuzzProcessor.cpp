@@ -2,6 +2,7 @@
 
 #include "processor/state/Utf8Text.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -33,6 +34,21 @@ TonvaleProcessor& fuzzProcessor()
     static auto* processor = new TonvaleProcessor();
     juce::ignoreUnused (runtime);
     return *processor;
+}
+
+void fuzzPlayNote (TonvaleProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 255);
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                __builtin_trap();
 }
 
 juce::String fuzzText (const uint8_t* data, size_t size)

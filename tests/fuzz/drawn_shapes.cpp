@@ -6,7 +6,6 @@
 #include "params/ModDestinations.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace
@@ -99,17 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     processor.setUserTable (0, std::move (table), false);
 
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 255);
-    buffer.clear();
-    processor.processBlock (buffer, midi);
-
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 256; ++i)
-            if (! std::isfinite (buffer.getSample (c, i)))
-                __builtin_trap();
+    fuzzPlayNote (processor);
 
     return 0;
 }

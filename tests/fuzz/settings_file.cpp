@@ -6,8 +6,6 @@
 #include "processor/app/SettingsFile.h"
 #include "processor/state/SavedStateText.h"
 
-#include <cmath>
-
 namespace
 {
     juce::PropertiesFile::Options settingsOptions()
@@ -56,16 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     processor.setPlayConfigDetails (0, 2, 48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
 
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    buffer.clear();
-    processor.processBlock (buffer, midi);
-
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 256; ++i)
-            if (! std::isfinite (buffer.getSample (c, i)))
-                __builtin_trap();
+    fuzzPlayNote (processor);
 
     // A file read as unreadable is moved aside; keep the folder small.
     for (const auto& aside : fuzzScratchFolder().findChildFiles (juce::File::findFiles, false, "Quenvar.unreadable*"))
