@@ -1,6 +1,6 @@
 #include "ProcessorFixture.h"
 
-#include "processor/app/SettingsFile.h"
+#include "app/SettingsFile.h"
 #include "processor/state/SavedStateText.h"
 
 #include <vector>

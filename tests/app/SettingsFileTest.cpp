@@ -1,8 +1,8 @@
 #include "MessagePump.h"
 #include "ScopedFileSizeLimit.h"
 #include "ScopedNoPermissionOverride.h"
-#include "processor/app/SettingsFile.h"
-#include "processor/app/SettingsKeepProblem.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeepProblem.h"
 #include "processor/state/SavedStateText.h"
 #include "processor/state/SettingsXmlCheck.h"
 
