@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ProcessorFixture.h"
 
 #include "app/SettingsFile.h"
@@ -7,18 +8,6 @@
 
 namespace
 {
-    juce::MemoryBlock bytesOf (const juce::String& text)
-    {
-        return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-    }
-
-    juce::MemoryBlock contentOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    }
-
     /** A settings file as the framework writes it, with the given saved sound. */
     juce::String settingsWith (const juce::String& sound)
     {
