@@ -42,7 +42,7 @@ cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Release "${light_optimisation[@]}" \
     -DCMAKE_C_FLAGS=-gline-tables-only -DCMAKE_CXX_FLAGS=-gline-tables-only \
     -DQUENVAR_FUZZ=ON -DQUENVAR_BUILD_BENCHMARKS=OFF > /dev/null
 fuzz_targets=(state_document marks_file audio_import drawn_shapes settings_file)
-cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tests processor_tests ui_tests \
+cmake --build "$asan" -j"$jobs" --target params_tests engine_tests generator_tests processor_tests app_tests ui_tests \
     "${fuzz_targets[@]/#/fuzz_}"
 
 # The framework keeps a few process-wide objects until exit, which the leak checker would report;
@@ -52,7 +52,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # The application tests drive the normal build's application; this tree builds only the suites.
 # The editor tests wait for the events they need, not for a time, so the sanitizers' slowness
 # costs them time but no failures.
-"${runner[@]}" tools/run-suites.sh "$jobs" "$asan"/tests/{params,engine,generator,processor,ui}_tests
+"${runner[@]}" tools/run-suites.sh "$jobs" "$asan"/tests/{params,engine,generator,processor,app,ui}_tests
 
 # One target per core at a time, each for a minute of its own.
 fuzz_for_a_minute()

@@ -3,7 +3,7 @@
 // processor refuses it), then a block rendered from it, which must stay finite.
 #include "FuzzProcessor.h"
 
-#include "processor/app/SettingsFile.h"
+#include "app/SettingsFile.h"
 #include "processor/state/SavedStateText.h"
 
 namespace

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ScopedFileSizeLimit.h"
 #include "ScopedNoPermissionOverride.h"
 #include "processor/library/AtomicFileWrite.h"
@@ -23,12 +24,6 @@ namespace
         juce::File folder = juce::File::createTempFile ("atomic-write");
     };
 
-    juce::MemoryBlock bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        return block;
-    }
 }
 
 TEST (AtomicFileWrite, WritesExactUtf8WithoutMarkAndReplacesTheTarget)
@@ -39,7 +34,7 @@ TEST (AtomicFileWrite, WritesExactUtf8WithoutMarkAndReplacesTheTarget)
     const juce::String second = "short";
 
     ASSERT_TRUE (writeFileAtomically (target, first));
-    EXPECT_EQ (bytesOf (target), juce::MemoryBlock (first.toRawUTF8(), first.getNumBytesAsUTF8()));
+    EXPECT_EQ (contentOf (target), bytesOf (first));
 
     ASSERT_TRUE (writeFileAtomically (target, second));
     EXPECT_EQ (target.loadFileAsString(), second);
@@ -60,7 +55,7 @@ TEST (AtomicFileWrite, WritesBytesWithZerosWhole)
     const juce::MemoryBlock bytes (withZeros, sizeof (withZeros));
 
     ASSERT_TRUE (writeDataAtomically (target, bytes));
-    EXPECT_EQ (bytesOf (target), bytes);
+    EXPECT_EQ (contentOf (target), bytes);
 
     ASSERT_TRUE (writeDataAtomically (target, juce::MemoryBlock()));
     EXPECT_EQ (target.getSize(), 0);

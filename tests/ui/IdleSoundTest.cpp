@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "processor/app/StateAutosave.h"
+#include "app/StateAutosave.h"
 
 using IdleSound = EditorFixture;
 

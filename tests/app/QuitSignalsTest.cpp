@@ -1,6 +1,6 @@
 #include "MessagePump.h"
 
-#include "processor/app/QuitSignals.h"
+#include "app/QuitSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "processor/app/QuenvarWindow.h"
+#include "app/QuenvarWindow.h"
 
 #include "processor/PluginProcessor.h"
-#include "processor/app/SettingsFile.h"
+#include "app/SettingsFile.h"
 #include "processor/state/SavedStateFile.h"
 #include "ui/views/PluginEditor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/app/StateAutosave.h"
+#include "app/StateAutosave.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>

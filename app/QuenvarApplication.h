@@ -1,8 +1,8 @@
 #pragma once
 
-#include "processor/app/QuenvarWindow.h"
-#include "processor/app/QuitSignals.h"
-#include "processor/app/SettingsFile.h"
+#include "app/QuenvarWindow.h"
+#include "app/QuitSignals.h"
+#include "app/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

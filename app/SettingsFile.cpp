@@ -1,7 +1,7 @@
-#include "processor/app/SettingsFile.h"
+#include "app/SettingsFile.h"
 
-#include "processor/app/OutputChannelFallback.h"
-#include "processor/app/SettingsKeepProblem.h"
+#include "app/OutputChannelFallback.h"
+#include "app/SettingsKeepProblem.h"
 #include "processor/library/AtomicFileWrite.h"
 #include "processor/library/BoundedFileRead.h"
 #include "processor/library/SetAside.h"

@@ -1,4 +1,4 @@
-#include "processor/app/QuitSignals.h"
+#include "app/QuitSignals.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,24 +1,13 @@
+#include "FileBytes.h"
 #include "ProcessorFixture.h"
 
-#include "processor/app/SettingsFile.h"
+#include "app/SettingsFile.h"
 #include "processor/state/SavedStateText.h"
 
 #include <vector>
 
 namespace
 {
-    juce::MemoryBlock bytesOf (const juce::String& text)
-    {
-        return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-    }
-
-    juce::MemoryBlock contentOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    }
-
     /** A settings file as the framework writes it, with the given saved sound. */
     juce::String settingsWith (const juce::String& sound)
     {

@@ -1,4 +1,4 @@
-#include "processor/app/OutputChannelFallback.h"
+#include "app/OutputChannelFallback.h"
 
 namespace
 {

@@ -1,8 +1,9 @@
+#include "FileBytes.h"
 #include "MessagePump.h"
 #include "ScopedFileSizeLimit.h"
 #include "ScopedNoPermissionOverride.h"
-#include "processor/app/SettingsFile.h"
-#include "processor/app/SettingsKeepProblem.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsKeepProblem.h"
 #include "processor/state/SavedStateText.h"
 #include "processor/state/SettingsXmlCheck.h"
 
@@ -32,18 +33,6 @@ namespace
                "    <DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioDeviceOutChans=\"" + outputMask + "\"/>\n"
                "  </VALUE>\n"
                "</PROPERTIES>\n";
-    }
-
-    juce::MemoryBlock bytesOf (const juce::String& text)
-    {
-        return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-    }
-
-    juce::MemoryBlock contentOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
     }
 
     std::string pathOf (const juce::File& file)

@@ -1,6 +1,6 @@
-#include "processor/app/QuenvarApplication.h"
+#include "app/QuenvarApplication.h"
 
-#include "processor/app/SettingsKeepProblem.h"
+#include "app/SettingsKeepProblem.h"
 
 namespace
 {

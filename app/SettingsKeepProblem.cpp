@@ -1,4 +1,4 @@
-#include "processor/app/SettingsKeepProblem.h"
+#include "app/SettingsKeepProblem.h"
 
 #include <cerrno>
 #include <cstring>

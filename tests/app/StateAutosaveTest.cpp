@@ -1,7 +1,7 @@
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
 
-#include "processor/app/StateAutosave.h"
+#include "app/StateAutosave.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "processor/app/StateAutosave.h"
+#include "app/StateAutosave.h"
 
 #include "processor/PluginProcessor.h"
 
