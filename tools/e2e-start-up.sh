@@ -51,16 +51,13 @@ expect_notice()
     return 0
 }
 
-fresh_home plain
-session_start_app "$app" 30
-session_grab_name_area "$grab" "$session_dir/plain.ppm"
-session_signal_app INT
-
-data="$(printf 'A%.0s' $(seq 60))"
-for case in negative:-5.$data claim:3000000000.$data; do
-    name="${case%%:*}"
-    fresh_home "$name"
-    write_settings "$settings" "${case#*:}"
+# Starts against settings whose saved sound is damaged: the window must show with the default
+# sound and the notice, the file be set aside whole with the window position kept and the damaged
+# sound dropped, and the next launch say nothing more.
+expect_sound_set_aside()
+{
+    local name="$1" sound="$2"
+    write_settings "$settings" "$sound"
     cp "$settings" "$session_dir/$name.original"
 
     session_start_app "$app" 30
@@ -69,7 +66,7 @@ for case in negative:-5.$data claim:3000000000.$data; do
     expect_notice "$name"
     cmp -s "$aside" "$session_dir/$name.original" || session_fail "$name: the damaged settings were not set aside whole"
     grep -q 'name="windowX" val="150"' "$settings" || session_fail "$name: the window position was not kept"
-    grep -q 'name="filterState" val="[-3]' "$settings" && session_fail "$name: the damaged sound is still in the settings"
+    grep -qF "name=\"filterState\" val=\"$sound\"" "$settings" && session_fail "$name: the damaged sound is still in the settings"
     session_signal_app INT
 
     # Said once: the default sound was kept at exit and restores without a word.
@@ -77,6 +74,16 @@ for case in negative:-5.$data claim:3000000000.$data; do
     session_wait_for_name_area "$grab" "$session_dir/plain.ppm" 5 || session_fail "$name: the next launch does not show the default sound quietly"
     session_signal_app INT
     echo "$name: started with the default sound, said so once, and kept the damaged file aside"
+}
+
+fresh_home plain
+session_start_app "$app" 30
+session_grab_name_area "$grab" "$session_dir/plain.ppm"
+session_signal_app INT
+
+data="$(printf 'A%.0s' $(seq 60))"
+for case in negative:-5.$data claim:3000000000.$data; do
+    expect_sound_set_aside "${case%%:*}" "${case#*:}"
 done
 
 fresh_home pipe
@@ -202,18 +209,7 @@ broken_json_case()
     # The first character after the size holds the low six bits of the opening brace; "A" turns the
     # brace into the letter A.
     damaged="${sound%%.*}.A${sound#*.?}"
-    write_settings "$settings" "$damaged"
-    cp "$settings" "$session_dir/broken-json.original"
-    session_start_app "$app" 30
-    expect_notice broken-json
-    cmp -s "$aside" "$session_dir/broken-json.original" || session_fail "broken-json: the settings were not set aside whole"
-    grep -q 'name="windowX" val="150"' "$settings" || session_fail "broken-json: the window position was not kept"
-    grep -qF "$damaged" "$settings" && session_fail "broken-json: the damaged sound is still in the settings"
-    session_signal_app INT
-    session_start_app "$app" 30
-    session_wait_for_name_area "$grab" "$session_dir/plain.ppm" 5 || session_fail "broken-json: the next launch does not show the default sound quietly"
-    session_signal_app INT
-    echo "broken-json: started with the default sound, said so once, and kept the damaged file aside"
+    expect_sound_set_aside broken-json "$damaged"
 }
 
 full_disk_case
