@@ -47,12 +47,13 @@ grab_undo()
 }
 
 # Whether Undo is drawn lit, against its given dim picture: its caption at full strength differs
-# from one at 40 % opacity in a hundred pixels or more.
+# from one at 40 % opacity in dozens of pixels past the tool's tolerance (87 at the fewest seen),
+# the same look in none.
 undo_lit_against()
 {
     local dim="$1"
     grab_undo "$session_dir/undo_now.ppm"
-    [ "$("$grab" differ "$dim" "$session_dir/undo_now.ppm")" -ge 100 ]
+    [ "$("$grab" differ "$dim" "$session_dir/undo_now.ppm")" -ge 40 ]
 }
 
 # Two recordings of A4 sound alike: the same pitch within 1 % (presets detune, the estimate
