@@ -83,6 +83,7 @@ session_signal_app INT
 
 data="$(printf 'A%.0s' $(seq 60))"
 for case in negative:-5.$data claim:3000000000.$data; do
+    fresh_home "${case%%:*}"
     expect_sound_set_aside "${case%%:*}" "${case#*:}"
 done
 
