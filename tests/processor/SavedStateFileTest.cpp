@@ -30,15 +30,20 @@ TEST (SavedStateFile, ReadsAStateFileWholeAndRefusesWhatIsNoneWithAMessage)
     ASSERT_EQ (::mkfifo (fullPath ("pipe.state").c_str(), 0600), 0);
 
     // Should the pipe be opened after all, a writer that comes and goes unblocks it, so the
-    // test fails on time rather than hanging.
+    // test fails rather than hanging. The writer's open finds a reader only where the read blocked
+    // on the pipe: with none, a non-blocking open of a pipe for writing fails.
     std::atomic<bool> done { false };
+    std::atomic<bool> readerWasWaiting { false };
     std::thread unblock ([&]
     {
         for (int i = 0; i < 300 && ! done; ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
         if (const int fd = ::open (fullPath ("pipe.state").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+        {
+            readerWasWaiting = true;
             ::close (fd);
+        }
     });
 
     struct Case { const char* name; size_t size; const char* error; };
@@ -50,8 +55,6 @@ TEST (SavedStateFile, ReadsAStateFileWholeAndRefusesWhatIsNoneWithAMessage)
         { "missing.state", 0, "Couldn't read from the specified file!" },
     };
 
-    const auto start = std::chrono::steady_clock::now();
-
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -60,11 +63,11 @@ TEST (SavedStateFile, ReadsAStateFileWholeAndRefusesWhatIsNoneWithAMessage)
         EXPECT_EQ (read.bytes.getSize(), c.size);
     }
 
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (2));
     EXPECT_EQ (readSavedStateFile (path ("small.state")).bytes.toString(), state);
 
     done = true;
     unblock.join();
+    EXPECT_FALSE (readerWasWaiting) << "the pipe was opened and its read waited for a writer";
     folder.deleteRecursively();
 }
 
