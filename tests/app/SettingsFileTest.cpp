@@ -202,23 +202,26 @@ TEST_F (SettingsFileTest, APathThatIsNoFileIsNeverOpenedNorWrittenAndSaysWhy)
         const auto typeBefore = std::filesystem::symlink_status (p).type();
 
         // Should the pipe be opened after all, a writer that comes and goes unblocks it, so the
-        // test fails on time rather than hanging.
+        // test fails rather than hanging. The writer's open finds a reader only where the read
+        // blocked on the pipe: with none, a non-blocking open of a pipe for writing fails.
         std::atomic<bool> opened { false };
+        std::atomic<bool> readerWasWaiting { false };
         std::thread unblock ([&]
         {
             for (int i = 0; i < 300 && ! opened; ++i)
                 std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
             if (const int fd = ::open (p.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            {
+                readerWasWaiting = true;
                 ::close (fd);
+            }
         });
 
-        const auto start = std::chrono::steady_clock::now();
         {
             SettingsFile settings (options());
             opened = true;
 
-            EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1));
             EXPECT_EQ (settings.lostLastSound(), c.lost);
             EXPECT_EQ (settings.getKeepProblem(), c.problem);
 
@@ -227,6 +230,7 @@ TEST_F (SettingsFileTest, APathThatIsNoFileIsNeverOpenedNorWrittenAndSaysWhy)
             EXPECT_EQ (settings.getValues().getIntValue ("windowX"), 7);
         }
         unblock.join();
+        EXPECT_FALSE (readerWasWaiting) << "the pipe was opened and its read waited for a writer";
 
         EXPECT_EQ (std::filesystem::symlink_status (p).type(), typeBefore);
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
