@@ -48,6 +48,11 @@ namespace
 
             if (rest.starts_with ("<?"))
             {
+                // Inside the document the reader steps back over a processing instruction that
+                // text follows, again and again, for ever; only the declaration before it is kept.
+                if (numElements > 0)
+                    return false;
+
                 next = pastNext (text, "?>", i + 2);
             }
             else if (rest.starts_with ("<!--"))

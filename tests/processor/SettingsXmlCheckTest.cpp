@@ -43,6 +43,7 @@ TEST (SettingsXmlCheck, TakesWhatTheFrameworkWritesAndRefusesWhatItsReaderCannot
         { "character data", "<PROPERTIES><![CDATA[x]]></PROPERTIES>", false },
         { "a quote left open", "<PROPERTIES><VALUE name=\"a/></PROPERTIES>", false },
         { "a comment left open", "<PROPERTIES><!-- </PROPERTIES>", false },
+        { "a processing instruction inside, text after it", "<PROPERTIES><a><?p?>x</a></PROPERTIES>", false },
         { "a declaration left open", "<?xml version=\"1.0\"", false },
         { "text first", "PROPERTIES", false },
         { "nothing", "", false },
