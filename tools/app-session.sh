@@ -111,7 +111,8 @@ session_start_jack()
     export JACK_NO_START_SERVER=1
     export JACK_NO_AUDIO_RESERVATION=1
     jackd --no-realtime "${port_max[@]}" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$session_dir/jackd.log" 2>&1 &
-    session_pids+=($!)
+    jack_pid=$!
+    session_pids+=("$jack_pid")
     local _
     for _ in $(seq 50); do
         jack_lsp >/dev/null 2>&1 && return 0
@@ -197,7 +198,14 @@ session_wait_for_port()
         jack_lsp 2>/dev/null | grep -qx "$port" && return 0
         sleep 0.1
     done
-    session_fail "no port $port within $limit s: $(tail -n 3 "$session_dir/app.log")"
+    # Why, whole: the client's first messages name the cause, the server's last ones its state.
+    local server="the JACK server runs"
+    kill -0 "$jack_pid" 2>/dev/null || server="the JACK server has ended"
+    session_fail "no port $port within $limit s; $server.
+the application printed:
+$(head -n 20 "$session_dir/app.log")
+the server printed last:
+$(tail -n 10 "$session_dir/jackd.log")"
 }
 
 # Screen position of the middle of a white key, low on the key where no black key covers it.

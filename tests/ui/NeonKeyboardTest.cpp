@@ -159,14 +159,18 @@ TEST_F (NeonKeyboardTest, AComputerKeyHeldThroughAutoRepeatPlaysOneNoteThatItsRe
     keyboard.grabKeyboardFocus();
     ASSERT_TRUE (holdsTheFocus (keyboard));
 
+    // The server's own repeats come as presses alone once the keyboard exists.
+    EXPECT_TRUE (frameworkDisplayRepeatsKeysAsPressesOnly());
+
     const auto window = (unsigned long) editor.getPeer()->getNativeHandle();
     NoteCounter g (processor->keyboardState, 79), h (processor->keyboardState, 81);
 
     sendXKey (window, 'g', true, 1000);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return g.ons == 1; })) << "G plays G5";
 
-    // X's repeats of the held key: release and press pairs, stamped apart as the ones are that
-    // the framework takes for real releases. H's press, sent last, shows when all have arrived.
+    // Repeats of the held key as a server without that sends them: release and press pairs,
+    // stamped apart as the ones are that the framework takes for real releases. H's press, sent
+    // last, shows when all have arrived.
     for (unsigned long repeat = 0; repeat < 5; ++repeat)
     {
         sendXKey (window, 'g', false, 1700 + 40 * repeat);

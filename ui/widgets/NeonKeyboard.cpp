@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "ui/widgets/Fonts.h"
+#include "ui/widgets/KeyRepeat.h"
 #include "ui/widgets/Palette.h"
 
 namespace ui
@@ -37,6 +38,7 @@ namespace ui
         // The base's own key handling would end a note on every auto-repeated release.
         clearKeyMappings();
         releaseTimer.onDue = [this] { endDueReleases(); };
+        repeatHeldKeysAsPressesOnly();
     }
 
     NeonKeyboard::~NeonKeyboard()

@@ -19,7 +19,8 @@ namespace ui
         held, which adds the tones of chord mode and the steps of the arpeggiator.
 
         The computer keys A W S E D F T G Y H U J K O L P ; play C5 to E6 at full velocity while
-        the keyboard has the focus; each release is held back briefly (HeldKeyNotes), so X's key
+        the keyboard has the focus. The display is asked to repeat a held key with presses alone
+        (KeyRepeat.h), and each release is held back briefly (HeldKeyNotes), so X's key
         auto-repeat cannot end and strike again a note that is held. Message thread.
     */
     class NeonKeyboard : public juce::MidiKeyboardComponent
