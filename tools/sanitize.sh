@@ -62,8 +62,9 @@ fuzz_for_a_minute()
     mkdir -p "$found"
     # A decoded audio file may take seconds under the sanitizers; anything slower is a finding.
     local status=0
+    # A finding's input is kept beside the target's corpus, never in the working folder.
     "$asan/tests/fuzz/fuzz_$target" -max_total_time=60 -timeout=30 -print_final_stats=1 \
-        "$found" "tests/fuzz/corpus/$target" >"$found.log" 2>&1 || status=$?
+        -artifact_prefix="$found-" "$found" "tests/fuzz/corpus/$target" >"$found.log" 2>&1 || status=$?
     echo "fuzz_$target:"
     tail -n 12 "$found.log"
     return "$status"

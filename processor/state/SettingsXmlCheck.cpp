@@ -40,6 +40,7 @@ namespace
         constexpr auto npos = std::string_view::npos;
         int depth = 0;
         int numElements = 0;
+        bool pastTheFirstTag = false;
 
         for (auto i = text.find ('<'); i != npos;)
         {
@@ -48,11 +49,6 @@ namespace
 
             if (rest.starts_with ("<?"))
             {
-                // Inside the document the reader steps back over a processing instruction that
-                // text follows, again and again, for ever; only the declaration before it is kept.
-                if (numElements > 0)
-                    return false;
-
                 next = pastNext (text, "?>", i + 2);
             }
             else if (rest.starts_with ("<!--"))
@@ -65,6 +61,15 @@ namespace
             }
             else if (const auto end = tagEnd (text, i + 1); end != npos)
             {
+                // Inside the document the reader steps back over a processing instruction that
+                // text follows, again and again, for ever. After a damaged tag it reads on as
+                // text what looks quoted here, so "<?" is refused wherever it stands past the
+                // first element: the writer escapes every '<' inside, keeping only the declaration.
+                if (! pastTheFirstTag && text.find ("<?", i) != npos)
+                    return false;
+
+                pastTheFirstTag = true;
+
                 if (rest.starts_with ("</"))
                     --depth;
                 else if (++numElements > SettingsXmlCheck::kMaxElements
