@@ -6,6 +6,18 @@ namespace
 {
     const juce::String documentTag = "PROPERTIES";
     const juce::String valueTag = "VALUE";
+
+    /** Whether text stands anywhere inside element. The framework's one-line writer, which
+        stores an element value as text, writes a null line ending once an element with
+        elements inside follows text, and no writer of a value puts text there. */
+    bool holdsText (const juce::XmlElement& element)
+    {
+        for (auto* child : element.getChildIterator())
+            if (child->isTextElement() || holdsText (*child))
+                return true;
+
+        return false;
+    }
 }
 
 std::optional<juce::StringPairArray> SettingsDocument::read (const juce::MemoryBlock& checkedBytes)
@@ -30,10 +42,14 @@ std::optional<juce::StringPairArray> SettingsDocument::read (const juce::MemoryB
     for (auto* value : document->getChildWithTagNameIterator (valueTag))
     {
         const auto name = value->getStringAttribute ("name");
+        const auto* element = value->getFirstChildElement();
+
+        if (element != nullptr && (element->isTextElement() || holdsText (*element)))
+            return std::nullopt;
 
         if (name.isNotEmpty())
-            values.set (name, value->getFirstChildElement() != nullptr
-                                  ? value->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+            values.set (name, element != nullptr
+                                  ? element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                                   : value->getStringAttribute ("val"));
     }
 

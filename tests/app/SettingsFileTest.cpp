@@ -147,6 +147,9 @@ TEST_F (SettingsFileTest, AFileUnsafeOrUnreadableForTheFrameworkIsSetAsideWhole)
         { "a value nested 200000 deep", bytesOf (header + "<PROPERTIES><VALUE name=\"audioSetup\" val=\""
                                                  + juce::String::repeatedString ("&lt;a&gt;", 200000)
                                                  + juce::String::repeatedString ("&lt;/a&gt;", 200000) + "\"/></PROPERTIES>") },
+        // The framework's one-line writer of a value read a null line ending and crashed.
+        { "text in a value before nested elements", bytesOf (header + "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP>x"
+                                                             "<MIDIINPUT><MIDIINPUT/></MIDIINPUT></DEVICESETUP></VALUE></PROPERTIES>") },
         // The framework's store took minutes to add a million values, one search each.
         { "more values than the bound", bytesOf (header + "<PROPERTIES>" + juce::String::repeatedString ("<VALUE name=\"v\" val=\"1\"/>",
                                                                                                           SettingsXmlCheck::kMaxElements)
