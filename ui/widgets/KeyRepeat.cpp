@@ -7,17 +7,14 @@
 
 namespace ui
 {
-    bool repeatHeldKeysAsPressesOnly()
+    void repeatHeldKeysAsPressesOnly()
     {
         JUCE_ASSERT_MESSAGE_THREAD
 
-        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-
-        if (display == nullptr)
-            return false;
-
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        Bool supported = False;
-        return XkbSetDetectableAutoRepeat (display, True, &supported) == True && supported == True;
+        if (auto* display = juce::XWindowSystem::getInstance()->getDisplay())
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            XkbSetDetectableAutoRepeat (display, True, nullptr);
+        }
     }
 }

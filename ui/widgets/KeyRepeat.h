@@ -8,9 +8,9 @@ namespace ui
         of the connection for a real release and press: a message thread stalled between the two
         would end the note before the press could take it back. X's keyboard extension repeats
         without the releases for a connection that asks; where the server cannot, the hold-back
-        of HeldKeyNotes stays the only guard. True when the display repeats presses alone.
+        of HeldKeyNotes stays the only guard.
 
         Message thread; the setting holds for the framework's whole connection to the display.
     */
-    bool repeatHeldKeysAsPressesOnly();
+    void repeatHeldKeysAsPressesOnly();
 }
